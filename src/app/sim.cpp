@@ -1,0 +1,18 @@
+// skywarden-sim: the headless game, for tests, bots, benchmarks and looking at frames.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/sim.hpp"
+#include "platform/sdl/screenshot.hpp"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    sw::headless::SimOptions opt;
+    std::string error;
+    if (!sw::headless::parse_sim_args(args, opt, &error)) {
+        std::cerr << "skywarden-sim: " << error << "\n";
+        return 2;
+    }
+    return sw::headless::run_sim(opt, std::cout, std::cerr, sw::sdl::screenshot_hook(opt.screenshots));
+}

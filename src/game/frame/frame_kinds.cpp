@@ -1,0 +1,26 @@
+#include "game/frame/backdrop.hpp"
+#include "game/frame/boot.hpp"
+#include "game/frame/companions.hpp"
+#include "game/frame/play_manager.hpp"
+#include "game/kinds.hpp"
+
+namespace sw::game {
+
+void register_frame_kinds(KindRegistry& r) {
+    r.add<boost>("boost");
+    r.add<gameMgr>("gameMgr");
+    r.add<shadow>("shadow");
+    r.add<shadow2>("shadow2");
+    r.add<shake>("shake");
+    r.add<view>("view");
+    r.add<common>("common");
+    r.add<bgstar>("bgstar");
+    r.add<lad2red>("lad2red");
+    r.add<lad2white>("lad2white");
+    r.add<lad2redMgr>("lad2redMgr");
+    r.add<lad2whiteMgr>("lad2whiteMgr");
+    r.add<moon>("moon");
+    r.add<vtiledfalse>("vtiledfalse");
+}
+
+}  // namespace sw::game

@@ -1,0 +1,63 @@
+// GameState: the one record of global state, shared by every entity of the game.
+#pragma once
+#include <memory>
+
+#include "engine/audio.hpp"
+#include "engine/reflect.hpp"
+#include "engine/world.hpp"
+
+namespace sw {
+class Storage;
+}
+
+namespace sw::game {
+
+class SaveFile;
+
+// The frame rate: a time of N seconds is N * fps frames.
+constexpr int fps = 60;
+
+struct GameState {
+    int mode = 1;  // difficulty: 1 EASY, 2 NORMAL, 3 HARD
+    int calavan = 0;
+    int stage_cnt = 1;
+    int stage_clear = 0;
+    int stage_bonus = 0;
+    int stage_time = 0;
+    double scroll_speed = 1;
+    double bg_speed = 2;
+    int shot_level = 2;
+    int laser_level = 5;
+    int lock_cnt = 0;
+    double score = 0;
+    int lives = 3;
+    int one_up = 1;
+    int continue_cnt = 3;
+    int continue_setting = 3;
+    int lives_setting = 3;
+    int cristal = 0;
+    double hi_score = 0;
+    double hi_score_calavan = 0;
+    double player_x = 120;
+    double player_y = 8000;
+    SoundHandle sound, sound_alert, sound_hit, sound_bom;
+    int screen = 0;
+    int window_width = 480;
+    int window_height = 800;
+
+    // Every field by its name, in the order above.
+    void fields(FieldList& out);
+};
+
+// What the world carries for the game: GameState, and the save file behind it.
+struct GameContext {
+    GameState gs;
+    std::unique_ptr<SaveFile> save;
+    // Asked of the window by the title's left and right: -1 one scale step smaller, +1 larger.
+    int window_scale_request = 0;
+};
+
+inline GameContext& context(const World& w) { return w.state<GameContext>(); }
+inline GameState& gs(const World& w) { return w.state<GameContext>().gs; }
+
+}  // namespace sw::game

@@ -1,0 +1,51 @@
+#include "game/frame/rooms.hpp"
+
+#include <string>
+
+#include "engine/world.hpp"
+#include "game/frame/boot.hpp"
+#include "game/frontend/title.hpp"
+#include "game/stages/stage_controllers.hpp"
+
+namespace sw::game::room {
+
+std::vector<RoomInfo> table() {
+    // Screens whose controllers are not built yet start empty.
+    return {
+        {"rm_boost", kind_of<boost>(), height},
+        {"rm_title", kind_of<game::title>(), height},
+        {"rm_mode", 0, height},
+        {"rm_select", 0, height},
+        {"rm_stage01", kind_of<game::stage01>(), height},
+        {"rm_stage02", kind_of<game::stage02>(), height},
+        {"rm_stage03", kind_of<game::stage03>(), height},
+        {"rm_stage04", kind_of<game::stage04>(), height},
+        {"rm_stage05", kind_of<game::stage05>(), height},
+        {"rm_stage06", kind_of<game::stage06>(), height},
+        {"rm_stage07", kind_of<game::stage07>(), height},
+        {"rm_ending", 0, height},
+        {"rm_stage_bonus", kind_of<game::stage_bonus>(), height},
+        {"rm_calavan", 0, height},
+        {"rm_calavan_result", 0, height},
+    };
+}
+
+void setup(World& w, int r) {
+    Scene& s = w.scene;
+    for (BackgroundLayer& l : s.layers) l = BackgroundLayer{};
+    s.ground = GroundLayer{};
+    s.layers[0] = {w.sprite("bg_star0"), true, true, 0, 0, 0, 0};
+    s.layers[1] = {w.sprite("bg_star1"), false, true, 0, 0, 0, 0};
+    // Layer 2: each area's own picture, drifting down slower than the stars.
+    std::string picture;
+    if (r >= stage01 && r <= stage07) picture = "bg_area" + std::to_string(r - stage01 + 1);
+    if (r == stage_bonus) picture = "bg_bonus";
+    if (r == calavan) picture = "bg_calavan";
+    if (!picture.empty()) s.layers[2] = {w.sprite(picture), true, true, 0, 0, 0, 1};
+    if (r == stage02 || r == stage04 || r == stage05 || r == stage_bonus) {
+        s.ground.tileset = w.sprite("ground_" + std::string(w.rooms()[size_t(r)].name).substr(3));
+        s.ground.visible = s.ground.tileset >= 0;
+    }
+}
+
+}  // namespace sw::game::room

@@ -1,0 +1,58 @@
+#include "game/frame/sound_channels.hpp"
+
+#include <string>
+
+#include "game/frame/game_state.hpp"
+
+namespace sw::game {
+
+void pause_sound(World& w) {
+    GameState& g = gs(w);
+    for (SoundHandle h : {g.sound, g.sound_alert, g.sound_hit, g.sound_bom}) w.audio().pause(h);
+}
+
+void resume_sound(World& w) {
+    GameState& g = gs(w);
+    for (SoundHandle h : {g.sound, g.sound_alert, g.sound_hit, g.sound_bom}) w.audio().resume(h);
+}
+
+void stop_sound(World& w) {
+    GameState& g = gs(w);
+    for (SoundHandle h : {g.sound, g.sound_alert, g.sound_hit, g.sound_bom}) w.audio().stop(h);
+}
+
+void play_hit(World& w, std::string_view asset, int priority) {
+    GameState& g = gs(w);
+    w.audio().stop(g.sound_hit);
+    g.sound_hit = w.audio().play(asset, priority, false);
+}
+
+void play_bom(World& w, std::string_view asset, int priority) {
+    GameState& g = gs(w);
+    w.audio().stop(g.sound_bom);
+    g.sound_bom = w.audio().play(asset, priority, false);
+}
+
+void play_alert(World& w, std::string_view asset, int priority) {
+    gs(w).sound_alert = w.audio().play(asset, priority, false);
+}
+
+void play_music(World& w, std::string_view asset, bool loop) { gs(w).sound = w.audio().play(asset, 1000, loop); }
+
+void stop_music(World& w) { w.audio().stop(gs(w).sound); }
+
+void fade_music(World& w, int ms) { w.audio().fade_out(gs(w).sound, ms); }
+
+void play_sound(World& w, std::string_view asset, int priority) { w.audio().play(asset, priority, false); }
+
+void stage_sound(World& w, int area) {
+    if (gs(w).calavan == 1) {
+        play_music(w, "snd_music_calavan", true);
+        return;
+    }
+    if (area < 1 || area > 7) return;
+    const std::string name = "snd_music_stage0" + std::to_string(area);
+    play_music(w, name, true);
+}
+
+}  // namespace sw::game

@@ -1,0 +1,44 @@
+#include "game/game.hpp"
+
+#include "game/frame/boot.hpp"
+#include "game/frame/game_state.hpp"
+#include "game/frame/rooms.hpp"
+#include "game/frame/save_file.hpp"
+#include "game/frontend/title.hpp"
+#include "game/hud/displays.hpp"
+#include "game/kinds.hpp"
+
+namespace sw::game {
+
+std::unique_ptr<World> make_world(const SpriteTable& sprites, AudioOut& audio, Storage& storage, uint64_t seed) {
+    auto w = std::make_unique<World>(kinds(), room::table(), sprites, audio, seed);
+    auto ctx = std::make_shared<GameContext>();
+    ctx->save = std::make_unique<SaveFile>(storage);
+    w->own_state(ctx);
+    w->set_room_setup([](World& world, int r) { room::setup(world, r); });
+    register_collisions(*w);
+    return w;
+}
+
+void start_boot(World& w) { w.start(room::boost); }
+
+bool start_in_room(World& w, std::string_view room_name, std::string* error,
+                   const std::function<void(World&)>& before_enter) {
+    const int r = w.room_index(room_name);
+    if (r < 0) {
+        if (error) *error = "no room named '" + std::string(room_name) + "'";
+        return false;
+    }
+    boot_settings(w);
+    GameState& g = gs(w);
+    const SaveFile& save = *context(w).save;
+    g.hi_score = save.read("hi_score_arcade");
+    g.hi_score_calavan = save.read("hi_score_calavan");
+    reset_for_run(w);
+    w.create<score>(0, 0);
+    if (before_enter) before_enter(w);
+    w.start(r);
+    return true;
+}
+
+}  // namespace sw::game

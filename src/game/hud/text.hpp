@@ -1,0 +1,27 @@
+// Number formatting and the three ways of drawing a text, all in the menu font.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/world.hpp"
+
+namespace sw::game {
+
+// The number's text padded on the left with "0" to `digits` characters; a text longer than
+// that (or empty) becomes that many zeros.
+std::string format(double value, int digits);
+std::string format(std::string_view text, int digits);
+// The same with spaces.
+std::string format2(double value, int digits);
+std::string format2(std::string_view text, int digits);
+// The text form of a number as the game writes it.
+std::string number_text(double value);
+
+// With a one-pixel black drop shadow.
+void text(const World& w, DrawList& out, double x, double y, std::string_view s, Color c, Align a);
+// As text(), with a typing cursor "_" after the text.
+void text2(const World& w, DrawList& out, double x, double y, std::string_view s, Color c, Align a);
+// No shadow.
+void text3(const World& w, DrawList& out, double x, double y, std::string_view s, Color c, Align a);
+
+}  // namespace sw::game

@@ -1,0 +1,27 @@
+#include "game/kinds.hpp"
+
+namespace sw::game {
+
+const KindRegistry& kinds() {
+    static const KindRegistry registry = [] {
+        KindRegistry r;
+        register_frame_kinds(r);
+        register_player_kinds(r);
+        register_enemy_kinds(r);
+        register_boss_kinds(r);
+        register_stage_kinds(r);
+        register_hud_kinds(r);
+        register_frontend_kinds(r);
+        register_caravan_kinds(r);
+        register_pause_kinds(r);
+        return r;
+    }();
+    return registry;
+}
+
+void register_collisions(World& w) {
+    register_player_collisions(w);
+    register_enemy_collisions(w);
+}
+
+}  // namespace sw::game

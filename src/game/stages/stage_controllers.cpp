@@ -1,0 +1,119 @@
+#include "game/stages/stage_controllers.hpp"
+
+#include "game/frame/backdrop.hpp"
+#include "game/frame/game_state.hpp"
+#include "game/frame/play_manager.hpp"
+#include "game/frame/sound_channels.hpp"
+#include "game/hud/messages.hpp"
+
+namespace sw::game {
+
+// Area settings: name, the name's x, scroll speed, star speed, par time and table scheme.
+StageSettings stage01::settings() const {
+    return {1, "THE GRAVITY OF BLUE SIDE", 8, 2, 2, 130, false, 0, true, false, 0};
+}
+StageSettings stage02::settings() const { return {2, "THE ANCIENT PLANET", 32, 1, 1.2, 130, true, 0, false, false, 0}; }
+StageSettings stage03::settings() const {
+    return {3, "THE PHANTASM OF YELLOW", 16, 2, 3, 130, false, -32, false, true, kind_of<lad2whiteMgr>()};
+}
+StageSettings stage04::settings() const {
+    return {4, "THE SURFACE OF THE MOON", 12, 2, -1, 130, true, 0, false, false, 0};
+}
+StageSettings stage05::settings() const { return {5, "THE 3RD SPACE COLONY", 32, 1, 2, 150, true, 0, false, false, 0}; }
+// Area 6's falling rocks (iwaMgr) join with the wave managers.
+StageSettings stage06::settings() const { return {6, "THE SOLAR WIND", 55, 2, 3, 130, false, 0, false, false, 0}; }
+StageSettings stage07::settings() const { return {7, "THE STRONGHOLD", 50, 1, 3, 180, false, 0, false, false, 0}; }
+StageSettings stage_bonus::settings() const { return {0, "", 0, 2, 2, 130, true, 0, true, false, 0}; }
+
+void stage_controller::on_create(World& w) {
+    GameState& g = gs(w);
+    s_ = settings();
+    step = 0;
+    status = 0;
+    g.stage_bonus = 50;
+    g.stage_time = s_.stage_time;
+    if (s_.placement) {
+        hstart = w.view_top();
+    } else {
+        spawn_x = 120;
+        spawn_y = w.view_top() + s_.spawn_dy;
+    }
+    w.create<gameMgr>(0, 0);
+    stage = g.stage_cnt;
+    g.scroll_speed = s_.scroll_speed;
+    if (s_.bg_speed >= 0) g.bg_speed = s_.bg_speed;
+    if (s_.extra != 0) w.create(s_.extra, 0, 0);
+    entries = table(w);
+    created.assign(entries.size(), false);
+}
+
+void stage_controller::on_step(World& w) {
+    GameState& g = gs(w);
+    ++step;
+    if (s_.placement) w.scene.ground.offset_y += float(g.scroll_speed);
+    // A fixed count, not seconds: the music starts on the 60th step.
+    if (step == 60) {
+        if (s_.area == 0)
+            play_music(w, "snd_music_bonus", true);
+        else
+            stage_sound(w, stage);
+    }
+    if (status == 0 && s_.area != 0) {
+        if (step == fps) word6(w, s_.name, s_.name_x);
+        if (step == 5 * fps) {
+            w.each(Selector{w.kinds().find("word6"), group_none}, [&](Entity& e) { w.remove(e); });
+            i = 0;
+            create = 0;
+            status = 1;
+        }
+    }
+    if (s_.opening_ramp) {
+        BackgroundLayer& layer2 = w.scene.layers[2];
+        if (step == 1) {
+            layer2.vspeed = 10;
+            g.bg_speed = 6;
+        } else if (step <= 10 * fps) {
+            if (layer2.vspeed > 5) layer2.vspeed -= 0.01f;
+            if (g.bg_speed > 3) g.bg_speed -= 0.01;
+        }
+    }
+    if (s_.drift_stars) w.scene.layers[0].hspeed = w.scene.layers[1].hspeed = 1;
+    if (s_.placement)
+        run_placement(w);
+    else if (status == 1)
+        run_queue(w);
+}
+
+void stage_controller::run_queue(World& w) {
+    if (create == 0) {
+        if (i < int(entries.size())) {
+            ++i;
+            w.create(entries[size_t(i - 1)].kind, spawn_x, spawn_y);
+            create = 1;
+        }
+    } else if (!w.exists(Selector{entries[size_t(i - 1)].kind, group_none})) {
+        create = 0;
+    }
+    if (i >= int(entries.size())) status = 9;
+}
+
+void stage_controller::run_placement(World& w) {
+    const double scrolled = step * gs(w).scroll_speed;
+    for (size_t e = 0; e < entries.size(); ++e) {
+        if (created[e]) continue;
+        // An exact test: the tables choose map positions the scroll speed meets exactly.
+        if (scrolled == hstart - entries[e].map_y) {
+            w.create(entries[e].kind, entries[e].x, w.view_top());
+            created[e] = true;
+        }
+    }
+}
+
+void stage_controller::fields(FieldList& f) {
+    f.add("stage", stage);
+    f.add("i", i);
+    f.add("create", create);
+    f.add("hstart", hstart);
+}
+
+}  // namespace sw::game

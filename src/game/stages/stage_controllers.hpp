@@ -1,0 +1,74 @@
+// The area controllers: each area's numbers in GameState, its play manager, its name and
+// music, and the table that feeds its enemies into play.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/world.hpp"
+
+namespace sw::game {
+
+// One entry of an area's table. Queue areas use only the kind; placement areas create the
+// kind at (x, view top) once the ground has scrolled to its map y.
+struct StageEntry {
+    KindId kind = 0;
+    double x = 120;
+    double map_y = 0;
+};
+
+struct StageSettings {
+    int area = 1;             // 1..7, or 0 for the bonus area
+    const char* name = "";    // shown typed out one second in ("" for none)
+    double name_x = 8;
+    double scroll_speed = 2;
+    double bg_speed = 2;      // negative: left as it was
+    int stage_time = 130;
+    bool placement = false;   // placement map (with a ground layer) or queue
+    double spawn_dy = 0;      // queue spawn point: view top + spawn_dy
+    bool opening_ramp = false;
+    bool drift_stars = false;
+    KindId extra = 0;         // a manager created at the start, if any
+};
+
+class stage_controller : public Entity {
+public:
+    int stage = 1;
+    int i = 0;       // queue: entries created so far
+    int create = 0;  // queue: 0 ready for the next entry, 1 waiting for it to be gone
+    double hstart = 0;
+    double spawn_x = 120, spawn_y = 0;
+    std::vector<StageEntry> entries;
+    std::vector<bool> created;
+
+    void on_create(World& w) override;
+    void on_step(World& w) override;
+    void on_draw(const World&, DrawList&) const override {}
+    void fields(FieldList& f) override;
+
+protected:
+    virtual StageSettings settings() const = 0;
+    // The area's list for the current difficulty.
+    virtual std::vector<StageEntry> table(const World&) const { return {}; }
+
+private:
+    void run_queue(World& w);
+    void run_placement(World& w);
+    StageSettings s_;
+};
+
+#define SW_STAGE_CONTROLLER(name)                               \
+    class name : public stage_controller {                      \
+    protected:                                                  \
+        StageSettings settings() const override;                \
+    }
+SW_STAGE_CONTROLLER(stage01);
+SW_STAGE_CONTROLLER(stage02);
+SW_STAGE_CONTROLLER(stage03);
+SW_STAGE_CONTROLLER(stage04);
+SW_STAGE_CONTROLLER(stage05);
+SW_STAGE_CONTROLLER(stage06);
+SW_STAGE_CONTROLLER(stage07);
+SW_STAGE_CONTROLLER(stage_bonus);
+#undef SW_STAGE_CONTROLLER
+
+}  // namespace sw::game

@@ -1,0 +1,59 @@
+// skywarden-sim: runs the real game headless, as fast as the CPU allows, and reports what
+// happened as JSON lines.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/draw.hpp"
+#include "engine/world.hpp"
+
+namespace sw::headless {
+
+struct SimOptions {
+    std::string room;  // empty: the boot room
+    std::vector<std::pair<std::string, std::string>> sets;
+    uint64_t frames = 600;
+    uint64_t seed = 1;
+    std::string save_dir;  // empty: a fresh temporary folder
+    std::string input_file;
+    std::set<uint64_t> dump_at;
+    uint64_t dump_every = 0;
+    std::vector<std::pair<std::string, std::string>> dump_fields;  // kind, field
+    struct Spawn {
+        std::string kind;
+        double x = 0, y = 0;
+    };
+    std::vector<Spawn> spawns;
+    std::vector<std::pair<uint64_t, std::string>> screenshots;
+    std::string export_art_dir;
+    struct AudioRender {
+        std::string name;
+        double seconds = 0;
+        std::string file;
+    };
+    std::vector<AudioRender> render_audio;
+    std::string export_audio_dir;
+    bool help = false;
+};
+
+std::string sim_usage();
+// False with a clear message for a bad argument.
+bool parse_sim_args(const std::vector<std::string>& args, SimOptions& out, std::string* error);
+
+// Called after each frame's step and draw; the window platform uses it for screenshots.
+using FrameHook = std::function<bool(uint64_t frame, const World& w, const DrawList& list, std::string* error)>;
+
+// Runs the options. Returns the process exit code: 0 done, 2 a bad argument or input, 1 a
+// failure while running (a file that can't be written).
+int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const FrameHook& hook = {});
+
+// One JSON line describing the world after a frame.
+std::string dump_frame(uint64_t frame, World& w, const DrawList& list,
+                       const std::vector<std::pair<std::string, std::string>>& extra_fields);
+
+}  // namespace sw::headless
