@@ -11,7 +11,8 @@
 namespace sw::game {
 
 std::unique_ptr<World> make_world(const SpriteTable& sprites, AudioOut& audio, Storage& storage, uint64_t seed) {
-    auto w = std::make_unique<World>(kinds(), room::table(), sprites, audio, seed);
+    const KindRegistry& registry = kinds();  // the room table names kinds: register them first
+    auto w = std::make_unique<World>(registry, room::table(), sprites, audio, seed);
     auto ctx = std::make_shared<GameContext>();
     ctx->save = std::make_unique<SaveFile>(storage);
     w->own_state(ctx);
@@ -35,7 +36,7 @@ bool start_in_room(World& w, std::string_view room_name, std::string* error,
     g.hi_score = save.read("hi_score_arcade");
     g.hi_score_calavan = save.read("hi_score_calavan");
     reset_for_run(w);
-    w.create<score>(0, 0);
+    w.create<score_tracker>(0, 0);
     if (before_enter) before_enter(w);
     w.start(r);
     return true;

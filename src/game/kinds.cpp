@@ -7,6 +7,7 @@ const KindRegistry& kinds() {
         KindRegistry r;
         register_frame_kinds(r);
         register_player_kinds(r);
+        register_lockon_kinds(r);
         register_enemy_kinds(r);
         register_boss_kinds(r);
         register_stage_kinds(r);

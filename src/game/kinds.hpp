@@ -12,6 +12,7 @@ void register_collisions(World& w);
 // Each subsystem registers its own kinds and collisions.
 void register_frame_kinds(KindRegistry& r);
 void register_player_kinds(KindRegistry& r);
+void register_lockon_kinds(KindRegistry& r);
 void register_enemy_kinds(KindRegistry& r);
 void register_boss_kinds(KindRegistry& r);
 void register_stage_kinds(KindRegistry& r);

@@ -12,7 +12,7 @@ namespace sw::game::room {
 std::vector<RoomInfo> table() {
     // Screens whose controllers are not built yet start empty.
     return {
-        {"rm_boost", kind_of<boost>(), height},
+        {"rm_boost", kind_of<game::boost>(), height},
         {"rm_title", kind_of<game::title>(), height},
         {"rm_mode", 0, height},
         {"rm_select", 0, height},

@@ -40,7 +40,7 @@ void title::on_create(World& w) {
                 {"continue_setting", g.continue_setting}});
     footer = "PROGRAM BY OSPREL#MUSIC BY DUSKFIDDLE";
     reset_for_run(w);
-    w.remove_all<score>();
+    w.remove_all<score_tracker>();
     w.remove_all<game::footer>();
     w.remove_all<time>();
     w.remove_all<pause>();

@@ -12,6 +12,9 @@ public:
     void fields(FieldList& f) override;
 };
 
+// The routine score() shares the tracker's name; code names the kind through this alias.
+using score_tracker = class score;
+
 class footer : public Entity {
 public:
     void on_draw(const World&, DrawList&) const override {}

@@ -4,7 +4,7 @@
 namespace sw::game {
 
 void register_hud_kinds(KindRegistry& r) {
-    r.add<score>("score", group_none, Survives::room_change);
+    r.add<score_tracker>("score", group_none, Survives::room_change);
     r.add<footer>("footer", group_none, Survives::room_change);
     r.add<time>("time", group_none, Survives::room_change);
 }
