@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds SKY WARDEN with its tests and runs them all, headless.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$(nproc)"
+export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+ctest --test-dir build --output-on-failure -j"$(nproc)"

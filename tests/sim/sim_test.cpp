@@ -1,0 +1,95 @@
+// The sim's command line: bad arguments get a clear message and status 2; the same arguments
+// always give the same output.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/headless/sim.hpp"
+
+namespace sw::headless {
+namespace {
+
+struct Run {
+    int code;
+    std::string out, err;
+};
+
+Run run(const std::vector<std::string>& args) {
+    SimOptions opt;
+    std::string error;
+    if (!parse_sim_args(args, opt, &error)) return {2, "", error};
+    std::ostringstream out, err;
+    const int code = run_sim(opt, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(Sim, BadArgumentsAreRefusedWithAReason) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"},
+        {"--frames", "-3"},
+        {"--frames", "ten"},
+        {"--dump-at", "0"},
+        {"--dump-at", "5,x"},
+        {"--dump-every", "0"},
+        {"--set", "mode"},
+        {"--spawn", "enemy:1"},
+        {"--spawn", "enemy:a:b"},
+        {"--screenshot", "12"},
+        {"--render-audio", "snd_shot:0:x.wav"},
+        {"--dump-fields", "player"},
+        {"--bogus"},
+        {"--room", "rm_nowhere", "--frames", "1"},
+        {"--room", "rm_stage01", "--set", "nosuchfield=1", "--frames", "1"},
+        {"--room", "rm_stage01", "--set", "mode=fast", "--frames", "1"},
+        {"--spawn", "no_such_kind:1:2", "--frames", "1"},
+        {"--input", "/nonexistent/input.txt"},
+    };
+    for (const auto& args : bad) {
+        const Run r = run(args);
+        EXPECT_EQ(r.code, 2) << args[0] << (args.size() > 1 ? " " + args[1] : "");
+        EXPECT_FALSE(r.err.empty()) << args[0];
+    }
+}
+
+TEST(Sim, ABadInputLineNamesItsLine) {
+    const std::string path = ::testing::TempDir() + "sim_bad_input.txt";
+    std::ofstream(path) << "# fly\n10 down space\n12 jump space\n";
+    const Run r = run({"--input", path, "--frames", "5"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+    std::remove(path.c_str());
+}
+
+TEST(Sim, SameArgumentsSameOutput) {
+    const std::vector<std::string> args = {"--room", "rm_stage01", "--frames", "200", "--dump-every", "50", "--seed", "9"};
+    const Run a = run(args), b = run(args);
+    EXPECT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(std::count(a.out.begin(), a.out.end(), '\n'), 4);
+}
+
+TEST(Sim, BootLeavesForTheTitleOnFrame120) {
+    const Run r = run({"--frames", "121", "--dump-at", "119,120"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_NE(first.find("\"room\":\"rm_boost\""), std::string::npos);
+    EXPECT_NE(first.find("OSPREL GAMES PRESENTS"), std::string::npos);
+    EXPECT_NE(second.find("\"room\":\"rm_title\""), std::string::npos);
+}
+
+TEST(Sim, SetOverridesGameStateBeforeTheRoomStarts) {
+    const Run r = run({"--room", "rm_stage03", "--set", "mode=3", "--set", "score=1234.5", "--frames", "1",
+                       "--dump-at", "1"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"mode\":3"), std::string::npos);
+    EXPECT_NE(r.out.find("\"score\":1234.5"), std::string::npos);
+    EXPECT_NE(r.out.find("\"stage_time\":130"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sw::headless

@@ -1,0 +1,38 @@
+// A running game for tests: the real kinds, rooms and rules, with the real art, storage in
+// memory and a recording audio device.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "art/art.hpp"
+#include "engine/storage.hpp"
+#include "engine/world.hpp"
+#include "game/frame/game_state.hpp"
+#include "game/game.hpp"
+#include "support/test_audio.hpp"
+
+namespace sw::test {
+
+inline const SpriteTable& game_sprites() {
+    static const SpriteTable table(art::build_art());
+    return table;
+}
+
+struct GameFixture {
+    MemoryStorage storage;
+    RecordingAudio audio;
+    std::unique_ptr<World> world = game::make_world(game_sprites(), audio, storage, 1);
+    World& w = *world;
+
+    game::GameState& g() { return game::gs(w); }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) w.step();
+    }
+    // Into a room as a new arcade run.
+    void enter(const std::string& room) {
+        std::string error;
+        if (!game::start_in_room(w, room, &error)) throw std::runtime_error(error);
+    }
+};
+
+}  // namespace sw::test
