@@ -1,0 +1,31 @@
+#include "art/art.hpp"
+
+#include <cstring>
+
+#include "art/builders.hpp"
+
+namespace sw::art {
+
+const SpriteArt* find_sprite(const ArtSet& set, const char* name) {
+    for (const SpriteArt& s : set.sprites)
+        if (s.info.name == name) return &s;
+    return nullptr;
+}
+
+ArtSet build_art() {
+    ArtSet set;
+    set.sprites.reserve(160);
+    add_player_art(set);
+    add_effect_art(set);
+    add_bullet_art(set);
+    add_enemy_art(set);
+    add_item_art(set);
+    // Area pictures first: the area-select thumbnails are made from them.
+    add_backdrop_art(set);
+    // Fonts before the UI: the title logo is lettered with the menu font.
+    add_fonts(set);
+    add_ui_art(set);
+    return set;
+}
+
+}  // namespace sw::art

@@ -1,0 +1,17 @@
+// The game's art generator: every sprite, backdrop and font, drawn by our own code.
+#pragma once
+#include <string>
+
+#include "engine/assets.hpp"
+
+namespace sw::art {
+
+// Draws the whole set: the same pictures on every call (no global state, nothing cached).
+ArtSet build_art();
+
+// Writes one PNG per sprite (its frames side by side on a transparent background), one per font
+// (every glyph), and contact_sheet.png (everything at 2x on a dark backdrop) into `dir`, which
+// must exist. False with a reason in *error when a file can't be written.
+bool export_art(const ArtSet& art, const std::string& dir, std::string* error);
+
+}  // namespace sw::art

@@ -1,0 +1,19 @@
+// The art generator's families, each adding its sprites (or fonts) to the set.
+#pragma once
+#include "engine/assets.hpp"
+
+namespace sw::art {
+
+void add_player_art(ArtSet& set);    // ship, companions, shots, sight, laser
+void add_effect_art(ArtSet& set);    // explosions, sparks, puffs, debris, spawn marker
+void add_bullet_art(ArtSet& set);    // the ten enemy bullets
+void add_enemy_art(ArtSet& set);     // flying and special enemy kinds
+void add_item_art(ArtSet& set);      // carriers, blocks, laser item, crystal
+void add_backdrop_art(ArtSet& set);  // star fields, area pictures, space, falling pieces, moon
+void add_ui_art(ArtSet& set);        // HUD bars, gauge pip, buttons, gate, pause button, logo
+void add_fonts(ArtSet& set);
+
+// A sprite already in the set, by name; nullptr when absent.
+const SpriteArt* find_sprite(const ArtSet& set, const char* name);
+
+}  // namespace sw::art

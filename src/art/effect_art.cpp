@@ -1,0 +1,118 @@
+// Short-lived effects: explosions, hit sparks, exhaust puffs, debris and the spawn marker.
+#include <algorithm>
+#include <cmath>
+
+#include "art/builders.hpp"
+#include "art/paint.hpp"
+#include "art/palette.hpp"
+
+namespace sw::art {
+
+namespace {
+
+// Embers flung out of a burnt-out explosion.
+void embers(Image& img, uint32_t seed, int count, float r0, float r1) {
+    Prng rng(seed);
+    const float c = float(img.width) * 0.5f;
+    for (int i = 0; i < count; ++i) {
+        const float a = rng.range(0.0f, 6.2832f), r = rng.range(r0, r1);
+        const int x = int(c + std::cos(a) * r), y = int(c + std::sin(a) * r);
+        img.set(x, y, i % 3 == 0 ? pal::fire1 : pal::fire2);
+    }
+}
+
+std::vector<Image> bom_frames() {
+    Image a = fire_burst(32, 13.0f, 21, 1.3f, 0.0f);
+    Image b = fire_burst(32, 15.0f, 22, 0.55f, 0.45f);
+    embers(b, 23, 10, 9.0f, 15.0f);
+    return {a, b};
+}
+
+std::vector<Image> bom_s_frames() {
+    Image a = fire_burst(16, 6.5f, 31, 1.3f, 0.0f);
+    Image b = fire_burst(16, 7.5f, 32, 0.55f, 0.5f);
+    embers(b, 33, 5, 4.0f, 7.5f);
+    return {a, b};
+}
+
+// The hit spark: an eight-ray star, then a scatter of four specks.
+std::vector<Image> collision_frames() {
+    Image a(13, 13), b(13, 13);
+    glow(a, 6.5f, 6.5f, 5.0f, pal::fire1, 0.6f, 1.5f);
+    for (int k = 1; k <= 5; ++k) {
+        const int v = 255 - k * 35;
+        const Argb c = with_alpha(k < 3 ? pal::white : pal::fire1, v);
+        a.set(6 + k, 6, c), a.set(6 - k, 6, c), a.set(6, 6 + k, c), a.set(6, 6 - k, c);
+        if (k <= 3) a.set(6 + k, 6 + k, c), a.set(6 - k, 6 - k, c), a.set(6 + k, 6 - k, c), a.set(6 - k, 6 + k, c);
+    }
+    fill_rect(a, 5, 5, 8, 8, pal::white);
+    for (int k : {-4, 4}) {
+        b.set(6 + k, 6 + k / 2, pal::fire1);
+        b.set(6 - k / 2, 6 + k, pal::fire1);
+    }
+    b.set(6, 6, with_alpha(pal::white, 200));
+    glow(b, 6.5f, 6.5f, 3.0f, pal::fire2, 0.5f, 1.5f);
+    return {a, b};
+}
+
+// An exhaust puff growing and thinning out.
+std::vector<Image> ato_frames() {
+    std::vector<Image> frames;
+    const float radii[3] = {2.6f, 3.6f, 4.6f};
+    const int alphas[3] = {210, 140, 70};
+    for (int f = 0; f < 3; ++f) {
+        Image img(11, 11);
+        disc(img, 5.5f, 5.5f, radii[f], with_alpha(pal::op(0x8A8296), alphas[f]));
+        disc(img, 5.0f, 5.0f, radii[f] - 1.2f, with_alpha(pal::op(0xCFC8D8), alphas[f]));
+        if (f == 0) img.set(4, 4, with_alpha(pal::white, 220));
+        frames.push_back(img);
+    }
+    return frames;
+}
+
+// A torn hull plate (the game draws it black).
+std::vector<Image> hahen_frames() {
+    Image a(9, 9), b(9, 9);
+    Image ma(9, 9), mb(9, 9);
+    polygon(ma, {{1, 2}, {6, 0.5f}, {8, 4}, {5, 8}, {2, 6}}, pal::white);
+    polygon(mb, {{0.5f, 4}, {4, 1}, {8.5f, 2.5f}, {6, 5}, {7, 8.5f}, {2, 7}}, pal::white);
+    shade_bevel(a, ma, {pal::gun0, pal::gun1, pal::gun2, pal::gun3}, 2.0f);
+    shade_bevel(b, mb, {pal::gun0, pal::gun1, pal::gun2, pal::gun3}, 2.0f);
+    return {a, b};
+}
+
+// The spawn marker: corner brackets around a diamond and a downward chevron, white for tinting.
+Image target_image() {
+    Image img(32, 32);
+    const Argb w = pal::white, soft = with_alpha(pal::white, 150);
+    for (int i = 0; i < 8; ++i)
+        for (int t = 0; t < 2; ++t) {
+            img.set(1 + i, 1 + t, w), img.set(1 + t, 1 + i, w);
+            img.set(30 - i, 1 + t, w), img.set(30 - t, 1 + i, w);
+            img.set(1 + i, 30 - t, w), img.set(1 + t, 30 - i, w);
+            img.set(30 - i, 30 - t, w), img.set(30 - t, 30 - i, w);
+        }
+    for (int d = 0; d <= 9; ++d) {
+        img.set(16 - d, 6 + d, soft), img.set(15 + d, 6 + d, soft);
+        img.set(16 - d, 25 - d, soft), img.set(15 + d, 25 - d, soft);
+    }
+    // A chevron pointing down: "something arrives here".
+    for (int d = 0; d <= 4; ++d)
+        for (int t = 0; t < 2; ++t) img.set(11 + d, 12 + d + t, w), img.set(20 - d, 12 + d + t, w);
+    fill_rect(img, 15, 19, 17, 21, w);
+    outline(img, with_alpha(pal::ink, 180));
+    return img;
+}
+
+}  // namespace
+
+void add_effect_art(ArtSet& set) {
+    set.sprites.push_back(make_sprite("spr_bom", bom_frames(), CollisionShape::none()));
+    set.sprites.push_back(make_sprite("spr_bom_s", bom_s_frames(), CollisionShape::none()));
+    set.sprites.push_back(make_sprite("spr_collision", collision_frames(), CollisionShape::none()));
+    set.sprites.push_back(make_sprite("spr_ato", ato_frames(), CollisionShape::none()));
+    set.sprites.push_back(make_sprite("spr_hahen", hahen_frames(), CollisionShape::none()));
+    set.sprites.push_back(make_sprite("spr_target", {target_image()}, CollisionShape::none()));
+}
+
+}  // namespace sw::art
