@@ -1,4 +1,5 @@
 #include "game/hud/displays.hpp"
+#include "game/hud/messages.hpp"
 #include "game/kinds.hpp"
 
 namespace sw::game {
@@ -7,6 +8,13 @@ void register_hud_kinds(KindRegistry& r) {
     r.add<score_tracker>("score", group_none, Survives::room_change);
     r.add<footer>("footer", group_none, Survives::room_change);
     r.add<time>("time", group_none, Survives::room_change);
+    r.add<word_message>("word");
+    r.add<word2>("word2");
+    r.add<word3_message>("word3");
+    r.add<word4_message>("word4");
+    r.add<word5>("word5");
+    r.add<word6_message>("word6");
+    r.add<item_message>("item_msg");
 }
 
 }  // namespace sw::game

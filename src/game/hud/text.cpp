@@ -6,11 +6,10 @@
 namespace sw::game {
 
 std::string number_text(double value) {
-    char buf[64];
-    if (value == std::floor(value) && std::abs(value) < 1e15)
-        std::snprintf(buf, sizeof buf, "%.0f", value);
-    else
-        std::snprintf(buf, sizeof buf, "%.2f", value);
+    // Adding 0.0 turns a negative zero into zero, so -0.5 rounded down reads "-1" and 0.3 reads "0".
+    const double whole = std::floor(value) + 0.0;
+    char buf[400];  // enough for the whole part of any finite double
+    std::snprintf(buf, sizeof buf, "%.0f", whole);
     return buf;
 }
 
@@ -39,8 +38,7 @@ void text(const World& w, DrawList& out, double x, double y, std::string_view s,
 }
 
 void text2(const World& w, DrawList& out, double x, double y, std::string_view s, Color c, Align a) {
-    const std::string with_cursor = std::string(s) + "_";
-    text(w, out, x, y, with_cursor, c, a);
+    text(w, out, x, y, std::string(s) + "_", c, a);
 }
 
 void text3(const World& w, DrawList& out, double x, double y, std::string_view s, Color c, Align a) {

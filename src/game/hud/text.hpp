@@ -14,7 +14,9 @@ std::string format(std::string_view text, int digits);
 // The same with spaces.
 std::string format2(double value, int digits);
 std::string format2(std::string_view text, int digits);
-// The text form of a number as the game writes it.
+// The text form of a number as the game writes it: its whole part, rounded down, so a score
+// carrying a fraction from a laser kill bonus never shows a decimal point nor grows past its
+// field (71.5 reads 71).
 std::string number_text(double value);
 
 // With a one-pixel black drop shadow.

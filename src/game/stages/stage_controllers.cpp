@@ -61,7 +61,7 @@ void stage_controller::on_step(World& w) {
     if (status == 0 && s_.area != 0) {
         if (step == fps) word6(w, s_.name, s_.name_x);
         if (step == 5 * fps) {
-            w.each(Selector{w.kinds().find("word6"), group_none}, [&](Entity& e) { w.remove(e); });
+            w.remove_all<word6_message>();
             i = 0;
             create = 0;
             status = 1;
