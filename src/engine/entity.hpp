@@ -117,6 +117,9 @@ public:
     double image_xscale = 1, image_yscale = 1;
     Ref<Entity> ins_s;   // the entity's shadow companion
     Ref<Entity> ins_id;  // for a companion: the entity it belongs to
+    // Survives a change of room; starts as the kind's own setting, a companion of a surviving
+    // owner may be made to survive too.
+    bool persistent = false;
     std::array<int, 12> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
     // --- Events ------------------------------------------------------------------------------

@@ -32,6 +32,7 @@ Entity& World::create(KindId kind, double x, double y) {
     e.kind_ = kind;
     e.id_ = next_id_++;
     e.born_frame_ = frame_;
+    e.persistent = info.persistent;
     e.x = e.xprevious = e.xstart = x;
     e.y = e.yprevious = e.ystart = y;
     uint32_t slot;
@@ -107,7 +108,7 @@ void World::start(int room) { enter_room(room); }
 void World::enter_room(int room) {
     if (room < 0 || room >= int(rooms_.size())) throw std::out_of_range("no such room");
     for (auto& e : all_)
-        if (e->alive_ && !kinds_.info(e->kind_).persistent) release(*e);
+        if (e->alive_ && !e->persistent) release(*e);
     sweep();
     room_ = room;
     pending_room_ = -1;
@@ -169,18 +170,7 @@ void World::step() {
             if (e->alive_ && e->active_) move(*e);
         }
     }
-    for (size_t p = 0; p < collisions_.size(); ++p) {
-        const CollisionPair& pair = collisions_[p];
-        each(pair.self, [&](Entity& a) {
-            const std::vector<Entity*>& others = list_of(pair.other);
-            const size_t n = others.size();
-            for (size_t j = 0; j < n && a.alive_ && a.active_; ++j) {
-                Entity* b = list_of(pair.other)[j];
-                if (b == &a || !b->alive_ || !b->active_) continue;
-                if (overlaps(a, *b)) pair.handler(*this, a, *b);
-            }
-        });
-    }
+    run_collisions();
     phase([&](Entity& e) { e.on_end_step(*this); });
     scene.advance();
     if (pending_room_ >= 0) enter_room(pending_room_);
@@ -222,7 +212,7 @@ void World::run_pointer_events(Entity& e) {
     const PointerState& p = input.pointer[0];
     if (!p.left.pressed && !p.left.held && !p.left.released) return;
     const double px = scene.view_x + p.x, py = scene.view_y + p.y;
-    if (!contains_point(e, px, py)) return;
+    if (!pointer_over(e, px, py)) return;
     const PointerEvent base{PointerAction::pressed, float(px), float(py)};
     if (p.left.pressed) {
         PointerEvent ev = base;
@@ -336,11 +326,7 @@ bool box_circle(const Placed& box, const Placed& c) {
     return px * px + py * py < c.r * c.r;
 }
 
-}  // namespace
-
-bool World::overlaps(const Entity& a, const Entity& b) const {
-    Placed pa, pb;
-    if (!place(sprites_, a, pa) || !place(sprites_, b, pb)) return false;
+bool shapes_overlap(const Placed& pa, const Placed& pb) {
     if (pa.maxx <= pb.minx || pb.maxx <= pa.minx || pa.maxy <= pb.miny || pb.maxy <= pa.miny) return false;
     if (pa.circle && pb.circle) {
         const double dx = pa.c.x - pb.c.x, dy = pa.c.y - pb.c.y, rr = pa.r + pb.r;
@@ -349,6 +335,70 @@ bool World::overlaps(const Entity& a, const Entity& b) const {
     if (pa.circle) return box_circle(pb, pa);
     if (pb.circle) return box_circle(pa, pb);
     return box_box(pa, pb);
+}
+
+// Everything a placed shape depends on besides the sprite table.
+struct ShapeKey {
+    double x = 0, y = 0, angle = 0, xs = 1, ys = 1;
+    int sprite = -1;
+    bool operator==(const ShapeKey&) const = default;
+};
+
+ShapeKey key_of(const Entity& e) {
+    return {e.x, e.y, e.image_angle, e.image_xscale, e.image_yscale, e.mask >= 0 ? e.mask : e.spname};
+}
+
+}  // namespace
+
+struct World::ShapeCache {
+    struct Entry {
+        uint64_t frame = 0;  // the frame the entry was made in; 0 never
+        const Entity* e = nullptr;
+        ShapeKey key;
+        bool has = false;  // false: the entity has no collision shape
+        Placed shape;
+    };
+    std::vector<Entry> by_slot;
+
+    // The shape of `e` now, placed once per frame unless the entity moved or changed its
+    // picture meanwhile (a collision handler may do either). Null when it has none.
+    const Placed* get(const SpriteTable& sprites, const Entity& e, uint32_t slot, uint64_t frame) {
+        if (slot >= by_slot.size()) by_slot.resize(size_t(slot) + 64);
+        Entry& c = by_slot[slot];
+        const ShapeKey k = key_of(e);
+        if (c.frame != frame || c.e != &e || !(c.key == k)) {
+            c.frame = frame;
+            c.e = &e;
+            c.key = k;
+            c.has = place(sprites, e, c.shape);
+        }
+        return c.has ? &c.shape : nullptr;
+    }
+};
+
+void World::run_collisions() {
+    if (!shapes_) shapes_ = std::make_unique<ShapeCache>();
+    ShapeCache& cache = *shapes_;
+    for (size_t p = 0; p < collisions_.size(); ++p) {
+        const CollisionPair& pair = collisions_[p];
+        each(pair.self, [&](Entity& a) {
+            const size_t n = list_of(pair.other).size();
+            for (size_t j = 0; j < n && a.alive_ && a.active_; ++j) {
+                Entity* b = list_of(pair.other)[j];
+                if (b == &a || !b->alive_ || !b->active_) continue;
+                const Placed* pa = cache.get(sprites_, a, a.slot_, frame_);
+                if (!pa) return;
+                const Placed* pb = cache.get(sprites_, *b, b->slot_, frame_);
+                if (pb && shapes_overlap(*pa, *pb)) pair.handler(*this, a, *b);
+            }
+        });
+    }
+}
+
+bool World::overlaps(const Entity& a, const Entity& b) const {
+    Placed pa, pb;
+    if (!place(sprites_, a, pa) || !place(sprites_, b, pb)) return false;
+    return shapes_overlap(pa, pb);
 }
 
 bool World::contains_point(const Entity& e, double px, double py) const {
@@ -360,6 +410,19 @@ bool World::contains_point(const Entity& e, double px, double py) const {
     }
     const Vec d{px - p.c.x, py - p.c.y};
     return std::abs(dot(d, p.ax)) <= p.hw && std::abs(dot(d, p.ay)) <= p.hh;
+}
+
+bool World::pointer_over(const Entity& e, double px, double py) const {
+    const int id = e.mask >= 0 ? e.mask : e.spname;
+    if (id < 0 || id >= sprites_.size()) return false;
+    const SpriteInfo& info = sprites_.info(id);
+    if (info.shape.kind != ShapeKind::None) return contains_point(e, px, py);
+    double l = -info.xorigin * e.image_xscale, r = (info.width - info.xorigin) * e.image_xscale;
+    double t = -info.yorigin * e.image_yscale, b = (info.height - info.yorigin) * e.image_yscale;
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    const double dx = px - e.x, dy = py - e.y;
+    return dx >= l && dx < r && dy >= t && dy < b;
 }
 
 Entity* World::first_overlapping(const Entity& e, Selector s) const {

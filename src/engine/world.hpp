@@ -148,6 +148,9 @@ public:
     void on_collision(Selector self, Selector other, CollisionHandler handler);
     bool overlaps(const Entity& a, const Entity& b) const;
     bool contains_point(const Entity& e, double px, double py) const;
+    // Whether the pointer at (px, py) is on the entity's picture: its collision shape, or the
+    // picture's rectangle when it has none (buttons and the title logo collide with nothing).
+    bool pointer_over(const Entity& e, double px, double py) const;
     // The first member of `s` overlapping `e` (not `e` itself).
     Entity* first_overlapping(const Entity& e, Selector s) const;
 
@@ -174,6 +177,11 @@ private:
         Selector self, other;
         CollisionHandler handler;
     };
+    // The collision shapes placed during the current collision phase, by entity slot; an entry
+    // is reused only while every field its shape depends on is unchanged.
+    struct ShapeCache;
+    std::unique_ptr<ShapeCache> shapes_;
+    void run_collisions();
     const std::vector<Entity*>& list_of(Selector s) const;
     void release(Entity& e);  // removal without events
     void enter_room(int room);

@@ -87,6 +87,7 @@ SpriteTable test_sprites() {
     t.add({"box16", 16, 16, 1, 8, 8, CollisionShape::box(-8, -8, 7, 7)});
     t.add({"rod", 40, 4, 1, 20, 2, CollisionShape::rotbox(-20, -2, 19, 1)});
     t.add({"ball", 10, 10, 1, 5, 5, CollisionShape::circle(0, 0, 5)});
+    t.add({"plate", 20, 10, 2, 10, 0, CollisionShape::none()});
     return t;
 }
 
@@ -171,12 +172,16 @@ TEST_F(Fixture, RoomChangeKeepsOnlySurvivorsAndStartsTheController) {
     survivor& s = w.create<survivor>(1, 2);
     Ref<survivor> rs = &s;
     Ref<probe> rp = &w.create<probe>(0, 0);
+    probe& companion = w.create<probe>(0, 0);
+    companion.persistent = true;  // a companion of a survivor goes along
+    Ref<probe> rc = &companion;
     log.clear();
     w.goto_room(1);
     EXPECT_EQ(w.room(), 0) << "the change waits for the end of the frame";
     w.step();
     EXPECT_EQ(w.room(), 1);
     EXPECT_TRUE(rs);
+    EXPECT_TRUE(rc);
     EXPECT_FALSE(rp);
     EXPECT_EQ(w.count<controller>(), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "p:destroy"), 0) << "a room change runs no destroy events";
@@ -304,6 +309,22 @@ TEST_F(Fixture, PointerEventsReachTheEntityUnderThePointer) {
     w.step();
     EXPECT_EQ(under.seen, "phhr");
     EXPECT_EQ(away.seen, "");
+}
+
+TEST_F(Fixture, PointerHitsAPictureWithoutCollisionShapeOnItsRectangle) {
+    clicker& plate = w.create<clicker>(100, 7650);  // covers x 90..109, y 7650..7659
+    plate.spname = sprites.find("plate");
+    EXPECT_TRUE(w.pointer_over(plate, 90, 7650));
+    EXPECT_TRUE(w.pointer_over(plate, 109.5, 7659.5));
+    EXPECT_FALSE(w.pointer_over(plate, 110, 7655));
+    EXPECT_FALSE(w.pointer_over(plate, 100, 7649));
+    EXPECT_FALSE(w.contains_point(plate, 100, 7655));  // still collides with nothing
+    w.step();
+    w.input.pointer[0].x = 95;
+    w.input.pointer[0].y = 55;
+    InputState::press(w.input.pointer[0].left);
+    w.step();
+    EXPECT_EQ(plate.seen, "ph");
 }
 
 TEST(Rng, SameSeedSameStreamAndRangesAreClosed) {

@@ -11,12 +11,12 @@
 namespace sw::headless {
 namespace {
 
-struct Run {
+struct SimRun {
     int code;
     std::string out, err;
 };
 
-Run run(const std::vector<std::string>& args) {
+SimRun run(const std::vector<std::string>& args) {
     SimOptions opt;
     std::string error;
     if (!parse_sim_args(args, opt, &error)) return {2, "", error};
@@ -47,7 +47,7 @@ TEST(Sim, BadArgumentsAreRefusedWithAReason) {
         {"--input", "/nonexistent/input.txt"},
     };
     for (const auto& args : bad) {
-        const Run r = run(args);
+        const SimRun r = run(args);
         EXPECT_EQ(r.code, 2) << args[0] << (args.size() > 1 ? " " + args[1] : "");
         EXPECT_FALSE(r.err.empty()) << args[0];
     }
@@ -56,7 +56,7 @@ TEST(Sim, BadArgumentsAreRefusedWithAReason) {
 TEST(Sim, ABadInputLineNamesItsLine) {
     const std::string path = ::testing::TempDir() + "sim_bad_input.txt";
     std::ofstream(path) << "# fly\n10 down space\n12 jump space\n";
-    const Run r = run({"--input", path, "--frames", "5"});
+    const SimRun r = run({"--input", path, "--frames", "5"});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
     std::remove(path.c_str());
@@ -64,14 +64,14 @@ TEST(Sim, ABadInputLineNamesItsLine) {
 
 TEST(Sim, SameArgumentsSameOutput) {
     const std::vector<std::string> args = {"--room", "rm_stage01", "--frames", "200", "--dump-every", "50", "--seed", "9"};
-    const Run a = run(args), b = run(args);
+    const SimRun a = run(args), b = run(args);
     EXPECT_EQ(a.code, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
     EXPECT_EQ(std::count(a.out.begin(), a.out.end(), '\n'), 4);
 }
 
 TEST(Sim, BootLeavesForTheTitleOnFrame120) {
-    const Run r = run({"--frames", "121", "--dump-at", "119,120"});
+    const SimRun r = run({"--frames", "121", "--dump-at", "119,120"});
     ASSERT_EQ(r.code, 0) << r.err;
     std::istringstream lines(r.out);
     std::string first, second;
@@ -83,7 +83,7 @@ TEST(Sim, BootLeavesForTheTitleOnFrame120) {
 }
 
 TEST(Sim, SetOverridesGameStateBeforeTheRoomStarts) {
-    const Run r = run({"--room", "rm_stage03", "--set", "mode=3", "--set", "score=1234.5", "--frames", "1",
+    const SimRun r = run({"--room", "rm_stage03", "--set", "mode=3", "--set", "score=1234.5", "--frames", "1",
                        "--dump-at", "1"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("\"mode\":3"), std::string::npos);

@@ -37,7 +37,7 @@ void boost::on_step(World& w) {
         player& ship = w.create<player>(120, w.room_bottom() + 24);
         ship.subImage = 4;
         ship.status = 0;
-        w.create<long_>(ship.x, ship.y);
+        ship.insl = &w.create<long_>(ship.x, ship.y);
         w.goto_room(room::title);
         status = 2;
     }

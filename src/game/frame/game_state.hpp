@@ -5,14 +5,9 @@
 #include "engine/audio.hpp"
 #include "engine/reflect.hpp"
 #include "engine/world.hpp"
-
-namespace sw {
-class Storage;
-}
+#include "game/frame/save_file.hpp"
 
 namespace sw::game {
-
-class SaveFile;
 
 // The frame rate: a time of N seconds is N * fps frames.
 constexpr int fps = 60;

@@ -2,8 +2,11 @@
 // input through these, so the sets are defined in this one place.
 #pragma once
 #include "engine/input.hpp"
+#include "engine/world.hpp"
 
 namespace sw::game {
+
+class player;
 
 // Space, Z, face buttons 1-4, pointer left or right button; held.
 bool fire_held(const InputState& in);
@@ -21,6 +24,8 @@ bool boot_skip_pressed(const InputState& in);
 bool pause_pressed(const InputState& in);
 // select, Backspace; pressed.
 bool return_pressed(const InputState& in);
+// Pointer device 0's left button (the mouse, or the first finger); held.
+bool pointer_left_held(const InputState& in);
 
 enum class Dir : uint8_t { up, down, left, right };
 // d-pad, arrow keys, or W A S D.
@@ -32,5 +37,17 @@ bool dir_released_arrow_or_pad(const InputState& in, Dir d);
 // The direction keys held this frame as a numeric-keypad digit: 7 9 1 3 for the diagonals
 // (both keys from the same device family), 8 2 4 6, 0 for none.
 int gamecontroller(const InputState& in);
+
+// --- Steering the ship. These run on the ship and keep their state in its own fields. ------
+
+// The stick of pad `slot` (only slot 0 exists) into the ship's xaxis / yaxis, and its length,
+// capped at 1, into magnitude. No dead zone here: move_axis() applies it.
+void get_gamepad(World& w, player& ship, int slot);
+// Moves `e` straight by (sx, sy) x speed pixels when the uncapped length of (sx, sy) is at least
+// `threshold`; a stick pushed into a corner thus moves a full `speed` on each axis.
+void move_axis(Entity& e, double sx, double sy, double threshold, double speed);
+// Drag steering: while the pointer is held the ship keeps the offset it had from the pointer
+// when the touch began, and banks with the pointer's sideways travel.
+void mouse_move(World& w, player& ship);
 
 }  // namespace sw::game

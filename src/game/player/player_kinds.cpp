@@ -1,3 +1,4 @@
+#include "game/enemies/enemy.hpp"
 #include "game/kinds.hpp"
 #include "game/player/ship.hpp"
 #include "game/player/shots.hpp"
@@ -5,13 +6,25 @@
 namespace sw::game {
 
 void register_player_kinds(KindRegistry& r) {
+    // The ship and everything attached to it ride along into the next room.
     r.add<player>("player", group_none, Survives::room_change);
+    r.add<circle>("circle", group_none, Survives::room_change);
     r.add<long_>("long", group_none, Survives::room_change);
+    r.add<powerup>("powerup", group_none, Survives::room_change);
+    r.add<dead>("dead");
     r.add<shot>("shot");
     r.add<shot_ato>("shot_ato");
     r.add<backshot>("backshot", group_none, Survives::room_change);
 }
 
-void register_player_collisions(World&) {}
+void register_player_collisions(World& w) {
+    // One rule covers enemies, their bullets and the bosses: every one of them is an `enemy`
+    // in the enemy group. Only an active member hurts, and only a ship that can be hit.
+    w.on_collision(Selector::of<player>(), Selector::of_group(group_enemy), [](World&, Entity& self, Entity& other) {
+        auto& ship = static_cast<player&>(self);
+        const auto* m = dynamic_cast<const enemy*>(&other);
+        if (m && m->damage == 1 && ship.damage == 1) ship.hp -= 1;
+    });
+}
 
 }  // namespace sw::game
