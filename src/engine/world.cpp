@@ -353,18 +353,23 @@ ShapeKey key_of(const Entity& e) {
 struct World::ShapeCache {
     struct Entry {
         uint64_t frame = 0;  // the frame the entry was made in; 0 never
+        uint64_t epoch = 0;  // handler calls in that frame when it was last known good
         const Entity* e = nullptr;
         ShapeKey key;
         bool has = false;  // false: the entity has no collision shape
         Placed shape;
     };
     std::vector<Entry> by_slot;
+    // Handler calls so far: between two calls no code runs, so nothing can have moved.
+    uint64_t epoch = 0;
 
     // The shape of `e` now, placed once per frame unless the entity moved or changed its
-    // picture meanwhile (a collision handler may do either). Null when it has none.
+    // picture meanwhile (only a collision handler can do either). Null when it has none. The
+    // pointer holds until the next handler call.
     const Placed* get(const SpriteTable& sprites, const Entity& e, uint32_t slot, uint64_t frame) {
         if (slot >= by_slot.size()) by_slot.resize(size_t(slot) + 64);
         Entry& c = by_slot[slot];
+        if (c.frame == frame && c.e == &e && c.epoch == epoch) return c.has ? &c.shape : nullptr;
         const ShapeKey k = key_of(e);
         if (c.frame != frame || c.e != &e || !(c.key == k)) {
             c.frame = frame;
@@ -372,6 +377,7 @@ struct World::ShapeCache {
             c.key = k;
             c.has = place(sprites, e, c.shape);
         }
+        c.epoch = epoch;
         return c.has ? &c.shape : nullptr;
     }
 };
@@ -379,17 +385,23 @@ struct World::ShapeCache {
 void World::run_collisions() {
     if (!shapes_) shapes_ = std::make_unique<ShapeCache>();
     ShapeCache& cache = *shapes_;
+    if (cache.by_slot.size() < slots_.size()) cache.by_slot.resize(slots_.size() + 64);
     for (size_t p = 0; p < collisions_.size(); ++p) {
         const CollisionPair& pair = collisions_[p];
+        // The list object stays put while entities are made (only its storage may move).
+        const std::vector<Entity*>& others = list_of(pair.other);
         each(pair.self, [&](Entity& a) {
-            const size_t n = list_of(pair.other).size();
-            for (size_t j = 0; j < n && a.alive_ && a.active_; ++j) {
-                Entity* b = list_of(pair.other)[j];
+            const Placed* pa = cache.get(sprites_, a, a.slot_, frame_);
+            const size_t n = others.size();
+            for (size_t j = 0; pa && j < n && a.alive_ && a.active_; ++j) {
+                Entity* b = others[j];
                 if (b == &a || !b->alive_ || !b->active_) continue;
-                const Placed* pa = cache.get(sprites_, a, a.slot_, frame_);
-                if (!pa) return;
                 const Placed* pb = cache.get(sprites_, *b, b->slot_, frame_);
-                if (pb && shapes_overlap(*pa, *pb)) pair.handler(*this, a, *b);
+                if (!pb || !shapes_overlap(*pa, *pb)) continue;
+                pair.handler(*this, a, *b);
+                ++cache.epoch;
+                // The handler may have moved `a`, or made entities that grew the cache.
+                pa = cache.get(sprites_, a, a.slot_, frame_);
             }
         });
     }

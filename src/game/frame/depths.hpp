@@ -19,6 +19,8 @@ constexpr int sight = 110;
 constexpr int backdrop_piece = 1100;
 constexpr int message = 1;
 constexpr int hud = 0;
-constexpr int gate = -100;
+// Over every play entity but under the messages and HUD lines: the score lines, the menus of
+// the difficulty and area screens and the area-clear panel are shown on the closed gate.
+constexpr int gate = 100;
 constexpr int pause = -200;
 }  // namespace sw::game::depth

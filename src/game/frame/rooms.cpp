@@ -4,6 +4,7 @@
 
 #include "engine/world.hpp"
 #include "game/frame/boot.hpp"
+#include "game/frontend/select.hpp"
 #include "game/frontend/title.hpp"
 #include "game/stages/stage_controllers.hpp"
 
@@ -14,8 +15,8 @@ std::vector<RoomInfo> table() {
     return {
         {"rm_boost", kind_of<game::boost>(), height},
         {"rm_title", kind_of<game::title>(), height},
-        {"rm_mode", 0, height},
-        {"rm_select", 0, height},
+        {"rm_mode", kind_of<game::mode>(), height},
+        {"rm_select", kind_of<game::select>(), height},
         {"rm_stage01", kind_of<game::stage01>(), height},
         {"rm_stage02", kind_of<game::stage02>(), height},
         {"rm_stage03", kind_of<game::stage03>(), height},

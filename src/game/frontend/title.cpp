@@ -2,7 +2,9 @@
 
 #include "game/frame/backdrop.hpp"
 #include "game/frame/companions.hpp"
+#include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
+#include "game/frame/rooms.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/frame/sound_channels.hpp"
 #include "game/frontend/gate.hpp"
@@ -45,6 +47,8 @@ void title::on_create(World& w) {
     w.remove_all<time>();
     w.remove_all<pause>();
     w.remove_all<gateMgr>();
+    w.remove_all<gate01>();
+    w.remove_all<gate02>();
     menu = 1;
     submit = submit_step = 0;
     w.create<bgstar>(0, 0);
@@ -71,10 +75,73 @@ void title::on_step(World& w) {
         hiscore2 = "CALAVAN HISCORE " + format(g.hi_score_calavan, 8);
         cnt = "CREDIT " + std::to_string(g.continue_cnt);
         ver = "VER 1.0.8";
+        build_menu(w);
         play_music(w, "snd_music_title", false);
         status = 2;
     }
+    if (status == 2) run_menu(w);
+    if (status == 9) {
+        ++submit_step;
+        // One tracker for the whole run: its lines head every screen from here on.
+        if (submit_step == 1 && !w.exists<score_tracker>()) w.create<score_tracker>(0, 0);
+        if (menu == 1 && submit_step == leave_arcade) w.next_room();
+        if (menu == 2 && submit_step == leave_calavan) w.goto_room(room::calavan);
+    }
     common_routine(w);
+}
+
+void title::build_menu(World& w) {
+    const double top = w.view_top();
+    ins_word = &w.create<title_word>(120, top + 95);
+    btn& arcade = w.create<btn>(120, top + 172);
+    arcade.word = "ARCADE";
+    arcade.status = 1;
+    btn& calavan = w.create<btn>(120, top + 212);
+    calavan.word = "CALAVAN";
+    calavan.status = 1;
+    ins1 = &arcade;
+    ins2 = &calavan;
+    ins_c = &w.create<menu_controll>(0, 0);
+    menu = 1;
+}
+
+void title::run_menu(World& w) {
+    btn* b1 = ins1.get();
+    btn* b2 = ins2.get();
+    const int move = ins_c ? ins_c->move : menu_move::none;
+    if (b1 && b1->pressed) menu = 1;
+    if (b2 && b2->pressed) menu = 2;
+    menu = step_highlight(menu, move, 2);
+    if (move == menu_move::left) change_window(w, 0);
+    if (move == menu_move::right) change_window(w, 1);
+    if (b1) b1->color = menu == 1 ? label_highlight : label_normal;
+    if (b2) b2->color = menu == 2 ? label_highlight : label_normal;
+    if (b1 && b1->released) {
+        menu = 1;
+        submit = 1;
+    } else if (b2 && b2->released) {
+        menu = 2;
+        submit = 1;
+    } else if (move == menu_move::confirm) {
+        submit = 1;
+    }
+    if (submit) choose(w);
+}
+
+void title::choose(World& w) {
+    if (!w.exists<gateMgr>()) w.create<gateMgr>(0, 0);
+    play_sound(w, "snd_submit", 10);
+    stop_music(w);
+    hiscore1.clear();
+    hiscore2.clear();
+    cnt.clear();
+    ver.clear();
+    footer.clear();
+    if (Entity* word = ins_word.get()) w.remove(*word);
+    if (menu_controll* c = ins_c.get()) w.remove(*c);
+    if (btn* b = ins1.get()) w.remove(*b);
+    if (btn* b = ins2.get()) w.remove(*b);
+    status = 9;
 }
 
 void title::on_draw(const World& w, DrawList& out) const {
@@ -90,6 +157,57 @@ void title::fields(FieldList& f) {
     f.add("menu", menu);
     f.add("submit", submit);
     f.add("submit_step", submit_step);
+    f.add("hiscore1", hiscore1);
+    f.add("hiscore2", hiscore2);
+    f.add("cnt", cnt);
+    f.add("ver", ver);
 }
+
+void title_word::on_create(World& w) { w.create<title_word_back>(x, y); }
+
+void title_word::on_destroy(World& w) { w.remove_all<title_word_back>(); }
+
+void title_word_back::on_create(World& w) {
+    spname = w.sprite("spr_title_word");
+    depth = depth::menu_button;
+    status = 0;
+    step_move = 0;
+    sec = 10;
+    subImage = 0;
+    count_powerup = 0;
+}
+
+void title_word_back::on_pointer(World& w, const PointerEvent& e) {
+    if (e.action != PointerAction::held || status != 0) return;
+    status = 1;
+    ++count_powerup;
+    GameState& g = gs(w);
+    if (g.laser_level < top_laser_level) {
+        ++g.laser_level;
+        play_sound(w, "snd_item", 500);
+    }
+}
+
+void title_word_back::on_step(World&) {
+    ++step_move;
+    if (status == 0) {
+        subImage = 0;
+        step_move = 0;
+        return;
+    }
+    subImage = status;
+    if (step_move >= sec) {
+        step_move = 0;
+        status = status == last_frame ? 0 : status + 1;
+    }
+}
+
+void title_word_back::fields(FieldList& f) {
+    f.add("step_move", step_move);
+    f.add("sec", sec);
+    f.add("count_powerup", count_powerup);
+}
+
+void change_window(World& w, int larger) { context(w).window_scale_request = larger ? 1 : -1; }
 
 }  // namespace sw::game
