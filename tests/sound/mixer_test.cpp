@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "sound/assets.hpp"
+#include "sound/mixer.hpp"
+
+namespace {
+
+using sw::SoundHandle;
+using sw::SoundState;
+using sw::sound::Mixer;
+
+constexpr int kMs = Mixer::kRate / 1000;
+
+std::vector<float> render(Mixer& m, int frames) {
+    std::vector<float> out(2 * static_cast<size_t>(frames));
+    m.mix(out.data(), frames);
+    return out;
+}
+
+float peak(const std::vector<float>& v) {
+    float p = 0;
+    for (float x : v) p = std::max(p, std::fabs(x));
+    return p;
+}
+
+int frames_of(std::string_view asset) {
+    return static_cast<int>(std::lround(sw::sound::asset_info(asset).seconds * Mixer::kRate));
+}
+
+TEST(SoundMixerHandles, EmptyHandleIsHarmless) {
+    Mixer m;
+    SoundHandle h;
+    m.stop(h);
+    m.pause(h);
+    m.resume(h);
+    m.fade_out(h, 100);
+    EXPECT_EQ(m.state(h), SoundState::Empty);
+    EXPECT_EQ(m.gain(h), 0.f);
+    EXPECT_EQ(m.asset(h), "");
+    EXPECT_EQ(m.voices_in_use(), 0);
+    EXPECT_EQ(peak(render(m, 4800)), 0.f);
+}
+
+TEST(SoundMixerHandles, UnknownAssetStartsNothing) {
+    Mixer m;
+    for (const char* name : {"snd_nothing", "", "snd_shot ", "SND_SHOT"}) {
+        SoundHandle h = m.play(name, 1000, true);
+        EXPECT_TRUE(h.empty()) << name;
+        EXPECT_EQ(m.state(h), SoundState::Empty);
+    }
+    EXPECT_EQ(m.voices_in_use(), 0);
+    EXPECT_EQ(peak(render(m, 4800)), 0.f);
+}
+
+TEST(SoundMixerHandles, EndedSoundReadsStoppedAndIgnoresActions) {
+    Mixer m;
+    SoundHandle shot = m.play("snd_shot", 10, false);
+    ASSERT_FALSE(shot.empty());
+    EXPECT_EQ(m.state(shot), SoundState::Playing);
+    EXPECT_EQ(m.gain(shot), 1.f);
+    EXPECT_EQ(m.asset(shot), "snd_shot");
+
+    render(m, frames_of("snd_shot") + 64);
+    EXPECT_EQ(m.state(shot), SoundState::Stopped);
+    EXPECT_EQ(m.gain(shot), 0.f);
+    EXPECT_EQ(m.asset(shot), "snd_shot");  // still known after it ended
+
+    // The freed voice is taken by a new sound; the stale handle must not reach it.
+    SoundHandle laser = m.play("snd_laser", 10, false);
+    m.pause(shot);
+    m.fade_out(shot, 10);
+    m.stop(shot);
+    m.resume(shot);
+    EXPECT_EQ(m.state(shot), SoundState::Stopped);
+    EXPECT_EQ(m.state(laser), SoundState::Playing);
+    EXPECT_EQ(m.gain(laser), 1.f);
+    EXPECT_NE(shot, laser);
+}
+
+TEST(SoundMixerHandles, StopPauseResume) {
+    Mixer m;
+    SoundHandle h = m.play("snd_music_stage01", 1000, true);
+    render(m, 4800);
+    m.pause(h);
+    EXPECT_EQ(m.state(h), SoundState::Paused);
+    EXPECT_EQ(peak(render(m, 4800)), 0.f);
+    m.pause(h);  // pausing twice is the same as once
+    m.resume(h);
+    EXPECT_EQ(m.state(h), SoundState::Playing);
+    EXPECT_GT(peak(render(m, 4800)), 0.01f);
+    m.resume(h);
+    EXPECT_EQ(m.state(h), SoundState::Playing);
+    m.stop(h);
+    EXPECT_EQ(m.state(h), SoundState::Stopped);
+    EXPECT_EQ(m.voices_in_use(), 0);
+    m.resume(h);
+    EXPECT_EQ(m.state(h), SoundState::Stopped);
+    EXPECT_EQ(m.asset(h), "snd_music_stage01");
+}
+
+TEST(SoundMixerHandles, RecentHandlesRememberTheirAsset) {
+    Mixer m;
+    SoundHandle first = m.play("snd_coin", 10, false);
+    m.stop(first);
+    for (int i = 0; i < Mixer::kRecent - 1; ++i) m.stop(m.play("snd_item", 10, false));
+    EXPECT_EQ(m.asset(first), "snd_coin");
+    m.stop(m.play("snd_item", 10, false));
+    EXPECT_EQ(m.asset(first), "");  // pushed out of the ring; a harmless empty answer
+    EXPECT_EQ(m.state(first), SoundState::Stopped);
+}
+
+// Pausing must hold the sound at the exact sample: after resuming, the output continues as if
+// the pause never happened.
+class SoundMixerPauseExact : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SoundMixerPauseExact, ResumesOnTheSameSample) {
+    const int before = 12345, after = 30000;
+    Mixer ref;
+    ref.play(GetParam(), 1000, true);
+    render(ref, before);
+    std::vector<float> expected = render(ref, after);
+
+    Mixer m;
+    SoundHandle h = m.play(GetParam(), 1000, true);
+    render(m, before);
+    m.pause(h);
+    EXPECT_EQ(peak(render(m, 7777)), 0.f);
+    m.resume(h);
+    EXPECT_EQ(render(m, after), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundEffectAndTrack, SoundMixerPauseExact, ::testing::Values("snd_destroy", "snd_music_stage03"));
+
+TEST(SoundMixerVoices, SoundWeakerThanEverythingPlayingIsNotStarted) {
+    Mixer m;
+    for (int i = 0; i < Mixer::kVoices; ++i) ASSERT_FALSE(m.play("snd_warning", 500, true).empty());
+    EXPECT_TRUE(m.play("snd_shot", 10, false).empty());
+    EXPECT_TRUE(m.play("snd_music_boss", 499, true).empty());
+    EXPECT_EQ(m.voices_in_use(), Mixer::kVoices);
+}
+
+TEST(SoundMixerVoices, WeakestThenOldestVoiceGivesWay) {
+    Mixer m;
+    std::vector<SoundHandle> weak, strong;
+    for (int i = 0; i < Mixer::kVoices / 2; ++i) weak.push_back(m.play("snd_jet", 10, true));
+    for (int i = 0; i < Mixer::kVoices / 2; ++i) strong.push_back(m.play("snd_warning", 500, true));
+
+    SoundHandle a = m.play("snd_select", 500, false);
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(m.state(weak[0]), SoundState::Stopped);
+    EXPECT_EQ(m.state(weak[1]), SoundState::Playing);
+
+    SoundHandle b = m.play("snd_shot", 10, false);  // an equal priority takes the oldest
+    ASSERT_FALSE(b.empty());
+    EXPECT_EQ(m.state(weak[1]), SoundState::Stopped);
+
+    m.pause(weak[2]);  // a paused voice holds its place like any other
+    SoundHandle c = m.play("snd_1up", 1000, false);
+    ASSERT_FALSE(c.empty());
+    EXPECT_EQ(m.state(weak[2]), SoundState::Stopped);
+    for (auto h : strong) EXPECT_EQ(m.state(h), SoundState::Playing);
+    EXPECT_EQ(m.voices_in_use(), Mixer::kVoices);
+}
+
+TEST(SoundMixerVoices, TracksHaveFourPlayersOfTheirOwn) {
+    Mixer m;
+    std::vector<SoundHandle> tracks;
+    for (int i = 0; i < Mixer::kMusicVoices; ++i) tracks.push_back(m.play("snd_music_stage05", 1000, true));
+    SoundHandle fx = m.play("snd_jet", 10, true);
+    EXPECT_TRUE(m.play("snd_music_boss", 999, true).empty());
+    SoundHandle next = m.play("snd_music_boss", 1000, true);
+    ASSERT_FALSE(next.empty());
+    EXPECT_EQ(m.state(tracks[0]), SoundState::Stopped);
+    EXPECT_EQ(m.state(fx), SoundState::Playing);  // effects are not moved out for a track
+    EXPECT_EQ(m.voices_in_use(), Mixer::kMusicVoices + 1);
+    EXPECT_GT(peak(render(m, 4800)), 0.01f);
+}
+
+TEST(SoundMixerFade, FallsToSilenceNeverRisingThenStops) {
+    Mixer m;
+    SoundHandle h = m.play("snd_music_stage01", 1000, true);
+    render(m, 4800);
+    m.fade_out(h, 500);
+    float last = m.gain(h);
+    EXPECT_EQ(last, 1.f);
+    int ms = 0;
+    while (m.state(h) == SoundState::Playing && ms < 2000) {
+        render(m, 10 * kMs);
+        ms += 10;
+        float g = m.gain(h);
+        EXPECT_LE(g, last);
+        last = g;
+        if (ms == 250) {
+            EXPECT_NEAR(g, 0.5f, 0.03f);
+        }
+        if (ms == 300) m.fade_out(h, 5000);  // a slower fade cannot slow it down
+    }
+    EXPECT_NEAR(ms, 500, 10);
+    EXPECT_EQ(m.state(h), SoundState::Stopped);
+    EXPECT_EQ(peak(render(m, 4800)), 0.f);
+
+    // The next track on the channel starts at full gain.
+    SoundHandle again = m.play("snd_music_stage01", 1000, true);
+    EXPECT_EQ(m.gain(again), 1.f);
+    render(m, 4800);
+    EXPECT_EQ(m.gain(again), 1.f);
+}
+
+TEST(SoundMixerFade, FasterSecondFadeWinsAndPauseFreezesIt) {
+    Mixer m;
+    SoundHandle h = m.play("snd_music_boss", 1000, true);
+    m.fade_out(h, 3000);
+    render(m, 300 * kMs);
+    const float g = m.gain(h);
+    EXPECT_NEAR(g, 0.9f, 0.01f);
+    m.pause(h);
+    render(m, 1000 * kMs);
+    EXPECT_EQ(m.gain(h), g);
+    m.resume(h);
+    m.fade_out(h, 100);
+    render(m, 110 * kMs);
+    EXPECT_EQ(m.state(h), SoundState::Stopped);
+}
+
+TEST(SoundMixerFade, FadedEffectIsNeverLouderThanTheUnfadedOne) {
+    Mixer ref, m;
+    ref.play("snd_destroy", 10, false);
+    SoundHandle h = m.play("snd_destroy", 10, false);
+    m.fade_out(h, 800);
+    auto a = render(ref, 48000), b = render(m, 48000);
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_LE(std::fabs(b[i]), std::fabs(a[i]) + 1e-7f) << i;
+    EXPECT_EQ(peak(std::vector<float>(b.begin() + 2 * 800 * kMs + 256, b.end())), 0.f);
+    m.fade_out(h, 0);
+    EXPECT_EQ(m.state(h), SoundState::Stopped);
+}
+
+TEST(SoundMixerLoop, LoopingEffectRepeatsSampleForSample) {
+    Mixer m;
+    const int n = frames_of("snd_warning");
+    SoundHandle h = m.play("snd_warning", 1000, true);
+    auto out = render(m, 2 * n + 1000);
+    EXPECT_EQ(m.state(h), SoundState::Playing);
+    for (int i = 0; i < n + 1000; ++i) ASSERT_EQ(out[2 * i], out[2 * (i + n)]) << i;
+
+    Mixer once;
+    SoundHandle o = once.play("snd_warning", 1000, false);
+    render(once, n + 64);
+    EXPECT_EQ(once.state(o), SoundState::Stopped);
+}
+
+TEST(SoundMixerDeterminism, SameCallsSameSamples) {
+    auto session = [] {
+        Mixer m;
+        std::vector<float> all;
+        auto take = [&](int frames) {
+            auto v = render(m, frames);
+            all.insert(all.end(), v.begin(), v.end());
+        };
+        SoundHandle music = m.play("snd_music_stage06", 1000, true);
+        take(20000);
+        m.play("snd_shot", 10, false);
+        m.play("snd_bom", 10, false);
+        take(3333);
+        m.pause(music);
+        take(1000);
+        m.resume(music);
+        m.fade_out(music, 700);
+        m.play("snd_destroy", 10, false);
+        take(48000);
+        return all;
+    };
+    EXPECT_EQ(session(), session());
+}
+
+TEST(SoundMixerLevels, BusiestMomentNeverClips) {
+    Mixer m;
+    m.play("snd_music_boss", 1000, true);
+    m.play("snd_music_stage07", 1000, true);  // the area track still fading out
+    render(m, 24000);
+    std::vector<float> all;
+    for (int frame = 0; frame < 120; ++frame) {  // two seconds of the worst of a boss fight
+        if (frame % 7 == 0) m.play("snd_shot", 10, false);
+        if (frame % 10 == 0) m.play("snd_destroy", 10, false), m.play("snd_bom", 10, false);
+        if (frame % 4 == 0) m.play("snd_collision", 500, false), m.play("snd_select", 500, false);
+        if (frame % 30 == 0) m.play("snd_laser", 10, false), m.play("snd_missile", 500, false);
+        if (frame == 0) m.play("snd_dead", 500, false), m.play("snd_warning", 1000, false);
+        auto v = render(m, 800);
+        all.insert(all.end(), v.begin(), v.end());
+    }
+    for (float x : all) ASSERT_TRUE(std::isfinite(x));
+    EXPECT_LT(peak(all), 1.f);
+    EXPECT_GT(peak(all), 0.5f);
+}
+
+// The audio device mixes on its own thread while the game steers sounds; under the sanitizers
+// this shakes out races, and it must never deadlock or lose track of a voice.
+TEST(SoundMixerThreads, GameThreadAndAudioThreadTogether) {
+    Mixer m;
+    std::atomic<bool> done{false};
+    std::atomic<int> mixed{0};
+    std::thread audio([&] {
+        std::vector<float> buf(2 * 512);
+        while (!done) m.mix(buf.data(), 512), ++mixed;
+    });
+    SoundHandle music = m.play("snd_music_stage02", 1000, true);
+    SoundHandle hit;
+    for (int i = 0; i < 400 || mixed < 100; ++i) {
+        m.stop(hit);
+        hit = m.play(i % 2 ? "snd_collision" : "snd_ring", 500, false);
+        m.play("snd_shot", 10, false);
+        if (i % 50 == 0) m.pause(music);
+        if (i % 50 == 25) m.resume(music);
+        (void)m.state(hit);
+        (void)m.gain(music);
+        (void)m.asset(hit);
+    }
+    m.fade_out(music, 50);
+    done = true;
+    audio.join();
+    EXPECT_LE(m.voices_in_use(), Mixer::kVoices);
+}
+
+}  // namespace
