@@ -1,18 +1,24 @@
-// SKY WARDEN. Until the window is built, this runs the game headless from the boot.
+// SKY WARDEN: the game in a window.
+#include <SDL.h>
+
 #include <iostream>
 #include <string>
-#include <vector>
 
-#include "platform/headless/sim.hpp"
+#include "platform/sdl/app.hpp"
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    sw::headless::SimOptions opt;
-    std::string error;
-    if (!sw::headless::parse_sim_args(args, opt, &error)) {
-        std::cerr << "skywarden: " << error << "\n";
-        return 2;
+int main(int, char**) {
+    int code = 0;
+    {
+        sw::sdl::WindowGame game;
+        std::string error;
+        if (!game.open(&error)) {
+            std::cerr << "skywarden: " << error << "\n";
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "SKY WARDEN", error.c_str(), nullptr);
+            code = 1;
+        } else {
+            game.run();
+        }
     }
-    opt.dump_every = opt.dump_every ? opt.dump_every : 60;
-    return sw::headless::run_sim(opt, std::cout, std::cerr);
+    SDL_Quit();
+    return code;
 }

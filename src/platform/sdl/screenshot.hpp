@@ -2,15 +2,52 @@
 // picture is the same on every machine).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/assets.hpp"
+#include "engine/draw.hpp"
+#include "engine/image.hpp"
 #include "platform/headless/sim.hpp"
+
+struct SDL_Surface;
+struct SDL_Renderer;
 
 namespace sw::sdl {
 
-// A frame hook that writes the listed frames as PNG files.
+class Renderer;
+
+// The window's renderer drawing into memory: SDL's software renderer on a 240 x 400 surface.
+// Needs no window and no video driver.
+class OffscreenRenderer {
+public:
+    explicit OffscreenRenderer(const ArtSet& art);
+    ~OffscreenRenderer();
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    bool ok() const;
+    const std::string& error() const { return error_; }
+    // Draws the frame, keeps a capture if the scene asks for one (the scene itself is left as
+    // it is), and returns the view's pixels (empty on failure).
+    Image render(const Scene& scene, const DrawList& list);
+    // Draws the frame and serves the scene's requests as the window does.
+    Image render(Scene& scene, const DrawList& list);
+    Renderer& renderer() { return *renderer_; }
+    SDL_Renderer* sdl() const { return sdl_; }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    std::string error_;
+};
+
+// A frame hook that writes the listed frames as 240 x 400 PNG files. It also serves the game's
+// capture requests as the window does (clearing the request, setting has_capture), so a
+// screenshot of a paused frame shows the frozen image.
 headless::FrameHook screenshot_hook(const std::vector<std::pair<uint64_t, std::string>>& shots);
 
 }  // namespace sw::sdl

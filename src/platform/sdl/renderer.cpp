@@ -1,0 +1,436 @@
+#include "platform/sdl/renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace sw::sdl {
+
+namespace {
+
+// Pixel positions are rounded half up, the same way for every command, so a sprite at x 10.5
+// and a text at x 10.5 land on the same column on every renderer.
+float snap(float v) { return std::floor(v + 0.5f); }
+
+// Pages are at most this big; pictures larger than a page are cut into page-sized pieces.
+constexpr int max_page = 2048;
+// Transparent gap around every packed picture, so a turned or scaled sprite never samples its
+// neighbour.
+constexpr int gap = 1;
+
+// The touch ring: grows from radius 3 to about 14 over its 16 frames.
+constexpr int ring_size = 33;
+float ring_radius(int age) { return 3.0f + 0.75f * float(age); }
+
+Image make_ring(int age) {
+    Image img(ring_size, ring_size, 0);
+    const float c = ring_size / 2.0f, r = ring_radius(age);
+    constexpr float half_width = 0.9f;
+    for (int y = 0; y < ring_size; ++y)
+        for (int x = 0; x < ring_size; ++x) {
+            const float d = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c);
+            const float cover = std::clamp(half_width + 0.5f - std::abs(d - r), 0.0f, 1.0f);
+            if (cover > 0) img.set(x, y, (uint32_t(std::lround(cover * 255)) << 24) | 0xFFFFFFu);
+        }
+    return img;
+}
+
+struct PackItem {
+    const Image* image;
+    int sx, sy, w, h;  // the part of the image this item holds
+    int dx, dy;        // its place in the frame
+    int frame_slot;    // index into the frames being filled
+};
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, const ArtSet& art) : r_(renderer) {
+    view_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Scene::view_w, Scene::view_h);
+    capture_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Scene::view_w, Scene::view_h);
+    if (!view_ || !capture_) {
+        error_ = std::string("cannot make the view target: ") + SDL_GetError();
+        if (view_) SDL_DestroyTexture(view_);
+        if (capture_) SDL_DestroyTexture(capture_);
+        view_ = capture_ = nullptr;
+        return;
+    }
+    SDL_SetTextureBlendMode(view_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(capture_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(capture_, SDL_ScaleModeNearest);
+    upload(art);
+}
+
+Renderer::~Renderer() {
+    for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
+    if (view_) SDL_DestroyTexture(view_);
+    if (capture_) SDL_DestroyTexture(capture_);
+}
+
+void Renderer::upload(const ArtSet& art) {
+    const SpriteTable table(art);
+    sprites_.assign(size_t(table.size()), {});
+    fonts_.assign(art.fonts.size(), {});
+    rings_.assign(RingEffect::lifetime, {});
+    bg_space_ = table.find("bg_space");
+
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r_, &info);
+    int page_w = max_page, page_h = max_page;
+    if (info.max_texture_width > 0) page_w = std::min(page_w, info.max_texture_width);
+    if (info.max_texture_height > 0) page_h = std::min(page_h, info.max_texture_height);
+    const int piece_w = page_w - 2 * gap, piece_h = page_h - 2 * gap;
+
+    // Every picture to upload with the frame it fills; big pictures become several items.
+    std::vector<Frame*> slots;
+    std::vector<PackItem> items;
+    const std::vector<Image> ring_images = [] {
+        std::vector<Image> v;
+        for (int a = 0; a < RingEffect::lifetime; ++a) v.push_back(make_ring(a));
+        return v;
+    }();
+    auto add = [&](const Image& img, Frame& f) {
+        f.w = img.width;
+        f.h = img.height;
+        f.pieces.clear();
+        if (img.width <= 0 || img.height <= 0 || img.pixels.size() < size_t(img.width) * size_t(img.height)) return;
+        const int slot = int(slots.size());
+        slots.push_back(&f);
+        for (int y = 0; y < img.height; y += piece_h)
+            for (int x = 0; x < img.width; x += piece_w)
+                items.push_back({&img, x, y, std::min(piece_w, img.width - x), std::min(piece_h, img.height - y), x, y, slot});
+    };
+    // A sprite named twice: the later one wins, as in the table.
+    std::vector<const SpriteArt*> by_id(sprites_.size(), nullptr);
+    for (const SpriteArt& s : art.sprites)
+        if (const int id = table.find(s.info.name); id >= 0) by_id[size_t(id)] = &s;
+    for (size_t id = 0; id < by_id.size(); ++id) {
+        if (!by_id[id]) continue;
+        const SpriteArt& s = *by_id[id];
+        SpriteFrames& sf = sprites_[id];
+        sf.xorigin = s.info.xorigin;
+        sf.yorigin = s.info.yorigin;
+        sf.frames.assign(s.frames.size(), {});
+        for (size_t i = 0; i < s.frames.size(); ++i) add(s.frames[i], sf.frames[i]);
+    }
+    for (size_t f = 0; f < art.fonts.size(); ++f) {
+        FontRef& fr = fonts_[f];
+        fr.line_height = art.fonts[f].line_height;
+        fr.glyphs.assign(art.fonts[f].glyphs.size(), {});
+    }
+    for (size_t f = 0; f < art.fonts.size(); ++f)
+        for (size_t g = 0; g < art.fonts[f].glyphs.size(); ++g) {
+            const Glyph& src = art.fonts[f].glyphs[g];
+            GlyphRef& dst = fonts_[f].glyphs[g];
+            dst.advance = src.advance;
+            dst.xoffset = src.xoffset;
+            dst.yoffset = src.yoffset;
+            add(src.image, dst.frame);
+        }
+    for (int a = 0; a < RingEffect::lifetime; ++a) add(ring_images[size_t(a)], rings_[size_t(a)]);
+
+    // Shelf packing, tallest first: pictures of a family have like heights, so shelves fill well.
+    std::vector<size_t> order(items.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return items[a].h > items[b].h; });
+    struct Place {
+        int page, x, y;
+    };
+    std::vector<Place> places(items.size());
+    std::vector<int> page_heights;
+    int page = -1, x = 0, y = 0, shelf = 0;
+    for (size_t i : order) {
+        const PackItem& it = items[i];
+        const int w = it.w + gap, h = it.h + gap;
+        if (page >= 0 && x + w + gap > page_w) {
+            x = 0;
+            y += shelf;
+            shelf = 0;
+        }
+        if (page < 0 || y + h + gap > page_h) {
+            ++page;
+            page_heights.push_back(0);
+            x = y = shelf = 0;
+        }
+        places[i] = {page, x + gap, y + gap};
+        x += w;
+        shelf = std::max(shelf, h);
+        page_heights[size_t(page)] = std::max(page_heights[size_t(page)], y + h + gap);
+    }
+
+    // Fill each page in memory and upload it whole.
+    for (size_t p = 0; p < page_heights.size(); ++p) {
+        const int ph = page_heights[p];
+        std::vector<uint32_t> pixels(size_t(page_w) * size_t(ph), 0);
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (places[i].page != int(p)) continue;
+            const PackItem& it = items[i];
+            for (int row = 0; row < it.h; ++row) {
+                const uint32_t* from = &it.image->pixels[size_t(it.sy + row) * size_t(it.image->width) + size_t(it.sx)];
+                std::copy(from, from + it.w, &pixels[size_t(places[i].y + row) * size_t(page_w) + size_t(places[i].x)]);
+            }
+        }
+        SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, page_w, ph);
+        if (!t) {
+            error_ = std::string("cannot make an atlas page: ") + SDL_GetError();
+            pages_.push_back(nullptr);
+            continue;
+        }
+        SDL_UpdateTexture(t, nullptr, pixels.data(), page_w * int(sizeof(uint32_t)));
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        pages_.push_back(t);
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        const PackItem& it = items[i];
+        if (!pages_[size_t(places[i].page)]) continue;
+        slots[size_t(it.frame_slot)]->pieces.push_back(
+            {places[i].page, SDL_Rect{places[i].x, places[i].y, it.w, it.h}, it.dx, it.dy});
+    }
+}
+
+const Renderer::Frame* Renderer::frame_of(int sprite, int frame) const {
+    if (sprite < 0 || size_t(sprite) >= sprites_.size()) return nullptr;
+    const auto& frames = sprites_[size_t(sprite)].frames;
+    if (frames.empty()) return nullptr;
+    const int n = int(frames.size());
+    return &frames[size_t(((frame % n) + n) % n)];
+}
+
+void Renderer::set_mods(SDL_Texture* t, Color color, float alpha, bool additive) {
+    SDL_SetTextureColorMod(t, Uint8((color >> 16) & 0xFF), Uint8((color >> 8) & 0xFF), Uint8(color & 0xFF));
+    SDL_SetTextureAlphaMod(t, Uint8(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255)));
+    SDL_SetTextureBlendMode(t, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::draw_frame(const Frame& f, float x, float y, float xorigin, float yorigin, float xscale,
+                          float yscale, float rot, Color color, float alpha, bool additive) {
+    if (f.pieces.empty() || xscale == 0 || yscale == 0 || alpha <= 0) return;
+    const bool flip_x = xscale < 0, flip_y = yscale < 0;
+    const float axs = std::abs(xscale), ays = std::abs(yscale);
+    // The origin within the picture as it is drawn (mirrored pictures keep their origin point).
+    const float fox = flip_x ? float(f.w) - xorigin : xorigin;
+    const float foy = flip_y ? float(f.h) - yorigin : yorigin;
+    const float left = snap(x - fox * axs), top = snap(y - foy * ays);
+    double angle = std::fmod(double(rot), 360.0);
+    if (angle < 0) angle += 360;
+    const bool turned = angle != 0;
+    const int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
+
+    // Drawn entirely off the view: nothing to do (a turned picture stays within its circle).
+    {
+        const float w = float(f.w) * axs, h = float(f.h) * ays;
+        float l = left, t = top, rr = left + w, b = top + h;
+        if (turned) {
+            const float cx = left + fox * axs, cy = top + foy * ays;
+            const float reach = std::hypot(std::max(fox * axs, w - fox * axs), std::max(foy * ays, h - foy * ays));
+            l = cx - reach, rr = cx + reach, t = cy - reach, b = cy + reach;
+        }
+        if (rr <= 0 || b <= 0 || l >= Scene::view_w || t >= Scene::view_h) return;
+    }
+
+    for (const Piece& p : f.pieces) {
+        SDL_Texture* tex = pages_[size_t(p.page)];
+        set_mods(tex, color, alpha, additive);
+        const float px = flip_x ? float(f.w - p.dx - p.src.w) : float(p.dx);
+        const float py = flip_y ? float(f.h - p.dy - p.src.h) : float(p.dy);
+        const SDL_FRect dst{left + px * axs, top + py * ays, float(p.src.w) * axs, float(p.src.h) * ays};
+        if (!turned && !flip) {
+            SDL_RenderCopyF(r_, tex, &p.src, &dst);
+        } else {
+            const SDL_FPoint centre{(fox - px) * axs, (foy - py) * ays};
+            // SDL turns clockwise on screen; the game's angles turn counter-clockwise.
+            SDL_RenderCopyExF(r_, tex, &p.src, &dst, -angle, &centre, SDL_RendererFlip(flip));
+        }
+    }
+}
+
+void Renderer::draw_part(const Frame& f, int left, int top, int w, int h, float x, float y, float xscale,
+                         float yscale, Color color, float alpha, bool additive) {
+    if (w < 0) {
+        left = top = 0;
+        w = f.w;
+        h = f.h;
+    }
+    const float axs = std::abs(xscale), ays = std::abs(yscale);
+    const float ox = snap(x), oy = snap(y);
+    for (const Piece& p : f.pieces) {
+        // The asked-for part, within this piece.
+        const int l = std::max(left, p.dx), t = std::max(top, p.dy);
+        const int r = std::min(left + w, p.dx + p.src.w), b = std::min(top + h, p.dy + p.src.h);
+        if (r <= l || b <= t) continue;
+        const SDL_Rect src{p.src.x + (l - p.dx), p.src.y + (t - p.dy), r - l, b - t};
+        const SDL_FRect dst{ox + float(l - left) * axs, oy + float(t - top) * ays, float(r - l) * axs,
+                            float(b - t) * ays};
+        SDL_Texture* tex = pages_[size_t(p.page)];
+        set_mods(tex, color, alpha, additive);
+        SDL_RenderCopyF(r_, tex, &src, &dst);
+    }
+}
+
+void Renderer::draw_tiled(const Frame& f, float ox, float oy, bool tile_x, bool tile_y) {
+    if (f.w <= 0 || f.h <= 0) return;
+    // Every copy starts on the same whole pixel grid, so neighbouring copies meet without a seam.
+    float sx = snap(ox), sy = snap(oy);
+    if (tile_x) {
+        sx = std::fmod(sx, float(f.w));
+        if (sx > 0) sx -= float(f.w);
+    }
+    if (tile_y) {
+        sy = std::fmod(sy, float(f.h));
+        if (sy > 0) sy -= float(f.h);
+    }
+    for (float y = sy; y < Scene::view_h; y += float(f.h)) {
+        for (float x = sx; x < Scene::view_w; x += float(f.w)) {
+            draw_frame(f, x, y, 0, 0, 1, 1, 0, colors::white, 1, false);
+            if (!tile_x) break;
+        }
+        if (!tile_y) break;
+    }
+}
+
+void Renderer::draw_layer(const BackgroundLayer& l, float view_x, float view_y) {
+    if (!l.visible) return;
+    const Frame* f = frame_of(l.sprite, 0);
+    if (!f) return;
+    draw_tiled(*f, l.x - view_x, l.y - view_y, l.tiled, l.tiled);
+}
+
+void Renderer::draw_rings(const Scene& scene, bool above) {
+    for (const RingEffect& ring : scene.rings) {
+        if (ring.above != above || ring.age < 0 || ring.age >= RingEffect::lifetime) continue;
+        const float fade = 1.0f - float(ring.age) / float(RingEffect::lifetime);
+        const float c = ring_size / 2.0f;
+        draw_frame(rings_[size_t(ring.age)], ring.x - scene.view_x, ring.y - scene.view_y, c, c, 1, 1, 0, ring.color,
+                   fade, false);
+    }
+}
+
+void Renderer::draw_text(const DrawText& t, float x, float y) {
+    if (t.font < 0 || size_t(t.font) >= fonts_.size()) return;
+    const FontRef& font = fonts_[size_t(t.font)];
+    const std::string& s = t.text;
+    float line_top = snap(y);
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t end = s.find('#', start);
+        if (end == std::string::npos) end = s.size();
+        int width = 0;
+        for (size_t i = start; i < end; ++i) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            if (c < font.glyphs.size()) width += font.glyphs[c].advance;
+        }
+        float pen = x;
+        if (t.align == Align::center) pen = x - float(width) / 2;
+        if (t.align == Align::right) pen = x - float(width);
+        pen = snap(pen);
+        for (size_t i = start; i < end; ++i) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            if (c >= font.glyphs.size()) continue;
+            const GlyphRef& g = font.glyphs[c];
+            draw_frame(g.frame, pen + float(g.xoffset), line_top + float(g.yoffset), 0, 0, 1, 1, 0, t.color, t.alpha,
+                       false);
+            pen += float(g.advance);
+        }
+        line_top += float(font.line_height);
+        start = end + 1;
+    }
+}
+
+void Renderer::draw_rect(const DrawRect& rc, float ox, float oy) {
+    // The rectangle covers x1 up to (not including) x2, like the view's own 0..240.
+    const float l = snap(std::min(rc.x1, rc.x2) - ox), r = snap(std::max(rc.x1, rc.x2) - ox);
+    const float t = snap(std::min(rc.y1, rc.y2) - oy), b = snap(std::max(rc.y1, rc.y2) - oy);
+    if (r <= l || b <= t || rc.alpha <= 0) return;
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r_, Uint8((rc.color >> 16) & 0xFF), Uint8((rc.color >> 8) & 0xFF), Uint8(rc.color & 0xFF),
+                           Uint8(std::lround(std::clamp(rc.alpha, 0.0f, 1.0f) * 255)));
+    const SDL_FRect box{l, t, r - l, b - t};
+    if (rc.outline) SDL_RenderDrawRectF(r_, &box);
+    else SDL_RenderFillRectF(r_, &box);
+}
+
+void Renderer::draw_command(const DrawCommand& c, const Scene& scene) {
+    const float ox = c.screen ? 0 : scene.view_x, oy = c.screen ? 0 : scene.view_y;
+    if (const auto* s = std::get_if<DrawSprite>(&c.what)) {
+        const Frame* f = frame_of(s->sprite, s->frame);
+        if (!f) return;
+        if (s->part_w >= 0) {
+            draw_part(*f, s->part_left, s->part_top, s->part_w, s->part_h, s->x - ox, s->y - oy, s->xscale, s->yscale,
+                      s->color, s->alpha, s->additive);
+        } else {
+            const SpriteFrames& sf = sprites_[size_t(s->sprite)];
+            draw_frame(*f, s->x - ox, s->y - oy, sf.xorigin, sf.yorigin, s->xscale, s->yscale, s->rot, s->color,
+                       s->alpha, s->additive);
+        }
+    } else if (const auto* t = std::get_if<DrawText>(&c.what)) {
+        draw_text(*t, t->x - ox, t->y - oy);
+    } else if (const auto* r = std::get_if<DrawRect>(&c.what)) {
+        draw_rect(*r, ox, oy);
+    } else if (const auto* cap = std::get_if<DrawCaptured>(&c.what)) {
+        if (!has_capture_) return;
+        set_mods(capture_, cap->color, cap->alpha, false);
+        const SDL_FRect dst{snap(cap->x - ox), snap(cap->y - oy), float(Scene::view_w), float(Scene::view_h)};
+        SDL_RenderCopyF(r_, capture_, nullptr, &dst);
+    }
+}
+
+void Renderer::draw_view(const Scene& scene, const DrawList& list) {
+    if (!ok()) return;
+    SDL_SetRenderTarget(r_, view_);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, Uint8(backdrop_clear >> 16), Uint8((backdrop_clear >> 8) & 0xFF),
+                           Uint8(backdrop_clear & 0xFF), 255);
+    SDL_RenderClear(r_);
+    if (const Frame* space = frame_of(bg_space_, 0)) draw_frame(*space, 0, 0, 0, 0, 1, 1, 0, colors::white, 1, false);
+    for (const BackgroundLayer& l : scene.layers) draw_layer(l, scene.view_x, scene.view_y);
+    if (scene.ground.visible)
+        if (const Frame* g = frame_of(scene.ground.tileset, 0))
+            draw_tiled(*g, -scene.view_x, scene.ground.offset_y - scene.view_y, true, true);
+    draw_rings(scene, false);
+    for (const DrawCommand& c : list) draw_command(c, scene);
+    draw_rings(scene, true);
+}
+
+void Renderer::capture() {
+    if (!ok()) return;
+    SDL_SetRenderTarget(r_, capture_);
+    SDL_RenderCopy(r_, view_, nullptr, nullptr);
+    SDL_SetRenderTarget(r_, view_);
+    has_capture_ = true;
+}
+
+void Renderer::serve_requests(Scene& scene) {
+    if (scene.capture_requested) {
+        capture();
+        scene.capture_requested = false;
+        scene.has_capture = has_capture_;
+    }
+    scene.drop_texture_cache = false;
+}
+
+Letterbox Renderer::present_view() {
+    SDL_SetRenderTarget(r_, nullptr);
+    // Asked only now: while the view target is set, SDL reports the target's size instead.
+    int output_w = 0, output_h = 0;
+    SDL_GetRendererOutputSize(r_, &output_w, &output_h);
+    const Letterbox box = Letterbox::fit(output_w, output_h);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    if (!ok()) return box;
+    SDL_SetTextureScaleMode(view_, box.scale >= 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const SDL_Rect dst{box.x, box.y, box.w, box.h};
+    SDL_RenderCopy(r_, view_, nullptr, &dst);
+    return box;
+}
+
+Image Renderer::read_view() {
+    Image img(Scene::view_w, Scene::view_h, 0);
+    if (!ok()) return {};
+    SDL_SetRenderTarget(r_, view_);
+    if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, img.pixels.data(),
+                             Scene::view_w * int(sizeof(uint32_t))) != 0)
+        return {};
+    return img;
+}
+
+}  // namespace sw::sdl

@@ -1,0 +1,104 @@
+// Draws a frame (Scene + DrawList) through an SDL_Renderer: the art uploaded once into atlas
+// pages, the 240 x 400 view rendered into its own target texture, then scaled into the output
+// through the letterbox. The window and the screenshot path share this code; only the
+// SDL_Renderer behind it differs (hardware, or software on a surface).
+#pragma once
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/assets.hpp"
+#include "engine/draw.hpp"
+#include "engine/letterbox.hpp"
+
+namespace sw::sdl {
+
+// The clear colour behind every backdrop: a deep navy night sky.
+constexpr Color backdrop_clear = 0x0B1030;
+
+class Renderer {
+public:
+    // Uploads the art; ok() is false (with error()) when the view target can't be made.
+    Renderer(SDL_Renderer* renderer, const ArtSet& art);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool ok() const { return view_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    // Renders the frame into the view target. The scene's own view offset places room
+    // coordinates; capture requests are not served here (see capture()).
+    void draw_view(const Scene& scene, const DrawList& list);
+    // Copies the finished view target into the captured image that DrawCaptured shows.
+    void capture();
+    bool has_capture() const { return has_capture_; }
+    // Serves the scene's requests after draw_view(): a capture (then has_capture is set and the
+    // request cleared) and the texture-cache drop (nothing is cached per area, so it is only
+    // acknowledged).
+    void serve_requests(Scene& scene);
+
+    // Scales the view target into the renderer's default output (the window), bars black, and
+    // says where it went. Whole-number scales draw sharp pixels, a view shrunk below 1x is
+    // smoothed. The caller presents.
+    Letterbox present_view();
+
+    // The view target's pixels (0xAARRGGBB, 240 x 400); empty on failure.
+    Image read_view();
+
+    // Atlas pages made at start-up (for the start-up report and tests).
+    int atlas_pages() const { return int(pages_.size()); }
+    // Lost target textures (a device reset): the captured image is gone.
+    void targets_reset() { has_capture_ = false; }
+
+private:
+    struct Piece {
+        int page = -1;
+        SDL_Rect src{};  // in the page
+        int dx = 0, dy = 0;  // where the piece sits within the frame (big pictures are split)
+    };
+    struct Frame {
+        int w = 0, h = 0;
+        std::vector<Piece> pieces;
+    };
+    struct SpriteFrames {
+        float xorigin = 0, yorigin = 0;
+        std::vector<Frame> frames;
+    };
+    struct GlyphRef {
+        Frame frame;
+        int advance = 0, xoffset = 0, yoffset = 0;
+    };
+    struct FontRef {
+        int line_height = 0;
+        std::vector<GlyphRef> glyphs;  // 128
+    };
+
+    void upload(const ArtSet& art);
+    void draw_frame(const Frame& f, float x, float y, float xorigin, float yorigin, float xscale, float yscale,
+                    float rot, Color color, float alpha, bool additive);
+    void draw_part(const Frame& f, int left, int top, int w, int h, float x, float y, float xscale, float yscale,
+                   Color color, float alpha, bool additive);
+    void draw_layer(const BackgroundLayer& l, float view_x, float view_y);
+    void draw_tiled(const Frame& f, float ox, float oy, bool tile_x, bool tile_y);
+    void draw_rings(const Scene& scene, bool above);
+    void draw_command(const DrawCommand& c, const Scene& scene);
+    void draw_text(const DrawText& t, float x, float y);
+    void draw_rect(const DrawRect& r, float ox, float oy);
+    void set_mods(SDL_Texture* t, Color color, float alpha, bool additive);
+    const Frame* frame_of(int sprite, int frame) const;
+
+    SDL_Renderer* r_;
+    std::vector<SDL_Texture*> pages_;
+    std::vector<SpriteFrames> sprites_;  // by sprite id
+    std::vector<FontRef> fonts_;         // by font id
+    std::vector<Frame> rings_;           // by ring age
+    int bg_space_ = -1;
+    SDL_Texture* view_ = nullptr;
+    SDL_Texture* capture_ = nullptr;
+    bool has_capture_ = false;
+    std::string error_;
+};
+
+}  // namespace sw::sdl

@@ -1,0 +1,109 @@
+// The game in a real window: it opens, plays, answers the title's window-size steps, goes
+// fullscreen and back, and closes. Runs on SDL's dummy video driver everywhere, and once more
+// on the X display when there is one (xvfb-run -a).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/frame/game_state.hpp"
+#include "platform/sdl/app.hpp"
+#include "platform/sdl/window_size.hpp"
+
+namespace sw::sdl {
+namespace {
+
+class Window : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        dir_ = testing::TempDir() + "/skywarden-window-" + GetParam();
+        std::filesystem::create_directories(dir_);
+        if (std::string(GetParam()) == "x11" && !std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no X display (run under xvfb-run -a to open a real window)";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    // Runs display frames until the game has stepped `steps` more times.
+    static void play(WindowGame& g, uint64_t steps) {
+        const uint64_t until = g.steps() + steps;
+        for (int guard = 0; g.steps() < until && guard < 1000; ++guard) ASSERT_TRUE(g.frame());
+    }
+    std::string dir_;
+};
+
+TEST_P(Window, OpensPlaysTogglesFullscreenAndCloses) {
+    WindowOptions opt;
+    opt.video_driver = GetParam();
+    opt.save_dir = dir_;
+    opt.seed = 1;
+    WindowGame g(opt);
+    std::string error;
+    if (!g.open(&error)) {
+        if (std::string(GetParam()) == "x11") GTEST_SKIP() << "the X display can't be used: " << error;
+        FAIL() << error;
+    }
+    ASSERT_NE(g.window(), nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(g.window()), "SKY WARDEN");
+    EXPECT_TRUE(SDL_GetWindowFlags(g.window()) & SDL_WINDOW_RESIZABLE);
+    EXPECT_EQ(g.world().room_info().name, std::string("rm_boost"));
+    play(g, 10);
+    EXPECT_FALSE(g.fullscreen());
+    auto expect_letterboxed = [&](const char* when) {
+        SCOPED_TRACE(when);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(SDL_GetRenderer(g.window()), &ow, &oh);
+        const Letterbox want = Letterbox::fit(ow, oh);
+        EXPECT_EQ(g.view_box().x, want.x);
+        EXPECT_EQ(g.view_box().y, want.y);
+        EXPECT_EQ(g.view_box().w, want.w);
+        EXPECT_EQ(g.view_box().h, want.h);
+        EXPECT_GE(g.view_box().w, 240);
+    };
+    expect_letterboxed("as opened");
+
+    // The title asks for a smaller window: 1x of the view, and the request is answered.
+    game::context(g.world()).window_scale_request = -1;
+    play(g, 2);
+    EXPECT_EQ(game::context(g.world()).window_scale_request, 0);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(g.window(), &w, &h);
+    EXPECT_EQ(w, 240);
+    EXPECT_EQ(h, 400);
+    expect_letterboxed("at 1x");
+    // And larger again, as far as the desktop allows.
+    SDL_Rect desk{};
+    SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(g.window()), &desk);
+    game::context(g.world()).window_scale_request = +1;
+    play(g, 2);
+    SDL_GetWindowSize(g.window(), &w, &h);
+    EXPECT_EQ((Size{w, h}), step_window_scale({240, 400}, +1, {desk.w, desk.h}));
+
+    // F11 through SDL's own queue, as a player would press it.
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    f11.key.windowID = SDL_GetWindowID(g.window());
+    SDL_PushEvent(&f11);
+    play(g, 3);
+    EXPECT_TRUE(g.fullscreen());
+    expect_letterboxed("fullscreen");
+    SDL_Event alt_enter = f11;
+    alt_enter.key.keysym.sym = SDLK_RETURN;
+    alt_enter.key.keysym.mod = KMOD_LALT;
+    SDL_PushEvent(&alt_enter);
+    play(g, 3);
+    EXPECT_FALSE(g.fullscreen());
+
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(g.window());
+    SDL_PushEvent(&close);
+    bool open = true;
+    for (int i = 0; i < 5 && open; ++i) open = g.frame();
+    EXPECT_FALSE(open);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, Window, ::testing::Values("dummy", "x11"));
+
+}  // namespace
+}  // namespace sw::sdl
