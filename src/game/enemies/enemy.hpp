@@ -2,6 +2,9 @@
 // from here. Every member of the enemy group (enemy kinds, bosses and their parts, enemy
 // bullets, item blocks and carriers) is a subclass of `enemy`.
 #pragma once
+#include <cmath>
+#include <numbers>
+
 #include "engine/world.hpp"
 
 namespace sw::game {
@@ -17,13 +20,42 @@ public:
     int lock = 1;
     int lockflg = 0;
 
+    // A member that overrides one of these events calls the base version too: the begin step
+    // clears the hit flash, the destroy event takes the shadow along.
     void on_create(World& w) override;
     void on_begin_step(World& w) override;
     void on_destroy(World& w) override;
+    // The base kind itself only dies: it is the plain target placed by tools and tests.
+    void on_step(World& w) override;
     void fields(FieldList& f) override;
+
+    // A `shot` touches the member: states 0 and 1 spend the shot with a spark where it hit, and
+    // state 1 also flashes blue and loses 1 hit point; 2, 8 and 9 let it fly on. A kind with a
+    // shot rule of its own overrides this.
+    virtual void on_shot(World& w, Entity& s);
+    // The rear guard overlaps the member this frame; it is never spent.
+    virtual void on_backshot(World& w, Entity& guard);
+
+    // Whether the standard death is due: active and out of hit points.
+    bool out_of_hp() const { return damage == 1 && hp <= 0; }
+    // The first four steps of the standard death: a wreck in the given colour, a riding
+    // explosion, one more in the combo, and the score of `hps`. The kind then removes itself
+    // or keeps moving as a wreck.
+    void standard_death(World& w, Color wreck_color = colors::black);
 
     // Sizes the member as most kinds do: `locks` per difficulty, hps = hp = 5 x locks.
     void size_by_locks(int locks_easy, int locks_normal, int locks_hard, int mode);
 };
+
+// The hit spark, made where a shot or the rear guard touched.
+void hit_spark(World& w, double x, double y);
+
+// Heading in degrees from one point to another (counter-clockwise, 0 right, 90 up the screen);
+// 0 for the same point.
+inline double heading_between(double x1, double y1, double x2, double y2) {
+    if (x1 == x2 && y1 == y2) return 0;
+    return Entity::wrap_degrees(std::atan2(y1 - y2, x2 - x1) * 180 / std::numbers::pi);
+}
+inline double distance_between(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 
 }  // namespace sw::game

@@ -1,0 +1,180 @@
+#include "game/enemies/effects.hpp"
+
+#include "game/frame/depths.hpp"
+#include "game/frame/game_state.hpp"
+#include "game/frame/sound_channels.hpp"
+
+namespace sw::game {
+
+namespace {
+
+// An effect that rides on its owner copies the owner's position while the owner exists.
+void ride(Entity& e) {
+    if (const Entity* owner = e.ins_id.get()) {
+        e.x = owner->x;
+        e.y = owner->y;
+    }
+}
+
+}  // namespace
+
+// --- Explosions -----------------------------------------------------------------------------
+
+void bom::look(World& w) {
+    spname = w.sprite("spr_bom");
+    subImage = 0;
+    depth = depth::effect;
+    rot = w.rng.range_int(0, 359);
+    turn = w.rng.range_int(0, 1) == 0 ? 1 : -1;
+}
+
+void bom::on_create(World& w) {
+    look(w);
+    play_bom(w, "snd_bom", 10);
+}
+
+void bom_non::on_create(World& w) { look(w); }
+
+void bom::on_step(World& w) {
+    ++step;
+    ride(*this);
+    rot = wrap_degrees(rot + turn);
+    if (step >= 20) subImage = 1;
+    if (step >= 30) w.remove(*this);
+}
+
+void bom::fields(FieldList& f) { f.add("turn", turn); }
+
+void bom_s::on_create(World& w) {
+    spname = w.sprite("spr_bom_s");
+    depth = depth::effect;
+    play_bom(w, "snd_bom", 10);
+}
+
+void bom_s::on_step(World& w) {
+    ++step;
+    ride(*this);
+    if (step >= 20) subImage = 1;
+    if (step >= 30) w.remove(*this);
+}
+
+// --- Sparks, puffs and debris -----------------------------------------------------------------
+
+void collision::on_create(World& w) {
+    spname = w.sprite("spr_collision");
+    depth = depth::effect;
+}
+
+void collision::on_step(World& w) {
+    ++step;
+    if (step >= 5) subImage = 1;
+    if (step >= 10) w.remove(*this);
+}
+
+void ato::on_create(World& w) {
+    spname = w.sprite("spr_ato");
+    // Puffs sit under the missile that leaves them.
+    depth = depth::enemy_bullet + 10;
+}
+
+void ato::on_step(World& w) {
+    ++step;
+    if (step >= 7) subImage = 1;
+    if (step >= 14) subImage = 2;
+    if (step >= 21) w.remove(*this);
+}
+
+void hahen::on_create(World& w) {
+    spname = w.sprite("spr_hahen");
+    depth = depth::effect;
+    color = colors::black;
+    motion_set(w.rng.range_int(60, 120), 2);
+    rot = w.rng.range_int(1, 360);
+}
+
+void hahen::on_step(World& w) {
+    ++step;
+    if (step >= 5) gravity = 0.1;
+    rot = wrap_degrees(rot + 1);
+    if (step % 15 == 0) subImage = subImage == 0 ? 1 : 0;
+    if (step >= 2 * fps || y > w.room_bottom() + 10) w.remove(*this);
+}
+
+void hahen_random::on_create(World&) { visible = false; }
+
+void hahen_random::on_step(World& w) {
+    ++step;
+    ride(*this);
+    if (step % 2 == 0 && step <= 18) w.create<hahen>(x, y);
+    if (step >= 20) w.remove(*this);
+}
+
+// --- Explosion chains -----------------------------------------------------------------------
+
+void bomMgr::on_create(World& w) {
+    visible = false;
+    src_x = x;
+    src_y = y;
+    play_bom(w, "snd_destroy", 10);
+}
+
+void bomMgr::on_step(World& w) {
+    ++step;
+    if (count >= total()) return;
+    if (step == 1) {
+        // Where it was put, should the creator have moved it after making it.
+        src_x = x;
+        src_y = y;
+    }
+    bool counter_clockwise = true;
+    if (rides_owner()) {
+        // Rides on a sinking wreck, and stays at the last known point once the wreck is gone.
+        if (const Entity* owner = ins_id.get()) {
+            src_x = owner->x;
+            src_y = owner->y;
+        }
+        counter_clockwise = src_x < World::field_width / 2;
+    }
+    x = src_x;
+    y = src_y;
+    if ((step - 1) % 5 != 0) return;
+    dir = wrap_degrees(dir + (counter_clockwise ? 45 : -45));
+    bom_non& b = w.create<bom_non>(x, y);
+    b.motion_set(dir, 5);
+    ++count;
+    // Nothing waits on a chain after its last explosion.
+    if (count >= total()) w.remove(*this);
+}
+
+void bomMgr::fields(FieldList& f) {
+    f.add("count", count);
+    f.add("dir", dir);
+}
+
+void bomMgrLarge::on_create(World& w) {
+    x = World::field_width / 2;
+    y = w.room_bottom() - 200;
+    bomMgr::on_create(w);
+}
+
+void bomMgr03::on_create(World& w) {
+    visible = false;
+    play_bom(w, "snd_destroy", 10);
+}
+
+void bomMgr03::on_step(World& w) {
+    // 24-pixel cells from (12, view top + 48): 10 across the field, 16 rows down the view.
+    const double bx = 12 + 24 * (count % 10);
+    const double by = w.view_top() + 48 + 24 * (count / 10);
+    w.create<bom_non>(bx, by);
+    if (++count >= 160) w.remove(*this);
+}
+
+void bomMgr03::fields(FieldList& f) { f.add("count", count); }
+
+void enemy_destroy::on_create(World& w) {
+    w.remove_all(Selector::of_group(group_enemy));
+    w.remove(*this);
+}
+
+}  // namespace sw::game
