@@ -1,6 +1,7 @@
 // Backdrops: the deep-space gradient, two star layers and one layer-2 picture per area, plus the
 // falling backdrop pieces and the moon. Every area picture tiles in both directions (it scrolls
 // down and, in one boss fight, sideways) and stays dark so bullets stay the brightest things.
+#include <string_view>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -480,10 +481,25 @@ Image moon_image() {
     return img;
 }
 
+// Area pictures sit far behind play: darker and a little greyer, so ships, bullets and
+// texts read above every one of them.
+Image recede(Image img) {
+    for (uint32_t& p : img.pixels) {
+        const double r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        const double lum = 0.3 * r + 0.59 * g + 0.11 * b;
+        auto mix = [&](double c) { return uint32_t(std::clamp((c * 0.7 + lum * 0.3) * 0.62, 0.0, 255.0)); };
+        p = (p & 0xFF000000u) | (mix(r) << 16) | (mix(g) << 8) | mix(b);
+    }
+    return img;
+}
+
 }  // namespace
 
 void add_backdrop_art(ArtSet& set) {
     auto add = [&](const char* name, Image img) {
+        if (std::string_view(name).starts_with("bg_area") || std::string_view(name) == "bg_bonus" ||
+            std::string_view(name) == "bg_calavan")
+            img = recede(std::move(img));
         set.sprites.push_back(make_sprite(name, {std::move(img)}, CollisionShape::none(), 0, 0));
     };
     add("bg_space", space_image());

@@ -17,6 +17,7 @@ constexpr int laser = 150;
 constexpr int lock_marker = 120;
 constexpr int sight = 110;
 constexpr int backdrop_piece = 1100;
+constexpr int hud_bar = 2;  // the clock's header bar lies under the score lines
 constexpr int message = 1;
 constexpr int hud = 0;
 // Over every play entity but under the messages and HUD lines: the score lines, the menus of

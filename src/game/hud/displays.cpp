@@ -118,7 +118,7 @@ void draw_footer(const World& w, DrawList& out) {
 // --- Area clock ---------------------------------------------------------------------------------
 
 void time::on_create(World& w) {
-    depth = depth::hud;
+    depth = depth::hud_bar;
     set_caption(w);
 }
 
