@@ -8,22 +8,39 @@
 
 namespace sw::game {
 
-// Area settings: name, the name's x, scroll speed, star speed, par time and table scheme.
+// Each area's name and its x, scroll and star speeds, par time and table scheme.
 StageSettings stage01::settings() const {
-    return {1, "THE GRAVITY OF BLUE SIDE", 8, 2, 2, 130, false, 0, true, false, 0};
+    return {.area = 1, .name = "THE GRAVITY OF BLUE SIDE", .name_x = 8, .scroll_speed = 2, .bg_speed = 2,
+            .stage_time = 130, .opening_ramp = true};
 }
-StageSettings stage02::settings() const { return {2, "THE ANCIENT PLANET", 32, 1, 1.2, 130, true, 0, false, false, 0}; }
+StageSettings stage02::settings() const {
+    return {.area = 2, .name = "THE ANCIENT PLANET", .name_x = 32, .scroll_speed = 1, .bg_speed = 1.2,
+            .stage_time = 130, .placement = true};
+}
 StageSettings stage03::settings() const {
-    return {3, "THE PHANTASM OF YELLOW", 16, 2, 3, 130, false, -32, false, true, kind_of<lad2whiteMgr>()};
+    return {.area = 3, .name = "THE PHANTASM OF YELLOW", .name_x = 16, .scroll_speed = 2, .bg_speed = 3,
+            .stage_time = 130, .spawn_dy = -32, .drift_stars = true, .extra = kind_of<lad2whiteMgr>()};
 }
+// Area 4 leaves the star speed as it finds it.
 StageSettings stage04::settings() const {
-    return {4, "THE SURFACE OF THE MOON", 12, 2, -1, 130, true, 0, false, false, 0};
+    return {.area = 4, .name = "THE SURFACE OF THE MOON", .name_x = 12, .scroll_speed = 2, .bg_speed = -1,
+            .stage_time = 130, .placement = true};
 }
-StageSettings stage05::settings() const { return {5, "THE 3RD SPACE COLONY", 32, 1, 2, 150, true, 0, false, false, 0}; }
-// Area 6's falling rocks (iwaMgr) join with the wave managers.
-StageSettings stage06::settings() const { return {6, "THE SOLAR WIND", 55, 2, 3, 130, false, 0, false, false, 0}; }
-StageSettings stage07::settings() const { return {7, "THE STRONGHOLD", 50, 1, 3, 180, false, 0, false, false, 0}; }
-StageSettings stage_bonus::settings() const { return {0, "", 0, 2, 2, 130, true, 0, true, false, 0}; }
+StageSettings stage05::settings() const {
+    return {.area = 5, .name = "THE 3RD SPACE COLONY", .name_x = 32, .scroll_speed = 1, .bg_speed = 2,
+            .stage_time = 150, .placement = true};
+}
+// Area 6's falling rocks (iwaMgr) come with the wave managers.
+StageSettings stage06::settings() const {
+    return {.area = 6, .name = "THE SOLAR WIND", .name_x = 55, .scroll_speed = 2, .bg_speed = 3, .stage_time = 130};
+}
+StageSettings stage07::settings() const {
+    return {.area = 7, .name = "THE STRONGHOLD", .name_x = 50, .scroll_speed = 1, .bg_speed = 3, .stage_time = 180};
+}
+StageSettings stage_bonus::settings() const {
+    return {.area = 0, .name = "", .name_x = 0, .scroll_speed = 2, .bg_speed = 2, .stage_time = 130,
+            .placement = true, .opening_ramp = true};
+}
 
 void stage_controller::on_create(World& w) {
     GameState& g = gs(w);

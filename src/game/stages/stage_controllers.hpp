@@ -56,19 +56,38 @@ private:
     StageSettings s_;
 };
 
-#define SW_STAGE_CONTROLLER(name)                               \
-    class name : public stage_controller {                      \
-    protected:                                                  \
-        StageSettings settings() const override;                \
-    }
-SW_STAGE_CONTROLLER(stage01);
-SW_STAGE_CONTROLLER(stage02);
-SW_STAGE_CONTROLLER(stage03);
-SW_STAGE_CONTROLLER(stage04);
-SW_STAGE_CONTROLLER(stage05);
-SW_STAGE_CONTROLLER(stage06);
-SW_STAGE_CONTROLLER(stage07);
-SW_STAGE_CONTROLLER(stage_bonus);
-#undef SW_STAGE_CONTROLLER
+// One controller per area; each has its own settings and table.
+class stage01 : public stage_controller {
+protected:
+    StageSettings settings() const override;
+};
+class stage02 : public stage_controller {
+protected:
+    StageSettings settings() const override;
+};
+class stage03 : public stage_controller {
+protected:
+    StageSettings settings() const override;
+};
+class stage04 : public stage_controller {
+protected:
+    StageSettings settings() const override;
+};
+class stage05 : public stage_controller {
+protected:
+    StageSettings settings() const override;
+};
+class stage06 : public stage_controller {
+protected:
+    StageSettings settings() const override;
+};
+class stage07 : public stage_controller {
+protected:
+    StageSettings settings() const override;
+};
+class stage_bonus : public stage_controller {
+protected:
+    StageSettings settings() const override;
+};
 
 }  // namespace sw::game
