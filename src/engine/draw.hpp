@@ -65,6 +65,21 @@ struct DrawCommand {
 
 using DrawList = std::vector<DrawCommand>;
 
+// A picture at a room position, untinted unless asked; nothing for a missing sprite (-1).
+inline void draw_picture(DrawList& out, int sprite, int frame, double x, double y, Color color = colors::white,
+                         double rot = 0, double alpha = 1) {
+    if (sprite < 0) return;
+    DrawSprite s;
+    s.sprite = sprite;
+    s.frame = frame;
+    s.x = float(x);
+    s.y = float(y);
+    s.rot = float(rot);
+    s.color = color;
+    s.alpha = float(alpha);
+    out.push_back({s, false});
+}
+
 // A picture layer behind everything.
 struct BackgroundLayer {
     int sprite = -1;

@@ -85,14 +85,7 @@ void btn::on_pointer(World&, const PointerEvent& e) {
 }
 
 void btn::on_draw(const World& w, DrawList& out) const {
-    if (spname >= 0) {
-        DrawSprite s;
-        s.sprite = spname;
-        s.frame = int(subImage);
-        s.x = float(x);
-        s.y = float(y);
-        out.push_back({s, false});
-    }
+    draw_picture(out, spname, int(subImage), x, y);
     text3(w, out, x, y + 8, word, color, Align::center);
 }
 
@@ -105,14 +98,7 @@ void btn::fields(FieldList& f) {
 }
 
 void btn2::on_draw(const World& w, DrawList& out) const {
-    if (spname >= 0) {
-        DrawSprite s;
-        s.sprite = spname;
-        s.frame = int(subImage);
-        s.x = float(x);
-        s.y = float(y);
-        out.push_back({s, false});
-    }
+    draw_picture(out, spname, int(subImage), x, y);
     text(w, out, x, y + 8, word, color, Align::center);
 }
 
