@@ -9,6 +9,10 @@ const KindRegistry& kinds() {
         register_player_kinds(r);
         register_lockon_kinds(r);
         register_enemy_kinds(r);
+        register_flying_kinds(r);
+        register_special_kinds(r);
+        register_wave_kinds(r);
+        register_item_kinds(r);
         register_boss_kinds(r);
         register_stage_kinds(r);
         register_hud_kinds(r);
@@ -23,6 +27,7 @@ const KindRegistry& kinds() {
 void register_collisions(World& w) {
     register_player_collisions(w);
     register_enemy_collisions(w);
+    register_item_collisions(w);
 }
 
 }  // namespace sw::game

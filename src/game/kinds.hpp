@@ -14,6 +14,10 @@ void register_frame_kinds(KindRegistry& r);
 void register_player_kinds(KindRegistry& r);
 void register_lockon_kinds(KindRegistry& r);
 void register_enemy_kinds(KindRegistry& r);
+void register_flying_kinds(KindRegistry& r);
+void register_special_kinds(KindRegistry& r);
+void register_wave_kinds(KindRegistry& r);
+void register_item_kinds(KindRegistry& r);
 void register_boss_kinds(KindRegistry& r);
 void register_stage_kinds(KindRegistry& r);
 void register_hud_kinds(KindRegistry& r);
@@ -23,5 +27,6 @@ void register_pause_kinds(KindRegistry& r);
 
 void register_player_collisions(World& w);
 void register_enemy_collisions(World& w);
+void register_item_collisions(World& w);
 
 }  // namespace sw::game
