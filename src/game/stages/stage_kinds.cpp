@@ -14,6 +14,7 @@ void register_stage_kinds(KindRegistry& r) {
     r.add<stage07>("stage07");
     r.add<stage_bonus>("stage_bonus");
     r.add<gameover>("gameover");
+    r.add<arcade_score_rank>("arcade_score_rank");
 }
 
 }  // namespace sw::game

@@ -1,0 +1,284 @@
+// The game over of an arcade run, reached the real way: the last ship of an area is destroyed
+// and the play manager hands over. The arcade top ten, the continue, the countdown and the
+// screen without credits.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/ini.hpp"
+#include "game/frame/play_manager.hpp"
+#include "game/frame/rooms.hpp"
+#include "game/frame/save_file.hpp"
+#include "game/frame/sound_channels.hpp"
+#include "game/hud/text.hpp"
+#include "game/pause/pause.hpp"
+#include "game/player/ship.hpp"
+#include "game/stages/gameover.hpp"
+#include "game/stages/stage_controllers.hpp"
+#include "support/game_fixture.hpp"
+
+namespace sw::game {
+namespace {
+
+using Table = std::array<double, 10>;
+
+struct GameOverFixture : test::GameFixture {
+    // An area with one ship left and `credits` continues; lost a little after its first second.
+    gameover* lose_last_ship(double score, int credits = 3, const std::string& room = "rm_stage01") {
+        std::string error;
+        const bool entered = start_in_room(w, room, &error, [&](World& world) {
+            GameState& s = gs(world);
+            s.lives = 1;
+            s.lives_setting = 3;
+            s.continue_setting = 3;
+            s.continue_cnt = credits;
+        });
+        if (!entered) throw std::runtime_error(error);
+        frames(fps + 5);
+        return destroy_ship(score);
+    }
+    // Destroys the ship in play; `score` is what the game over finds.
+    gameover* destroy_ship(double score) {
+        player* ship = w.first<player>();
+        if (!ship) return nullptr;
+        ship->hp = 0;
+        for (int i = 0; i < 10 && w.exists<player>(); ++i) next_frame();
+        g().score = score;  // set after the loss, so no extra ship is earned with it
+        for (int i = 0; i < 10 && !w.exists<gameover>(); ++i) next_frame();
+        return w.first<gameover>();
+    }
+    void next_frame() {
+        w.step();
+        w.input.new_frame();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) next_frame();
+    }
+    // A key of the confirm set, down for one frame.
+    void press_confirm() {
+        InputState::press(w.input.keys[vk::space]);
+        next_frame();
+        InputState::release(w.input.keys[vk::space]);
+    }
+    void pointer_at(double vx, double vy) {
+        w.input.pointer[0].x = float(vx);
+        w.input.pointer[0].y = float(vy);
+    }
+    void hand_edit_save(const std::string& body) { storage.files["save.ini"] = "[common]\n" + body; }
+    Table table() const { return context(w).save->read_table(ScoreTable::arcade); }
+    // The text drawn this frame in `color` (its black drop shadow aside).
+    std::optional<DrawText> drawn(const std::string& s, Color color) const {
+        DrawList list;
+        w.draw(list);
+        for (const DrawCommand& c : list)
+            if (const auto* t = std::get_if<DrawText>(&c.what); t && t->text == s && t->color == color) return *t;
+        return std::nullopt;
+    }
+};
+
+std::string dump(const Table& t) {
+    std::string s;
+    for (double v : t) s += std::to_string(static_cast<long long>(v)) + " ";
+    return s;
+}
+
+const Table ten_ranks = {10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000};
+
+struct InsertionCase {
+    const char* name;
+    std::string file;  // the [common] section as found, "" for no file
+    double score;
+    Table expected;
+    int marked;  // the rank the results table shows in cyan, 0 none
+};
+
+std::string as_file(const Table& t) {
+    std::string s;
+    for (int r = 1; r <= 10; ++r) s += score_key(ScoreTable::arcade, r) + "=" + std::to_string(static_cast<long long>(t[size_t(r - 1)])) + "\n";
+    return s;
+}
+
+TEST(ArcadeTopTen, TheScoreAtGameOverGoesToItsRank) {
+    const InsertionCase cases[] = {
+        {"between ranks", as_file(ten_ranks), 7500, {10000, 9000, 8000, 7500, 7000, 6000, 5000, 4000, 3000, 2000}, 4},
+        {"above rank 1", as_file(ten_ranks), 20000, {20000, 10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000}, 1},
+        {"below rank 10", as_file(ten_ranks), 500, ten_ranks, 0},
+        {"equal to a stored score goes above it", as_file({9000, 8000, 8000, 5000}), 8000,
+         {9000, 8000, 8000, 8000, 5000}, 2},
+        {"a score of 0 never enters", as_file({9000, 0}), 0, {9000}, 0},
+        {"no save file yet", "", 1234, {1234}, 1},
+        // Out of order, a negative, garbage and two missing ranks (read as 0): every real score
+        // stays, in order, and the lowest of the eleven drops out.
+        {"hand-edited table",
+         "hi_score_arcade=100\nhi_score_arcade2=abc\nhi_score_arcade3=-50\nhi_score_arcade5=9000\n"
+         "hi_score_arcade6=7.5e3\nhi_score_arcade7=\nhi_score_arcade8=nan\nhi_score_arcade9=1e999\n"
+         "hi_score_arcade10=50000\n",
+         5000, {50000, 9000, 7500, 5000, 100}, 4},
+    };
+    for (const InsertionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameOverFixture f;
+        if (!c.file.empty()) f.hand_edit_save(c.file);
+        ASSERT_NE(f.lose_last_ship(c.score), nullptr);
+        EXPECT_EQ(dump(f.table()), dump(c.expected));
+
+        // The ending's results table, made after the insertion, marks the run's rank.
+        const arcade_score_rank& results = f.w.create<arcade_score_rank>(0, 0);
+        for (int r = 1; r <= 10; ++r)
+            EXPECT_EQ(results.hiscore_flg[size_t(r - 1)], r == c.marked ? 1 : 0) << "rank " << r;
+        if (c.marked > 0) {
+            const std::string row = format(double(c.marked), 2) + "    " + format(c.expected[size_t(c.marked - 1)], 8);
+            const auto t = f.drawn(row, colors::cyan);
+            ASSERT_TRUE(t) << row;
+            EXPECT_EQ(t->y, f.w.room_bottom() - 284 + 16 * (c.marked - 1));
+        }
+    }
+}
+
+TEST(ArcadeTopTen, WrittenOnceWholeAndAgainAfterAContinue) {
+    GameOverFixture f;
+    f.hand_edit_save(as_file(ten_ranks) + "mode=2\nstray_key=7\n");
+    const int writes_before = f.storage.writes;
+    ASSERT_NE(f.lose_last_ship(5500), nullptr);
+    f.frames(5 * fps);
+    EXPECT_EQ(f.storage.writes, writes_before + 1) << "one write for the whole table";
+    const Ini ini = Ini::parse(f.storage.files["save.ini"]);
+    for (int r = 1; r <= 10; ++r) EXPECT_TRUE(ini.has(save_section, score_key(ScoreTable::arcade, r))) << r;
+    EXPECT_EQ(ini.read_real(save_section, "mode", 0), 2) << "the other settings stay";
+    EXPECT_EQ(dump(f.table()), dump({10000, 9000, 8000, 7000, 6000, 5500, 5000, 4000, 3000, 2000}));
+
+    // Continue, and lose again: the score since the continue is a second entry.
+    f.press_confirm();
+    f.frames(gameover::choice_frames + fps + 5);
+    f.g().lives = 1;
+    ASSERT_NE(f.destroy_ship(8500), nullptr);
+    EXPECT_EQ(dump(f.table()), dump({10000, 9000, 8500, 8000, 7000, 6000, 5500, 5000, 4000, 3000}));
+}
+
+TEST(Continue, RestartsTheAreaWithFreshShipsScoreZeroAndOneCreditFewer) {
+    GameOverFixture f;
+    ASSERT_NE(f.lose_last_ship(4321, 2, "rm_stage04"), nullptr);
+    EXPECT_FALSE(f.w.exists<gameMgr>());
+    EXPECT_EQ(f.audio.state(f.g().sound), SoundState::Stopped) << "the area's music stops";
+    ASSERT_TRUE(f.w.exists<pause>());
+    EXPECT_EQ(f.w.first<pause>()->status, 0) << "no pause after the game over";
+    EXPECT_EQ(f.w.count<btn>(), 2);
+    f.next_frame();
+    EXPECT_TRUE(f.drawn("DO YOU WANT TO CONTINUE?", colors::white));
+    EXPECT_TRUE(f.drawn("CREDITS:  2", colors::white));
+    EXPECT_TRUE(f.drawn("CONTINUE", label_highlight)) << "CONTINUE is offered first";
+
+    f.press_confirm();
+    f.frames(gameover::choice_frames - 1);
+    EXPECT_TRUE(f.w.exists<gameover>());
+    f.next_frame();
+    EXPECT_FALSE(f.w.exists<gameover>());
+    EXPECT_EQ(f.w.room(), room::stage04);
+    const stage04* area = f.w.first<stage04>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->step, 0) << "the area starts from its beginning";
+    EXPECT_EQ(f.g().continue_cnt, 1);
+    EXPECT_EQ(f.g().lives, 3);
+    EXPECT_EQ(f.g().score, 0);
+    EXPECT_EQ(f.g().one_up, 1);
+    EXPECT_EQ(f.g().stage_cnt, 4);
+    f.frames(2);
+    EXPECT_TRUE(f.w.exists<gameMgr>());
+    const player* ship = f.w.first<player>();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->status, 1) << "a new ship flies in";
+}
+
+TEST(Continue, TheCountdownShowsTenToZeroThenLeavesForTheTitle) {
+    GameOverFixture f;
+    ASSERT_NE(f.lose_last_ship(100, 3), nullptr);
+    for (int second = 0; second <= 10; ++second) {
+        if (second > 0) f.frames(fps);  // the screen's steps 0 (its first frame), 60, 120 … 600
+        EXPECT_TRUE(f.drawn("TIME:" + std::to_string(10 - second), colors::white)) << "second " << second;
+    }
+    f.frames(fps - 1);
+    EXPECT_EQ(f.w.room(), room::stage01);
+    f.next_frame();  // one second after 0
+    EXPECT_EQ(f.w.room(), room::title);
+    EXPECT_EQ(f.g().score, 0);
+    EXPECT_EQ(f.g().continue_cnt, f.g().continue_setting);
+}
+
+TEST(Continue, ReturnTitleChosenWithAFinger) {
+    GameOverFixture f;
+    gameover* over = f.lose_last_ship(100, 3);
+    ASSERT_NE(over, nullptr);
+    f.next_frame();
+    f.pointer_at(120, 225);  // on RETURN TITLE, whose picture spans view y 212 to 238
+    InputState::press(f.w.input.pointer[0].left);
+    f.next_frame();
+    EXPECT_EQ(over->menu, 2) << "touching a button highlights it";
+    EXPECT_EQ(over->ins2->color, label_highlight);
+    EXPECT_EQ(over->ins1->color, label_normal);
+    EXPECT_EQ(over->submit, 0);
+    InputState::release(f.w.input.pointer[0].left);
+    f.frames(gameover::choice_frames - 1);
+    EXPECT_EQ(f.w.room(), room::stage01);
+    EXPECT_EQ(f.audio.count("snd_submit"), 1);
+    f.next_frame();
+    EXPECT_EQ(f.w.room(), room::title);
+}
+
+TEST(Continue, AnUnwritableSaveFolderStillLetsThePlayerGoOn) {
+    GameOverFixture f;
+    f.storage.fail_writes = true;
+    ASSERT_NE(f.lose_last_ship(5000, 1), nullptr);
+    EXPECT_TRUE(context(f.w).save->warned());
+    f.press_confirm();
+    f.frames(gameover::choice_frames);
+    EXPECT_EQ(f.w.room(), room::stage01);
+    EXPECT_EQ(f.g().continue_cnt, 0);
+    f.frames(fps + 5);
+    // The last credit is spent: this time no continue is offered.
+    f.g().lives = 1;
+    gameover* over = f.destroy_ship(300);
+    ASSERT_NE(over, nullptr);
+    EXPECT_EQ(over->menu, 2);
+    EXPECT_EQ(f.w.count<btn>(), 0);
+}
+
+TEST(WithoutCredits, GameOverOnlyThenTheTitleAfterTenSeconds) {
+    // A continue_setting below 0 edited into the file counts as none.
+    for (int credits : {0, -1}) {
+        SCOPED_TRACE(credits);
+        GameOverFixture f;
+        gameover* over = f.lose_last_ship(100, credits);
+        ASSERT_NE(over, nullptr);
+        EXPECT_EQ(over->menu, 2);
+        EXPECT_EQ(f.w.count<btn>(), 0);
+        f.next_frame();
+        const auto t = f.drawn("GAME OVER", colors::cyan);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->y, f.w.view_top() + 200);
+        EXPECT_FALSE(f.drawn("DO YOU WANT TO CONTINUE?", colors::white));
+        f.frames(10 * fps - 2);
+        EXPECT_EQ(f.w.room(), room::stage01);
+        f.next_frame();
+        EXPECT_EQ(f.w.room(), room::title);
+    }
+}
+
+TEST(WithoutCredits, APointerHeldTenFramesFromTwoSecondsOnLeaves) {
+    GameOverFixture f;
+    ASSERT_NE(f.lose_last_ship(100, 0), nullptr);
+    f.pointer_at(120, 200);
+    InputState::press(f.w.input.pointer[0].left);
+    f.frames(2 * fps - 1);
+    EXPECT_EQ(f.w.first<gameover>()->submit_step, 0) << "the first two seconds ignore the pointer";
+    f.frames(gameover::hold_frames - 1);
+    EXPECT_EQ(f.w.room(), room::stage01);
+    EXPECT_EQ(f.audio.count("snd_submit"), 1);
+    f.next_frame();
+    EXPECT_EQ(f.w.room(), room::title);
+}
+
+}  // namespace
+}  // namespace sw::game
