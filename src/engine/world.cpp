@@ -120,12 +120,18 @@ void World::enter_room(int room) {
 }
 
 void World::deactivate_all_except(const Entity* keep) {
+    frozen_frame_ = frame_;
     for (auto& e : all_)
         if (e->alive_ && e.get() != keep) e->active_ = false;
 }
 
 void World::reactivate_all() {
-    for (auto& e : all_) e->active_ = true;
+    for (auto& e : all_) {
+        // Made on the frame of the freeze, it never had that frame's move: it has it on the
+        // frame of the thaw and its first events on the next one, as if no pause had come.
+        if (!e->active_ && e->born_frame_ == frozen_frame_) e->born_frame_ = frame_;
+        e->active_ = true;
+    }
 }
 
 void World::sweep() {

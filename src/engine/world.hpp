@@ -139,7 +139,9 @@ public:
 
     // --- Freezing (pause) ----------------------------------------------------------------------
     // Every entity but `keep` stops: no events, no motion, no drawing, invisible to queries and
-    // Refs. Thawing brings them all back with every field as it was.
+    // Refs. Thawing brings them all back with every field as it was. Frozen and thawed from one
+    // entity's step, the two partial frames add up to one whole frame for every other entity
+    // (those made on the freezing frame are moved on the thawing one).
     void deactivate_all_except(const Entity* keep);
     void reactivate_all();
 
@@ -205,6 +207,7 @@ private:
     std::vector<uint32_t> free_slots_;
     std::vector<CollisionPair> collisions_;
     uint64_t frame_ = 0;
+    uint64_t frozen_frame_ = 0;  // the frame of the last deactivate_all_except
     uint32_t next_id_ = 100001;
     int room_ = 0;
     int pending_room_ = -1;
