@@ -1,0 +1,506 @@
+#include "game/enemies/special.hpp"
+
+#include "game/enemies/boss_base.hpp"
+#include "game/enemies/bullets.hpp"
+#include "game/enemies/effects.hpp"
+#include "game/frame/companions.hpp"
+#include "game/frame/depths.hpp"
+#include "game/frame/game_state.hpp"
+#include "game/frame/sound_channels.hpp"
+#include "game/hud/messages.hpp"
+#include "game/hud/scoring.hpp"
+#include "game/player/lockon.hpp"
+
+namespace sw::game {
+
+namespace {
+
+constexpr double W = World::field_width;
+
+// The flat bonus of the pair and of the four-piece enemy: the jingle, the text, 1000 points
+// with no combo factor.
+void pay_bonus(World& w) {
+    play_alert(w, "snd_1up", 500);
+    word_bonus(w, "BONUS +1000", 1);
+    gs(w).score += 1000;
+}
+
+template <class Piece>
+razaro_piece& make_piece(World& w, double x, double y) {
+    target(w, x, y, 1);
+    return w.create<Piece>(x, y);
+}
+
+// Rides the ground: its downward speed is the scroll's, renewed every frame.
+void ride_scroll(World& w, Entity& e) { e.motion_set(270, gs(w).scroll_speed); }
+
+}  // namespace
+
+// --- enemyblock ---------------------------------------------------------------------------------
+
+void enemyblock::on_create(World& w) {
+    enemy::on_create(w);
+    spname = w.sprite("spr_enemyblock");
+    const int mode = gs(w).mode;
+    size_by_locks(2, 3, 3, mode);
+    spd = mode <= 1 ? 2.5 : mode == 2 ? 3 : 3.5;
+    damage = 0;
+    make_shadow<shadow2>(w, *this, spname);
+}
+
+void enemyblock::on_step(World& w) {
+    const GameState& g = gs(w);
+    const double bottom = w.room_bottom();
+    if (status == 0) {
+        ride_scroll(w, *this);
+        if (y >= w.view_top()) {
+            damage = 2;
+            status = 1;
+            motion_set(270, 0.5);
+        }
+    }
+    // Armoured: it can only be brought down in state 2, by the lasers.
+    if (damage == 2 && hp <= 0) {
+        standard_death(w, colors::white);
+        subImage = 2;
+    }
+    if (status == 1) {
+        delay = 10 * w.rng.range_int(1, 4);
+        step_move = 0;
+        status = 2;
+    }
+    if (status == 2 && ++step_move >= delay) {
+        step_move = 0;
+        status = 3;
+    }
+    if (status == 3) {
+        ++step_move;
+        if (step_move == 30) subImage = 1;  // the hatch opens
+        // Not from the bottom strip of the view, not point-blank, and never on EASY.
+        if (step_move == 40 && y < bottom - 100 && distance_between(x, y, g.player_x, g.player_y) > 120 &&
+            g.mode >= 2) {
+            bullet4& b = w.create<bullet4>(x, y);
+            b.motion_set(heading_between(x, y, g.player_x, g.player_y), spd);
+        }
+        if (step_move == 50) {
+            subImage = 0;
+            status = 1;
+        }
+    }
+    if (status == 9) ride_scroll(w, *this);
+    if (status > 0 && (y <= bottom - 500 || y >= bottom + 36 || x >= W + 36 || x <= -36)) w.remove(*this);
+}
+
+void enemyblock::fields(FieldList& f) {
+    enemy::fields(f);
+    f.add("spd", spd);
+    f.add("delay", delay);
+    f.add("step_move", step_move);
+}
+
+// --- eye ----------------------------------------------------------------------------------------
+
+void eye::on_create(World& w) {
+    enemy::on_create(w);
+    spname = w.sprite("spr_eye");
+    size_by_locks(2, 3, 3, gs(w).mode);
+    // Two spare locks: the first volley may take more than the eye's share.
+    lock = locks + 2;
+    damage = 0;
+    make_shadow(w, *this, spname);
+    if (Entity* bar = create_by_name(w, "hp1", x, y)) bar->ins_id = this;
+}
+
+void eye::on_step(World& w) {
+    rot += 1;
+    if (rot >= 360) rot = 0;
+    image_angle = rot;  // the outline spins with the picture
+    if (out_of_hp()) {
+        hp = 0;
+        damage = 9;
+        status = 9;
+        step = 0;
+        color = colors::black;
+        w.create<bomMgr>(x, y).ins_id = this;
+        add_combo(w);
+        score(w, *this, hps);
+    }
+    if (status == 8) motion_set(270, 3);
+    if (status == 9) {
+        motion_set(270, 3);
+        // The death frame is the first; after ten the pair bonus can no longer be paid.
+        if (++step >= 10) status = 10;
+    }
+    if (status == 10) motion_set(270, 3);
+    const double bottom = w.room_bottom();
+    if (status > 0 && (y <= bottom - 436 || y >= bottom + 36 || x >= W + 36 || x <= -36)) w.remove(*this);
+}
+
+// --- eyeMgr -------------------------------------------------------------------------------------
+
+void eyeMgr::on_create(World& w) {
+    y1 = y2 = w.room_bottom() - 280;
+    x1 = -48;
+    x2 = W + 48;
+}
+
+void eyeMgr::on_step(World& w) {
+    if (status == 0) {
+        ride_scroll(w, *this);
+        if (step_move > 0) {
+            ++step_move;
+        } else if (y >= w.view_top()) {
+            step_move = 1;
+            target(w, x1, y1, 1);
+            target(w, x2, y2, 1);
+        }
+        if (step_move == 30) {
+            eye& l = w.create<eye>(x1, y1);
+            l.motion_set(0, 2);
+            eye& r = w.create<eye>(x2, y2);
+            r.motion_set(180, 2);
+            ins1 = &l;
+            ins2 = &r;
+            set_speed(0);
+            status = 1;
+        }
+    }
+    if (status == 1) {
+        // Both start 120 pixels short of their marks and move alike, so they stop together.
+        bool arrived = false;
+        if (eye* l = ins1.get(); l && l->x >= 72) {
+            l->set_speed(0);
+            l->status = 1;
+            l->damage = 1;
+            arrived = true;
+        }
+        if (eye* r = ins2.get(); r && r->x <= W - 72) {
+            r->set_speed(0);
+            r->status = 1;
+            r->damage = 1;
+            arrived = true;
+        }
+        if (arrived) {
+            step_move = 0;
+            status = 2;
+        } else if (!ins1 && !ins2) {
+            // Both cleared away before they arrived: nothing left to wait for.
+            w.remove(*this);
+            return;
+        }
+    }
+    if (status == 2) {
+        eye* l = ins1.get();
+        eye* r = ins2.get();
+        if (l && r && l->damage == 9 && r->damage == 9) {
+            pay_bonus(w);
+            w.remove(*this);
+            return;
+        }
+        if (!l || !r) status = 9;
+        if ((l && l->status == 10) || (r && r->status == 10)) status = 9;
+        if (!l && !r) {
+            w.remove(*this);
+            return;
+        }
+        if (++step_move >= 3 * fps) {
+            send_eyes_away();
+            w.remove(*this);
+            return;
+        }
+    }
+    if (status == 9) {
+        send_eyes_away();
+        w.remove(*this);
+    }
+}
+
+void eyeMgr::send_eyes_away() {
+    if (eye* l = ins1.get()) l->status = 8;
+    if (eye* r = ins2.get()) r->status = 8;
+}
+
+void eyeMgr::fields(FieldList& f) {
+    f.add("step_move", step_move);
+    f.add("x1", x1);
+    f.add("y1", y1);
+    f.add("x2", x2);
+    f.add("y2", y2);
+}
+
+// --- hebi ---------------------------------------------------------------------------------------
+
+const Path* snake_path(int index) {
+    // Drawn in view coordinates from the left entry point (-48, view top + 96), then made
+    // relative to it. Three sweeps across the field, each 100 pixels lower, out past the right
+    // side; path 6 is its mirror image, entering from the right.
+    static const std::vector<PathPoint> sweep = {{-48, 96},  {170, 96},  {215, 150}, {170, 200}, {70, 200},
+                                                 {25, 250},  {70, 300},  {200, 300}, {300, 300}};
+    auto make = [](bool mirrored) {
+        std::vector<PathPoint> pts;
+        for (const PathPoint& p : sweep) {
+            const double px = mirrored ? W - p.x : p.x;
+            const double sx = mirrored ? W - sweep.front().x : sweep.front().x;
+            pts.push_back({px - sx, p.y - sweep.front().y, 100});
+        }
+        return Path(mirrored ? "path6" : "path5", pts, true);
+    };
+    static const Path path5 = make(false), path6 = make(true);
+    if (index == 5) return &path5;
+    if (index == 6) return &path6;
+    return nullptr;
+}
+
+void hebi::on_create(World& w) {
+    enemy::on_create(w);
+    spname = w.sprite("spr_hebi");
+    size_by_locks(1, 2, 2, gs(w).mode);
+    damage = 0;
+    set_speed(0);
+    path = 5;
+    make_shadow(w, *this, spname);
+}
+
+void hebi::on_step(World& w) {
+    if (status == 0 && y >= w.view_top()) {
+        damage = 1;
+        status = 1;
+    }
+    if (status == 1) {
+        if (const Path* p = snake_path(path)) path_start(*p, 3, PathEnd::stop);
+        status = 2;
+    }
+    if (out_of_hp()) {
+        hp = 0;
+        damage = 9;
+        status = 8;
+        color = colors::grey;
+        w.create<bom>(x, y).ins_id = this;
+        add_combo(w);
+        score(w, *this, hps);
+    }
+    if (status == 8) lock = 0;  // a dead segment rides on with the snake, unlockable
+    if (status == 9) {
+        path_end();
+        set_speed(0);
+    }
+    if (status == 10) {
+        color = colors::black;
+        w.create<bom>(x, y).ins_id = this;
+        w.create<shake>(x, y);
+        create_by_name(w, "coin", x, y);
+        w.remove(*this);
+        return;
+    }
+    const double bottom = w.room_bottom();
+    if (status > 1 && (y <= w.view_top() || y >= bottom + 36 || x >= W + 50 || x <= -50)) w.remove(*this);
+}
+
+void hebi::on_end_step(World&) {
+    // Faces along its path: the heading of the move it has just made.
+    if (x != xprevious || y != yprevious) rot = heading_between(xprevious, yprevious, x, y);
+    image_angle = rot;
+}
+
+void hebi::fields(FieldList& f) {
+    enemy::fields(f);
+    f.add("path", path);
+}
+
+// --- iwa ----------------------------------------------------------------------------------------
+
+void iwa::on_create(World& w) {
+    enemy::on_create(w);
+    spname = w.sprite("spr_iwa");
+    size_by_locks(1, 2, 2, gs(w).mode);
+    damage = 0;
+    motion_set(270, 3);
+    make_shadow(w, *this, spname);
+}
+
+void iwa::on_step(World& w) {
+    if (status == 0 && y >= w.view_top() && x > 0 && x < W) {
+        // A little toward the centre line.
+        const int dir = x < W / 2 ? w.rng.range_int(270, 280) : w.rng.range_int(260, 270);
+        motion_set(dir, 2.5);
+        damage = 1;
+        status = 1;
+    }
+    if (out_of_hp()) {
+        hp = 0;
+        damage = 9;
+        status = 9;
+        w.create<shake>(x, y);
+        w.create<bom>(x, y);
+        add_combo(w);
+        score(w, *this, hps);
+        w.remove(*this);
+        return;
+    }
+    if (++step >= 15) {
+        subImage = subImage == 0 ? 1 : 0;
+        step = 0;
+    }
+    if (status == 1 && (x >= W || x <= 0)) {
+        const double d = direction();
+        if (x >= W && (d == 0 || d == 360))
+            set_direction(225);
+        else if (x <= 0 && d == 180)
+            set_direction(315);
+        else
+            set_direction(540 - d);
+    }
+    const double bottom = w.room_bottom();
+    if (status > 0 && (y <= w.view_top() || y >= bottom + 36 || x >= W + 36 || x <= -36)) w.remove(*this);
+}
+
+// --- razaro1 to razaro4 -------------------------------------------------------------------------
+
+void razaro_piece::on_create(World& w) {
+    enemy::on_create(w);
+    spname = w.sprite(sprite_name());
+    size_by_locks(3, 4, 5, gs(w).mode);
+    damage = 1;
+    status = 1;
+    // Already moving: the side pieces are made on their culling bound and must be inside it
+    // by their first step.
+    motion_set(from_left() ? 0 : 180, 1);
+    make_shadow(w, *this, spname);
+}
+
+void razaro_piece::on_step(World& w) {
+    const double bottom = w.room_bottom(), centre_y = bottom - 200;
+    if (out_of_hp()) {
+        // A dead piece goes on to its place: its status is left as it is.
+        hp = 0;
+        damage = 9;
+        color = colors::dark_grey;
+        w.create<bom>(x, y).ins_id = this;
+        add_combo(w);
+        score(w, *this, hps);
+    }
+    if (status == 1) {
+        if (from_left() ? x >= W / 2 : x <= W / 2)
+            status = 2;
+        else
+            set_direction(from_left() ? 0 : 180);
+    }
+    if (status == 2) {
+        if (upper() ? y >= centre_y : y <= centre_y)
+            status = 3;
+        else
+            set_direction(upper() ? 270 : 90);
+    }
+    if (status == 3) set_speed(0);
+    const double side = from_left() ? 48 : 50;
+    if (y <= w.view_top() || y >= bottom + 36 || x >= W + side || x <= -side) w.remove(*this);
+}
+
+// --- razaroMgr ----------------------------------------------------------------------------------
+
+void razaroMgr::on_create(World& w) {
+    enemy::on_create(w);
+    spname = -1;
+    damage = 0;
+    hp = hps = 0;
+    lock = locks = 0;
+    lockflg = 1;
+}
+
+void razaroMgr::on_step(World& w) {
+    x = W / 2;
+    const double bottom = w.room_bottom();
+    if (status == 0) {
+        ride_scroll(w, *this);
+        if (y >= bottom - 200) {
+            set_speed(0);
+            damage = 0;
+            // Each piece shows its marker where it is made, just outside the view.
+            ins1 = &make_piece<razaro1>(w, -48, bottom - 300);
+            ins2 = &make_piece<razaro2>(w, W + 46, bottom - 300);
+            ins3 = &make_piece<razaro3>(w, -48, bottom - 100);
+            ins4 = &make_piece<razaro4>(w, W + 46, bottom - 100);
+            hps = hp = ins1->hp + ins2->hp + ins3->hp + ins4->hp;
+            if (Entity* bar = create_by_name(w, "hp2", x, y)) bar->ins_id = this;
+            status = 1;
+        }
+    }
+    if (status >= 1) {
+        ++step;
+        hp = 0;
+        bool any = false;
+        for (const Ref<razaro_piece>* r : {&ins1, &ins2, &ins3, &ins4})
+            if (const razaro_piece* p = r->get()) {
+                hp += p->hp;
+                any = true;
+            }
+        if (!any) {
+            w.remove(*this);
+            return;
+        }
+        if (hp <= 0 && damage != 9) defeat(w);
+    }
+    if (status == 1)
+        if (const razaro_piece* p = ins1.get(); p && p->status == 3) status = 2;
+    if (status == 2 && ++step_bullet >= 5) {
+        // 30 degrees every 5 frames: a full turn of the spray every 12 bullets.
+        dir1 = wrap_degrees(dir1 + 30);
+        bullet4& b = w.create<bullet4>(W / 2, y);
+        b.motion_set(dir1, 2);
+        b.rot = dir1;
+        b.image_angle = dir1;
+        step_bullet = 0;
+    }
+    // Not beaten in time: it breaks up with a single explosion and no bonus.
+    if (status >= 1 && status != 9 && step >= 700) {
+        remove_pieces(w);
+        w.create<bom>(x, y);
+        w.remove(*this);
+    }
+}
+
+void razaroMgr::remove_pieces(World& w) {
+    for (Ref<razaro_piece>* r : {&ins1, &ins2, &ins3, &ins4})
+        if (razaro_piece* p = r->get()) w.remove(*p);
+}
+
+void razaroMgr::defeat(World& w) {
+    damage = 9;
+    status = 9;
+    color = colors::dark_grey;
+    w.create<shake>(x, y);
+    create_by_name(w, "coin_random", x, y);
+    w.create<bomMgr>(x, y).ins_id = this;
+    remove_pieces(w);
+    pay_bonus(w);
+}
+
+void razaroMgr::fields(FieldList& f) {
+    enemy::fields(f);
+    f.add("step_move", step_move);
+    f.add("step_bullet", step_bullet);
+    f.add("dir1", dir1);
+}
+
+// --- ushi ---------------------------------------------------------------------------------------
+
+void ushi::on_create(World& w) {
+    spname = w.sprite("spr_ushi");
+    depth = depth::ground_unit;
+    make_shadow<shadow2>(w, *this, spname);
+}
+
+void ushi::on_destroy(World& w) {
+    if (Entity* s = ins_s.get()) w.remove(*s);
+}
+
+void ushi::on_step(World& w) {
+    ride_scroll(w, *this);
+    if (++step >= 60) {
+        subImage = subImage == 0 ? 1 : 0;
+        step = 0;
+    }
+    if (y >= w.room_bottom()) w.remove(*this);
+}
+
+}  // namespace sw::game
