@@ -3,6 +3,7 @@
 #include "game/enemies/boss_base.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
+#include "game/enemies/paths.hpp"
 #include "game/frame/companions.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
@@ -231,24 +232,8 @@ void eyeMgr::fields(FieldList& f) {
 // --- hebi ---------------------------------------------------------------------------------------
 
 const Path* snake_path(int index) {
-    // Drawn in view coordinates from the left entry point (-48, view top + 96), then made
-    // relative to it. Three sweeps across the field, each 100 pixels lower, out past the right
-    // side; path 6 is its mirror image, entering from the right.
-    static const std::vector<PathPoint> sweep = {{-48, 96},  {170, 96},  {215, 150}, {170, 200}, {70, 200},
-                                                 {25, 250},  {70, 300},  {200, 300}, {300, 300}};
-    auto make = [](bool mirrored) {
-        std::vector<PathPoint> pts;
-        for (const PathPoint& p : sweep) {
-            const double px = mirrored ? W - p.x : p.x;
-            const double sx = mirrored ? W - sweep.front().x : sweep.front().x;
-            pts.push_back({px - sx, p.y - sweep.front().y, 100});
-        }
-        return Path(mirrored ? "path6" : "path5", pts, true);
-    };
-    static const Path path5 = make(false), path6 = make(true);
-    if (index == 5) return &path5;
-    if (index == 6) return &path6;
-    return nullptr;
+    // The snake paths are kept with the other wave paths.
+    return (index == 5 || index == 6) ? wave_path(index) : nullptr;
 }
 
 void hebi::on_create(World& w) {

@@ -1,5 +1,6 @@
 #include "game/stages/stage_controllers.hpp"
 
+#include "game/enemies/waves.hpp"
 #include "game/frame/backdrop.hpp"
 #include "game/frame/game_state.hpp"
 #include "game/frame/play_manager.hpp"
@@ -30,9 +31,10 @@ StageSettings stage05::settings() const {
     return {.area = 5, .name = "THE 3RD SPACE COLONY", .name_x = 32, .scroll_speed = 1, .bg_speed = 2,
             .stage_time = 150, .placement = true};
 }
-// Area 6's falling rocks (iwaMgr) come with the wave managers.
+// Area 6's falling rocks fall all through the area, until the boss warning stops them.
 StageSettings stage06::settings() const {
-    return {.area = 6, .name = "THE SOLAR WIND", .name_x = 55, .scroll_speed = 2, .bg_speed = 3, .stage_time = 130};
+    return {.area = 6, .name = "THE SOLAR WIND", .name_x = 55, .scroll_speed = 2, .bg_speed = 3, .stage_time = 130,
+            .extra = kind_of<iwaMgr>()};
 }
 StageSettings stage07::settings() const {
     return {.area = 7, .name = "THE STRONGHOLD", .name_x = 50, .scroll_speed = 1, .bg_speed = 3, .stage_time = 180};

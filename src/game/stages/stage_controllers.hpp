@@ -16,6 +16,26 @@ struct StageEntry {
     double map_y = 0;
 };
 
+// A queue row: its kind, the kind HARD uses instead (nullptr: the same), and whether EASY
+// leaves it out.
+struct QueueRow {
+    const char* kind;
+    const char* hard = nullptr;
+    bool not_easy = false;
+};
+// A placement row: its kind, its x and its map y, and whether EASY leaves it out.
+struct PlacementRow {
+    const char* kind;
+    double x;
+    double map_y;
+    bool not_easy = false;
+};
+
+// An area's list for difficulty `mode`. Rows of a kind the registry does not know are left
+// out, so the rest of the table still runs.
+std::vector<StageEntry> queue_entries(const KindRegistry& kinds, const std::vector<QueueRow>& rows, int mode);
+std::vector<StageEntry> placement_entries(const KindRegistry& kinds, const std::vector<PlacementRow>& rows, int mode);
+
 struct StageSettings {
     int area = 1;             // 1..7, or 0 for the bonus area
     const char* name = "";    // shown typed out one second in ("" for none)
@@ -60,34 +80,42 @@ private:
 class stage01 : public stage_controller {
 protected:
     StageSettings settings() const override;
+    std::vector<StageEntry> table(const World& w) const override;
 };
 class stage02 : public stage_controller {
 protected:
     StageSettings settings() const override;
+    std::vector<StageEntry> table(const World& w) const override;
 };
 class stage03 : public stage_controller {
 protected:
     StageSettings settings() const override;
+    std::vector<StageEntry> table(const World& w) const override;
 };
 class stage04 : public stage_controller {
 protected:
     StageSettings settings() const override;
+    std::vector<StageEntry> table(const World& w) const override;
 };
 class stage05 : public stage_controller {
 protected:
     StageSettings settings() const override;
+    std::vector<StageEntry> table(const World& w) const override;
 };
 class stage06 : public stage_controller {
 protected:
     StageSettings settings() const override;
+    std::vector<StageEntry> table(const World& w) const override;
 };
 class stage07 : public stage_controller {
 protected:
     StageSettings settings() const override;
+    std::vector<StageEntry> table(const World& w) const override;
 };
 class stage_bonus : public stage_controller {
 protected:
     StageSettings settings() const override;
+    std::vector<StageEntry> table(const World& w) const override;
 };
 
 }  // namespace sw::game
