@@ -1,4 +1,5 @@
 #include "game/kinds.hpp"
+#include "game/stages/area_clear.hpp"
 #include "game/stages/gameover.hpp"
 #include "game/stages/stage_controllers.hpp"
 
@@ -15,6 +16,9 @@ void register_stage_kinds(KindRegistry& r) {
     r.add<stage_bonus>("stage_bonus");
     r.add<gameover>("gameover");
     r.add<arcade_score_rank>("arcade_score_rank");
+    r.add<next_clear>("next");
+    r.add<next_bonus>("next_bonus");
+    r.add<waku>("waku");
 }
 
 }  // namespace sw::game

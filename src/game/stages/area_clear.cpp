@@ -1,0 +1,257 @@
+#include "game/stages/area_clear.hpp"
+
+#include <algorithm>
+
+#include "game/frame/depths.hpp"
+#include "game/frame/game_state.hpp"
+#include "game/frame/rooms.hpp"
+#include "game/frame/save_file.hpp"
+#include "game/frame/sound_channels.hpp"
+#include "game/frontend/gate.hpp"
+#include "game/hud/displays.hpp"
+#include "game/hud/items.hpp"
+#include "game/hud/messages.hpp"
+#include "game/hud/text.hpp"
+#include "game/player/ship.hpp"
+
+namespace sw::game {
+
+namespace {
+
+constexpr int music_fade_ms = 5000;
+constexpr int points_digits = 8;
+constexpr int count_digits = 3;
+
+// Area 7 is the room just before the ending; only its clear pays for the ships left.
+bool before_ending(const World& w) { return w.room() + 1 == room::ending; }
+
+std::string points(int units) { return format(double(units) * area_clear_tally::points_per_unit, points_digits); }
+std::string times(int count) { return " X " + format(double(count), count_digits); }
+
+void picture(DrawList& out, int id, int frame, double x, double y) {
+    if (id < 0) return;
+    DrawSprite s;
+    s.sprite = id;
+    s.frame = frame;
+    s.x = float(x);
+    s.y = float(y);
+    out.push_back({s, false});
+}
+
+}  // namespace
+
+int time_bonus_units(int par_seconds, int minutes, int seconds) {
+    return std::max(0, par_seconds - (seconds + minutes * 60));
+}
+
+int ship_bonus_units(int lives) { return lives * area_clear_tally::ship_units; }
+
+// --- Bonus panel --------------------------------------------------------------------------------
+
+void waku::on_create(World& w) {
+    spname = w.sprite("spr_waku");
+    depth = depth::message;  // on the closed gate
+}
+
+void waku::on_draw(const World& w, DrawList& out) const {
+    constexpr double label_x = 40, value_x = 128, count_x = 64;
+    picture(out, spname, 0, x, y);
+    text(w, out, label_x, y + 10, "AREA BONUS", colors::yellow, Align::left);
+    text(w, out, label_x, y + 31, "AREA PT", colors::white, Align::left);
+    text(w, out, value_x, y + 31, center_word2, colors::white, Align::left);
+    text(w, out, label_x, y + 52, "TIME PT", colors::white, Align::left);
+    text(w, out, value_x, y + 52, center_word3, colors::white, Align::left);
+    picture(out, w.sprite("spr_coin"), 0, 50, y + 81);
+    text(w, out, count_x, y + 73, lavel4, colors::white, Align::left);
+    text(w, out, value_x, y + 73, center_word4, colors::white, Align::left);
+    if (before_ending(w)) {
+        // The ship icon stretched to 22 x 22, its top-left corner at (40, y + 94).
+        if (const int ship = w.sprite("spr_player"); ship >= 0) {
+            const SpriteInfo& info = w.sprites().info(ship);
+            DrawSprite s;
+            s.sprite = ship;
+            s.frame = 1;
+            s.xscale = info.width > 0 ? 22.f / float(info.width) : 1.f;
+            s.yscale = info.height > 0 ? 22.f / float(info.height) : 1.f;
+            s.x = float(40 + info.xorigin * s.xscale);
+            s.y = float(y + 94 + info.yorigin * s.yscale);
+            out.push_back({s, false});
+        }
+        text(w, out, count_x, y + 94, lavel5, colors::white, Align::left);
+        text(w, out, value_x, y + 94, center_word5, colors::white, Align::left);
+    }
+    text(w, out, label_x, y + 115, "TOTAL", colors::cyan, Align::left);
+    text(w, out, value_x, y + 115, center_word6, colors::cyan, Align::left);
+}
+
+void waku::fields(FieldList& f) {
+    f.add("center_word2", center_word2);
+    f.add("center_word3", center_word3);
+    f.add("lavel4", lavel4);
+    f.add("center_word4", center_word4);
+    f.add("lavel5", lavel5);
+    f.add("center_word5", center_word5);
+    f.add("center_word6", center_word6);
+}
+
+// --- The tally both clears share ----------------------------------------------------------------
+
+void area_clear_tally::announce(World& w) {
+    word(w, "AREA CLEAR", 1);
+    fade_music(w, music_fade_ms);
+    // Only one gate at a time: one still opening from the area's start closes again from scratch.
+    w.remove_all<gateMgr>();
+    w.create<gateMgr>(0, 0);
+}
+
+void area_clear_tally::open_panel(World& w, bool with_ships) {
+    GameState& g = gs(w);
+    // Crystals still in the field are not counted.
+    w.remove_all<coin>();
+    x = 120;
+    y = w.view_top() + 80;
+    waku& panel = w.create<waku>(x, y);
+    insw = &panel;
+
+    stage_bonus = g.stage_bonus;
+    panel.center_word2 = points(stage_bonus);
+
+    // The clock has run on until now, so the time counts up to two seconds after the boss fell.
+    const time* clock = w.first<time>();
+    time_bonus = time_bonus_units(g.stage_time, clock ? clock->step_min : 0, clock ? clock->step_sec : 0);
+    panel.center_word3 = points(time_bonus);
+
+    cristal_bonus = g.cristal;
+    panel.lavel4 = times(cristal_bonus);
+    panel.center_word4 = points(cristal_bonus);
+
+    if (with_ships) {
+        panel.lavel5 = times(g.lives);
+        live_bonus = ship_bonus_units(g.lives);
+        panel.center_word5 = points(live_bonus);
+    }
+    g.cristal = 0;
+
+    all_bonus = stage_bonus + time_bonus + cristal_bonus + live_bonus;
+    panel.center_word6 = points(all_bonus);
+}
+
+bool area_clear_tally::pay_out(World& w) {
+    waku* panel = insw.get();
+    if (all_bonus >= 1) {
+        --all_bonus;
+        // Straight into the score: no combo, but it earns extra ships like any other points.
+        gs(w).score += points_per_unit;
+        play_sound(w, "snd_pickup", 10);
+        if (panel) panel->center_word6 = points(all_bonus);
+    }
+    if (all_bonus <= 0) {
+        if (panel) panel->center_word6 = format(0, points_digits);
+        return true;
+    }
+    return false;
+}
+
+bool area_clear_tally::wait(int frames) {
+    if (++step_next < frames) return false;
+    step_next = 0;
+    return true;
+}
+
+void area_clear_tally::close_panel(World& w) {
+    if (waku* panel = insw.get()) w.remove(*panel);
+}
+
+void area_clear_tally::fields(FieldList& f) {
+    f.add("step_next", step_next);
+    f.add("stage_bonus", stage_bonus);
+    f.add("time_bonus", time_bonus);
+    f.add("cristal_bonus", cristal_bonus);
+    f.add("live_bonus", live_bonus);
+    f.add("all_bonus", all_bonus);
+}
+
+// --- Area clear ---------------------------------------------------------------------------------
+
+void next::on_create(World& w) {
+    // The bosses of areas 1, 3 and 6 make the clear themselves and their queues still end with
+    // one: the later one is no clear at all.
+    if (w.first<next_clear>() != this) {
+        w.remove(*this);
+        return;
+    }
+    GameState& g = gs(w);
+    g.stage_clear = std::max(g.stage_clear, g.stage_cnt);
+    // Written even when it did not rise, so the file always holds the best reached.
+    context(w).save->write({{"stage_clear", double(g.stage_clear)}});
+    announce(w);
+    if (player* ship = w.first<player>()) ship->step = 0;  // the shot sound is heard again
+    stage_bonus = time_bonus = cristal_bonus = live_bonus = all_bonus = 0;
+    step = 0;
+    status = 0;
+    step_next = 0;
+}
+
+void next::on_step(World& w) {
+    ++step;
+    if (status == 0 && step == panel_after_seconds * fps) {
+        open_panel(w, before_ending(w));
+        status = 1;
+    }
+    if (status == 1 && wait(pay_after_frames)) status = 2;
+    if (status == 2 && pay_out(w)) status = 3;
+    if (status == 3 && wait(leave_after_seconds * fps)) status = 4;
+    if (status == 4) {
+        close_panel(w);
+        status = 5;
+    }
+    if (status == 5) {
+        ++gs(w).stage_cnt;
+        w.next_room();  // area n + 1, or the ending after area 7
+        status = 9;
+    }
+}
+
+// --- Bonus-area clear ---------------------------------------------------------------------------
+
+void next_bonus::on_create(World&) {
+    step = 0;
+    status = 0;
+    step_next = step_move = 0;
+}
+
+void next_bonus::on_step(World& w) {
+    GameState& g = gs(w);
+    ++step;
+    if (status == 0) {
+        set_vspeed(g.scroll_speed);
+        if (y >= w.view_top()) status = 1;
+    }
+    if (status == 1) {
+        announce(w);
+        status = 2;
+    }
+    if (status == 2 && ++step_move == panel_after_seconds * fps) {
+        open_panel(w, false);  // never a ships bonus here
+        status = 3;
+    }
+    if (status == 3 && wait(pay_after_frames)) status = 4;
+    if (status == 4 && pay_out(w)) status = 5;
+    if (status == 5 && wait(leave_after_seconds * fps)) status = 6;
+    if (status == 6) {
+        close_panel(w);
+        status = 7;
+    }
+    if (status == 7) {
+        g.stage_cnt = 3;
+        w.goto_room(room::stage03);
+        status = 9;
+    }
+}
+
+void next_bonus::fields(FieldList& f) {
+    area_clear_tally::fields(f);
+    f.add("step_move", step_move);
+}
+
+}  // namespace sw::game
