@@ -1,7 +1,21 @@
+#include "game/bosses/framework.hpp"
 #include "game/kinds.hpp"
 
 namespace sw::game {
 
-void register_boss_kinds(KindRegistry&) {}
+void register_boss_kinds(KindRegistry& r) {
+    r.add<warning>("warning");
+    r.add<hp1>("hp1");
+    r.add<hp2>("hp2");
+    r.add<stageend>("stageend");
+
+    // The wrappers: a queue waits on them as on the kind they bring.
+    r.add<core01Mgr_n>("core01Mgr_n");
+    r.add<core02_n>("core02_n");
+    r.add<daisenMgr_n>("daisenMgr_n");
+    r.add<zanac_boss_n>("zanac_boss_n");
+    r.add<raiden_boss_n>("raiden_boss_n");
+    r.add<warning_n>("warning_n");
+}
 
 }  // namespace sw::game

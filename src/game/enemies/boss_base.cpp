@@ -1,12 +1,9 @@
 #include "game/enemies/boss_base.hpp"
 
 #include "game/enemies/bullets.hpp"
-#include "game/enemies/effects.hpp"
-#include "game/frame/companions.hpp"
 #include "game/frame/depths.hpp"
 #include "game/hud/messages.hpp"
 #include "game/hud/scoring.hpp"
-#include "game/player/lockon.hpp"
 
 namespace sw::game {
 
@@ -24,16 +21,6 @@ void boss::on_create(World& w) {
     depth = depth::boss;
 }
 
-void boss::defeat_effects(World& w) {
-    w.create<shake>(x, y);
-    bomMgr02& chain = w.create<bomMgr02>(x, y);
-    chain.ins_id = this;
-    w.remove_all<lock_marker>();
-    subImage = 0;
-    color = colors::dark_grey;
-    create_by_name(w, "coin_random", x, y);
-}
-
 void boss::on_end_step(World& w) {
     if ((damage == 1 || damage == 2) && hp <= 0) {
         hp = 0;
@@ -43,12 +30,12 @@ void boss::on_end_step(World& w) {
         path_end();
     }
     if (damage == 9 && ++step == 1) {
-        defeat_effects(w);
+        defeat_effects(w, *this, 0);
         status = 9;
         w.each(Selector::of_group(group_enemy), [](Entity& e) {
             if (auto* m = dynamic_cast<enemy*>(&e)) m->hp = 0;
         });
-        remove_all_by_name(w, "hp2");
+        w.remove_all<hp2>();
         w.remove_all(Selector::of_group(group_bullet));
         w.remove_all<bullet_m>();
         word_good(w, "EXCELLENT!", 1);

@@ -4,19 +4,15 @@
 // every bullet gone, "EXCELLENT!" and its score). Kinds that handle their own death in their
 // step are not members: this rule would catch the death first.
 #pragma once
-#include "game/enemies/enemy.hpp"
+#include "game/bosses/framework.hpp"
 
 namespace sw::game {
 
-class boss : public enemy {
+class boss : public boss_entity {
 public:
     void on_create(World& w) override;
     void on_step(World&) override {}
     void on_end_step(World& w) override;
-
-protected:
-    // Steps 2 to 5 of the defeat sequence, with frame 0.
-    void defeat_effects(World& w);
 };
 
 // Creates an entity of a kind known only by name, if the game has that kind (a piece another
