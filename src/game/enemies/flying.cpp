@@ -320,6 +320,15 @@ void enemy06::on_step(World& w) {
     cull(w);
 }
 
+// Armoured kinds ring under every shot: the sound restarts on the hit channel each time.
+void flying_enemy::ringing_hit(World& w, Entity& s, const char* sound) {
+    hit_spark(w, s.x, s.y);
+    play_hit(w, sound, 500);
+    w.remove(s);
+    color = colors::blue;
+    hp -= 1;
+}
+
 // --- enemy07: armoured interceptor --------------------------------------------------------------
 
 void enemy07::on_create(World& w) {
@@ -327,13 +336,7 @@ void enemy07::on_create(World& w) {
     drift(w, 2);
 }
 
-void enemy07::on_shot(World& w, Entity& s) {
-    hit_spark(w, s.x, s.y);
-    play_hit(w, "snd_ring", 500);
-    w.remove(s);
-    color = colors::blue;
-    hp -= 1;
-}
+void enemy07::on_shot(World& w, Entity& s) { ringing_hit(w, s, "snd_ring"); }
 
 void enemy07::on_step(World& w) {
     activate(w);
@@ -379,13 +382,7 @@ void enemy08::on_create(World& w) {
     drift(w, 2);
 }
 
-void enemy08::on_shot(World& w, Entity& s) {
-    hit_spark(w, s.x, s.y);
-    play_hit(w, "snd_tate", 500);
-    w.remove(s);
-    color = colors::blue;
-    hp -= 1;
-}
+void enemy08::on_shot(World& w, Entity& s) { ringing_hit(w, s, "snd_tate"); }
 
 void enemy08::on_step(World& w) {
     if (activate(w)) motion_set(270, 1.7);

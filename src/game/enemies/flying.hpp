@@ -38,6 +38,8 @@ public:
     void fields(FieldList& f) override;
 
 protected:
+    // The shot rule of the armoured kinds: spark, their own hit sound, shot spent, flash, 1 hp.
+    void ringing_hit(World& w, Entity& s, const char* sound);
     struct Sizing {
         int locks[3];
         double spd[3];
