@@ -1,5 +1,6 @@
 #include "game/kinds.hpp"
 #include "game/stages/area_clear.hpp"
+#include "game/stages/ending.hpp"
 #include "game/stages/gameover.hpp"
 #include "game/stages/stage_controllers.hpp"
 
@@ -19,6 +20,7 @@ void register_stage_kinds(KindRegistry& r) {
     r.add<next_clear>("next");
     r.add<next_bonus>("next_bonus");
     r.add<waku>("waku");
+    r.add<ending>("ending");
 }
 
 }  // namespace sw::game

@@ -1,0 +1,174 @@
+#include "game/stages/ending.hpp"
+
+#include "game/frame/backdrop.hpp"
+#include "game/frame/companions.hpp"
+#include "game/frame/depths.hpp"
+#include "game/frame/game_state.hpp"
+#include "game/frame/rooms.hpp"
+#include "game/frame/sound_channels.hpp"
+#include "game/frontend/gate.hpp"
+#include "game/hud/displays.hpp"
+#include "game/hud/text.hpp"
+#include "game/player/controls.hpp"
+#include "game/player/lockon.hpp"
+#include "game/player/ship.hpp"
+#include "game/stages/gameover.hpp"
+
+namespace sw::game {
+
+// Twelve lines, the seventh empty: the farewell to the hero.
+const char* const ending::story =
+    "THE LAST FORTRESS HAS#"
+    "FALLEN, AND THE SKIES#"
+    "ARE QUIET ONCE AGAIN.#"
+    "THE PEOPLE BELOW LOOK#"
+    "UP AND SEE THE STARS#"
+    "WHERE FIRE RAINED.#"
+    "#"
+    "THANK YOU, SKY WARDEN.#"
+    "YOUR FLIGHT IS OVER,#"
+    "BUT YOUR NAME WILL BE#"
+    "TOLD IN EVERY HANGAR.#"
+    "FAREWELL.";
+
+// Ten lines: heading, programming, music and the thanks, each apart by an empty line.
+const char* const ending::staff =
+    "SKY WARDEN STAFF#"
+    "#"
+    "PROGRAM#"
+    "OSPREL#"
+    "#"
+    "MUSIC#"
+    "DUSKFIDDLE#"
+    "#"
+    "THANK YOU#"
+    "FOR PLAYING!";
+
+void ending::on_create(World& w) {
+    status = 0;
+    step = step_move = submit_step = 0;
+    depth = depth::message;
+    wrhite_arcade_score(w);
+    w.remove_all<footer>();
+    w.remove_all<time>();
+    hide_sights(w);
+    w.create<bgstar>(0, 0);
+    if (gateMgr* gate = w.first<gateMgr>()) gate->status = 3;  // open the gate the area clear closed
+}
+
+void ending::hide_sights(World& w) {
+    // The sight stays with its state, only undrawn; a ship still flying in when the area 7 clear
+    // left makes its sight here, and that one is hidden as well.
+    w.each<lockon>([](lockon& sight) { sight.visible = false; });
+}
+
+btn& ending::make_button(World& w, const char* label) {
+    btn& b = w.create<btn>(120, w.room_bottom() - button_above_bottom);
+    b.word = label;
+    b.color = label_highlight;
+    b.status = 1;
+    return b;
+}
+
+bool ending::chosen(const World& w, const btn* b) { return (b && b->released) || confirm_pressed(w.input); }
+
+void ending::on_step(World& w) {
+    GameState& g = gs(w);
+    ++step;
+    hide_sights(w);
+    if (status == 0) {
+        g.scroll_speed = 1;
+        g.bg_speed = 1;
+        title1 = "MISSION COMPLETE!#";
+        status = 1;
+    }
+    if (status == 1) {
+        if (++step_move == heading_seconds * fps) {
+            if (player* ship = w.first<player>()) {
+                ship->subImage = 4;
+                ship->status = 0;
+                ship->set_speed(0);  // no sideways drift left over from the keys of play
+                w.create<long_>(ship->x, ship->y);
+            }
+            step_move = 0;
+            status = 2;
+        }
+    }
+    if (status == 2) {
+        title1.clear();
+        if (player* ship = w.first<player>()) {
+            ship->set_vspeed(-ship_climb);
+            if (ship->y <= w.view_top() - ship_gone_above) {
+                w.remove_all<long_>();
+                w.remove(*ship);
+                step_move = 0;
+                status = 3;
+            }
+        } else {
+            step_move = 0;
+            status = 3;
+        }
+    }
+    if (status == 3) {
+        if (++step_move == music_after_seconds * fps) {
+            play_music(w, "snd_music_ending", false);
+            insw = &word4(w, 24, w.room_bottom(), story);
+        }
+        if (step_move > story_seconds * fps) {
+            step_move = 0;
+            status = 4;
+        }
+    }
+    if (status == 4) {
+        ++step_move;
+        if (step_move == 1) w.remove_all<word4_message>();
+        if (step_move == 2) insw2 = &word4(w, 24, w.room_bottom(), staff);
+        if (step_move == credits_seconds * fps) status = 5;
+    }
+    if (status == 5) {
+        ins_b1 = &make_button(w, "RESULT");
+        status = 6;
+    }
+    if (status == 6) {
+        if (chosen(w, ins_b1.get())) {
+            step_move = 0;
+            status = 7;
+        }
+    }
+    if (status == 7) {
+        ++step_move;
+        if (step_move == 1) {
+            if (word4_message* credits = insw2.get()) w.remove(*credits);
+            if (btn* b = ins_b1.get()) w.remove(*b);
+        }
+        if (step_move == table_after_frames) {
+            w.create<arcade_score_rank>(0, 0);
+            ins_b2 = &make_button(w, "RETURN TITLE");
+            status = 8;
+        }
+    }
+    if (status == 8) {
+        if (chosen(w, ins_b2.get())) status = 9;
+    }
+    if (status == 9) {
+        ++submit_step;
+        if (submit_step == 1) {
+            play_sound(w, "snd_submit", 10);
+            stop_music(w);
+        }
+        if (submit_step == leave_after_frames) w.goto_room(room::title);
+    }
+    common_routine(w);
+}
+
+void ending::on_draw(const World& w, DrawList& out) const {
+    text(w, out, 120, w.room_bottom() - heading_above_bottom, title1, colors::cyan, Align::center);
+}
+
+void ending::fields(FieldList& f) {
+    f.add("step_move", step_move);
+    f.add("submit_step", submit_step);
+    f.add("title1", title1);
+}
+
+}  // namespace sw::game
