@@ -3,9 +3,11 @@
 #include <string>
 
 #include "engine/world.hpp"
+#include "game/caravan/caravan.hpp"
 #include "game/frame/boot.hpp"
 #include "game/frontend/select.hpp"
 #include "game/frontend/title.hpp"
+#include "game/stages/ending.hpp"
 #include "game/stages/stage_controllers.hpp"
 
 namespace sw::game::room {
@@ -24,10 +26,10 @@ std::vector<RoomInfo> table() {
         {"rm_stage05", kind_of<game::stage05>(), height},
         {"rm_stage06", kind_of<game::stage06>(), height},
         {"rm_stage07", kind_of<game::stage07>(), height},
-        {"rm_ending", 0, height},
+        {"rm_ending", kind_of<game::ending>(), height},
         {"rm_stage_bonus", kind_of<game::stage_bonus>(), height},
-        {"rm_calavan", 0, height},
-        {"rm_calavan_result", 0, height},
+        {"rm_calavan", kind_of<game::calavan>(), height},
+        {"rm_calavan_result", kind_of<game::calavan_result>(), height},
     };
 }
 

@@ -9,7 +9,12 @@ namespace sw::game {
 namespace {
 
 struct Channels : ::testing::Test, test::GameFixture {
-    void SetUp() override { w.start(room::calavan); }
+    // A play room with its caravan run taken away: only the channels are under test.
+    void SetUp() override {
+        w.start(room::calavan);
+        w.remove_everything();
+        g().calavan = 0;
+    }
     SoundState state(SoundHandle h) const { return audio.state(h); }
 };
 

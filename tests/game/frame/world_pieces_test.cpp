@@ -18,7 +18,12 @@ namespace {
 using test::GameFixture;
 
 struct Frame : ::testing::Test, GameFixture {
-    void SetUp() override { w.start(room::calavan); }  // a play room with no controller yet
+    // A play room emptied of its caravan run, so only what a test makes is there.
+    void SetUp() override {
+        w.start(room::calavan);
+        w.remove_everything();
+        g().calavan = 0;
+    }
 };
 
 TEST_F(Frame, ShadowOfARemovedOwnerDrawsNothingAndGoesNextFrame) {

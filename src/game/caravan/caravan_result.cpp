@@ -1,0 +1,134 @@
+#include "game/caravan/caravan.hpp"
+
+#include "game/frame/backdrop.hpp"
+#include "game/frame/companions.hpp"
+#include "game/frame/depths.hpp"
+#include "game/frame/game_state.hpp"
+#include "game/frame/rooms.hpp"
+#include "game/frame/save_file.hpp"
+#include "game/frame/sound_channels.hpp"
+#include "game/hud/displays.hpp"
+#include "game/hud/text.hpp"
+#include "game/player/controls.hpp"
+#include "game/player/ship.hpp"
+#include "game/stages/gameover.hpp"
+
+namespace sw::game {
+
+namespace {
+
+// Where the high-score line stands: 140 below the top of a room one view high.
+constexpr double hi_score_line_y = 140;
+
+}  // namespace
+
+// --- The caravan top ten ------------------------------------------------------------------------
+
+std::array<double, 10> calavan_table_with(const std::array<double, 10>& table, double score) {
+    return arcade_table_with(table, score);  // both tables follow the one rule
+}
+
+void wrhite_calavan_score(World& w) {
+    SaveFile& save = *context(w).save;
+    save.write_table(ScoreTable::calavan, calavan_table_with(save.read_table(ScoreTable::calavan), gs(w).score));
+}
+
+// --- Results controller -------------------------------------------------------------------------
+
+void calavan_result::on_create(World& w) {
+    step = 0;
+    status = 0;
+    submit_step = 0;
+    depth = depth::message;
+    wrhite_calavan_score(w);
+    w.remove_all<player>();
+    w.remove_all<footer_calavan>();
+    w.remove_all<time>();
+    w.create<bgstar>(0, 0);
+}
+
+void calavan_result::on_step(World& w) {
+    ++step;
+    if (status == 0) {
+        if (step == 1) title1 = "CALAVAN MODE#RESULT";
+        if (step == summary_seconds * fps) status = 1;
+    }
+    if (status == 1) {
+        w.create<calavan_score_rank>(0, 0);
+        btn& b = w.create<btn>(120, w.room_bottom() - 100);
+        b.word = "RETURN TITLE";
+        b.color = colors::cyan;
+        b.status = 1;
+        ins_b = &b;
+        status = 2;
+    }
+    if (status == 2) {
+        const btn* b = ins_b.get();
+        if ((b && b->released) || confirm_pressed(w.input)) status = 9;
+    }
+    if (status == 9) {
+        ++submit_step;
+        if (submit_step == 1) {
+            play_sound(w, "snd_submit", 10);
+            stop_music(w);
+        }
+        if (submit_step == leave_frames) w.goto_room(room::title);
+    }
+    common_routine(w);
+}
+
+void calavan_result::on_draw(const World& w, DrawList& out) const {
+    const GameState& g = gs(w);
+    const double top = w.view_top();
+    text(w, out, 120, top + 48, title1, colors::cyan, Align::center);
+    if (status != 0) return;
+    text(w, out, 120, top + hi_score_line_y, "HIGH SCORE " + format(g.hi_score_calavan, 8), colors::white,
+         Align::center);
+    text(w, out, 120, top + 72, "YOUR SCORE " + format(g.score, 8), colors::cyan, Align::center);
+    if (g.hi_score_calavan == g.score)
+        text(w, out, 120, top + 108, "YOU GOT A HIGH SCORE!!", colors::magenta, Align::center);
+}
+
+void calavan_result::fields(FieldList& f) {
+    f.add("submit_step", submit_step);
+    f.add("title1", title1);
+}
+
+// --- Results table ------------------------------------------------------------------------------
+
+void calavan_score_rank::on_create(World& w) {
+    depth = depth::message;
+    hiscore = context(w).save->read_table(ScoreTable::calavan);
+    hiscore_flg.fill(0);
+    const double score = gs(w).score;
+    if (score == 0) return;
+    for (size_t r = 0; r < hiscore.size(); ++r)
+        if (hiscore[r] <= score) {
+            hiscore_flg[r] = 1;  // after the insertion, the rank the run's score went to
+            break;
+        }
+}
+
+void calavan_score_rank::on_draw(const World& w, DrawList& out) const {
+    const double bottom = w.room_bottom();
+    text(w, out, 120, bottom - 300, "RANK  SCORE   ", colors::yellow, Align::center);
+    for (size_t r = 0; r < hiscore.size(); ++r) {
+        const std::string row = format(double(r + 1), 2) + "    " + format(hiscore[r], 8);
+        text(w, out, 120, bottom - 284 + 16 * double(r), row, hiscore_flg[r] ? colors::cyan : colors::white,
+             Align::center);
+    }
+}
+
+void calavan_score_rank::fields(FieldList& f) {
+    static const char* const score_names[10] = {"hiscore1", "hiscore2", "hiscore3", "hiscore4", "hiscore5",
+                                                "hiscore6", "hiscore7", "hiscore8", "hiscore9", "hiscore10"};
+    static const char* const flag_names[10] = {"hiscore_flg1", "hiscore_flg2", "hiscore_flg3", "hiscore_flg4",
+                                               "hiscore_flg5", "hiscore_flg6", "hiscore_flg7", "hiscore_flg8",
+                                               "hiscore_flg9", "hiscore_flg10"};
+    for (size_t r = 0; r < hiscore.size(); ++r) {
+        f.add(score_names[r], hiscore[r]);
+        f.add(flag_names[r], hiscore_flg[r]);
+    }
+}
+
+}  // namespace sw::game
