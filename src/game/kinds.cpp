@@ -13,6 +13,7 @@ const KindRegistry& kinds() {
         register_special_kinds(r);
         register_wave_kinds(r);
         register_item_kinds(r);
+        register_ground_kinds(r);
         register_boss_kinds(r);
         register_stage_kinds(r);
         register_hud_kinds(r);

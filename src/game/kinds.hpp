@@ -18,6 +18,7 @@ void register_flying_kinds(KindRegistry& r);
 void register_special_kinds(KindRegistry& r);
 void register_wave_kinds(KindRegistry& r);
 void register_item_kinds(KindRegistry& r);
+void register_ground_kinds(KindRegistry& r);
 void register_boss_kinds(KindRegistry& r);
 void register_stage_kinds(KindRegistry& r);
 void register_hud_kinds(KindRegistry& r);
