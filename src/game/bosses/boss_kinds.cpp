@@ -1,4 +1,6 @@
+#include "game/bosses/core_bosses.hpp"
 #include "game/bosses/framework.hpp"
+#include "game/bosses/midbosses.hpp"
 #include "game/kinds.hpp"
 
 namespace sw::game {
@@ -8,6 +10,7 @@ void register_boss_kinds(KindRegistry& r) {
     r.add<hp1>("hp1");
     r.add<hp2>("hp2");
     r.add<stageend>("stageend");
+    register_midboss_kinds(r);
 
     // The wrappers: a queue waits on them as on the kind they bring.
     r.add<core01Mgr_n>("core01Mgr_n");
@@ -16,6 +19,8 @@ void register_boss_kinds(KindRegistry& r) {
     r.add<zanac_boss_n>("zanac_boss_n");
     r.add<raiden_boss_n>("raiden_boss_n");
     r.add<warning_n>("warning_n");
+
+    register_core_kinds(r);
 }
 
 }  // namespace sw::game

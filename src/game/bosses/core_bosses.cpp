@@ -1,0 +1,817 @@
+#include "game/bosses/core_bosses.hpp"
+
+#include <algorithm>
+
+#include "engine/path.hpp"
+
+#include "game/enemies/bullets.hpp"
+#include "game/enemies/effects.hpp"
+#include "game/frame/companions.hpp"
+#include "game/frame/depths.hpp"
+#include "game/frame/game_state.hpp"
+#include "game/frame/sound_channels.hpp"
+#include "game/player/lockon.hpp"
+#include "game/enemies/boss_base.hpp"
+#include "game/hud/items.hpp"
+#include "game/hud/messages.hpp"
+#include "game/enemies/ground.hpp"
+#include "game/frame/rooms.hpp"
+#include "game/frame/save_file.hpp"
+#include "game/hud/scoring.hpp"
+#include "game/player/ship.hpp"
+#include "game/stages/area_clear.hpp"
+
+namespace sw::game {
+
+namespace {
+
+constexpr double field_centre = 120;
+
+// The upper station's drift: a slow lazy figure across the top, back where it began, so each
+// lap runs on from the last.
+const Path& path_core02_01() {
+    static const Path p("path_core02_01",
+                        {{0, 0}, {-40, 10}, {-56, 30}, {-30, 44}, {0, 36}, {30, 44}, {56, 30}, {40, 10}, {0, 0}},
+                        true, true);
+    return p;
+}
+
+// The lower station's sway: side to side, close over the ship.
+const Path& path_core02_02() {
+    static const Path p("path_core02_02", {{0, 0}, {-60, -16}, {0, -8}, {60, -16}, {0, 0}}, true, true);
+    return p;
+}
+
+// The third area's sweeps: a wide weave over the upper field, then a tighter loop once revived.
+const Path& path_w1() {
+    static const Path p("path_w1", {{0, 0}, {-60, 20}, {-70, 60}, {0, 40}, {70, 60}, {60, 20}, {0, 0}}, true, true);
+    return p;
+}
+const Path& path_w2() {
+    static const Path p("path_w2", {{0, 0}, {-56, 40}, {0, 90}, {56, 40}, {0, 0}}, true, true);
+    return p;
+}
+
+// Formation offsets from the manager, in the order ins0..ins4.
+constexpr double formation[5][2] = {{0, 0}, {-36, 0}, {36, 0}, {-36, -24}, {36, -24}};
+
+constexpr Color red = 0xFF0000;
+
+}  // namespace
+
+// --- core02 --------------------------------------------------------------------------------------
+
+void core02::on_create(World& w) {
+    enemy::on_create(w);
+    const GameState& g = gs(w);
+    size_boss({125, 165, 200}, {2, 3, 4}, g.mode);
+    depth = depth::boss;
+    spname = w.sprite("spr_core02");
+    damage = 8;
+    status = 0;
+    subImage = 2;
+    visible = false;
+    nextflg = 1;
+    x1 = x2 = field_centre;
+    y1 = w.room_bottom() - 300;
+    y2 = w.room_bottom() - 100;
+    s_height = 5;
+    make_shadow(w, *this, spname);
+    show_shadow(false);
+    set_vspeed(g.scroll_speed);
+}
+
+void core02::show_shadow(bool shown) {
+    if (Entity* s = ins_s.get()) s->visible = shown;
+}
+
+bool core02::approach(double tx, double ty, double speed) {
+    if (distance_between(x, y, tx, ty) <= 2) {
+        set_speed(0);
+        return true;
+    }
+    motion_set(heading_between(x, y, tx, ty), std::min(speed, distance_between(x, y, tx, ty)));
+    return false;
+}
+
+void core02::fire_laser(World& w) {
+    if (laser_cnt == 0) play_sound(w, "snd_laser", 10);
+    ++laser_cnt;
+    w.create<bullet_l>(x, y + 48).motion_set(270, spd);
+}
+
+void core02::fire_missiles(World& w) {
+    w.create<bullet_m>(x - 20, y - 48).motion_set(90, spd + 1);
+    w.create<bullet_m>(x + 20, y - 48).motion_set(90, spd + 1);
+    play_sound(w, "snd_missile", 500);
+}
+
+void core02::fire_spiral(World& w, bool reversed, double speed, bool face) {
+    turn_spiral(reversed);
+    for (double d : {dir1, dir2}) {
+        bullet4& b = w.create<bullet4>(x, y);
+        b.motion_set(d, speed);
+        if (face) b.rot = d;
+    }
+}
+
+void core02::upper_attack(World& w) {
+    const int s = step_move;
+    if (s == 1) {
+        subImage = 0;
+        damage = 1;
+        path_start(path_core02_01(), 0.5, PathEnd::restart);
+        step_laser = step_bullet = step_missile = 0;
+    }
+    if ((s >= 11 && s <= 99) || (s >= 411 && s <= 499)) {
+        if (fire_due(step_laser, 15)) fire_laser(w);
+    }
+    if (s >= 111 && s <= 170) {
+        laser_cnt = 0;
+        if (fire_due(step_missile, 20)) fire_missiles(w);
+    }
+    if (s == 301) path_speed = 0;
+    if (s >= 301 && s <= 349 && gs(w).mode >= 2) {
+        if (fire_due(step_bullet, 5)) fire_spiral(w, false, spd, true);
+    }
+    if (s == 350) path_speed = 0.5;
+    if (s == 700) {
+        path_end();
+        damage = 8;
+        subImage = 2;
+        s_height = picture;
+        show_shadow(false);
+    }
+    if (s >= 701 && s <= 799) --s_height;
+    if (s == 800) visible = false;
+    if (s == 850) {
+        x = x2;
+        y = y2;
+        s_height = 5;
+    }
+    if (s >= 851) {
+        subImage = 2;
+        damage = 8;
+        s_height = std::min(s_height + 1, picture);
+        if (s >= 861) visible = true;
+    }
+    if (s == 960) {
+        show_shadow(true);
+        status = 5;
+        step_move = 0;
+    }
+}
+
+void core02::lower_attack(World& w) {
+    const int s = step_move;
+    if (s == 1) {
+        subImage = 0;
+        damage = 1;
+        path_start(path_core02_02(), 0.5, PathEnd::restart);
+        step_missile = 0;
+    }
+    if ((s >= 11 && s <= 70) || (s >= 211 && s <= 270)) {
+        if (fire_due(step_missile, 20)) fire_missiles(w);
+    }
+    if (s == 400) {
+        path_end();
+        damage = 8;
+        subImage = 2;
+        s_height = picture;
+    }
+    if (s >= 401 && s <= 499) --s_height;
+    if (s == 500) {
+        visible = false;
+        show_shadow(false);
+    }
+    if (s == 550) {
+        x = x1;
+        y = y1;
+        s_height = 5;
+    }
+    if (s >= 551) {
+        subImage = 2;
+        damage = 8;
+        s_height = std::min(s_height + 1, picture);
+        if (s >= 561) visible = true;
+    }
+    if (s == 660) {
+        show_shadow(true);
+        status = 4;
+        step_move = 0;
+    }
+}
+
+void core02::rage_attack(World& w) {
+    const int s = step_move;
+    if (s == 30) {
+        path_start(path_core02_01(), 2, PathEnd::restart);
+        damage = 1;
+    }
+    if (s == 60) {
+        step_bullet = 0;
+        path_speed = 0;
+    }
+    if (s >= 61 && s <= 119 && fire_due(step_bullet, 5)) fire_spiral(w, false, spd + 1, false);
+    if (s >= 161 && s <= 219 && fire_due(step_bullet, 5)) fire_spiral(w, true, spd + 1, false);
+    if (s == 250) {
+        w.create<shake>(x, y);
+        w.create<bullet_m>(x - 20, y - 48).motion_set(90, spd + 1);
+        w.create<bullet_m>(x + 20, y - 48).motion_set(90, spd + 1);
+        w.create<bullet_m>(x - 20, y - 48).motion_set(135, spd + 1);
+        w.create<bullet_m>(x + 20, y - 48).motion_set(45, spd + 1);
+        play_sound(w, "snd_missile", 500);
+    }
+    if (s == 260) path_speed = 2;
+    if (s == 270) step_move = 0;
+}
+
+void core02::drive_backdrop(World& w) {
+    GameState& g = gs(w);
+    if (nextflg == 1) {
+        BackgroundLayer& far = w.scene.layers[2];
+        if (far.visible) far.x += 0.1f;
+        if (status >= 3) {
+            BackgroundLayer& near = w.scene.layers[0];
+            near.vspeed = std::min(near.vspeed + 0.01f, 10.0f);
+            g.bg_speed = std::min(g.bg_speed + 0.01, 6.0);
+        }
+    } else if (status >= 3 && g.scroll_speed < 4) {
+        g.scroll_speed += 0.01;
+    }
+}
+
+void core02::on_step(World& w) {
+    if (status > 0) drive_backdrop(w);
+
+    // Out of hit points while it can be hurt: beaten.
+    if (status < 9 && damage == 1 && hp <= 0) {
+        boss_defeat(w, *this, 0);
+        visible = true;
+        show_shadow(true);
+        set_speed(0);
+        set_vspeed(3);
+        return;
+    }
+    // At 40 % it leaves its station cycle for good and turns on the ship in red.
+    if ((status == 4 || status == 5) && hp <= 0.4 * hps) {
+        path_end();
+        status = 6;
+        step_move = 0;
+        damage = 0;
+        w.create<shake>(x, y);
+        w.create<bomMgr>(x, y).ins_id = this;
+    }
+    if (status == 6 || status == 7) subImage = 0;
+
+    switch (status) {
+        case 0:
+            set_vspeed(gs(w).scroll_speed);
+            if (y >= w.view_top() - 200) {
+                if (nextflg == 1) boss_sound(w);
+                target(w, x, y);
+                status = 1;
+            }
+            break;
+        case 1:
+            if (y >= w.room_bottom() - 300) status = 2;
+            break;
+        case 2:
+            if (approach(x1, y1, 4)) {
+                damage = 8;
+                status = 3;
+                step_move = 0;
+            }
+            break;
+        case 3:
+            ++step_move;
+            s_height = std::min(s_height + 1, picture);
+            if (step_move == 15) {
+                visible = true;
+                subImage = 2;
+            }
+            if (step_move == 3 * fps) {
+                inshp = &w.create<hp2>(x, y);
+                inshp->ins_id = this;
+                damage = 0;
+            }
+            if (step_move == 4 * fps) {
+                subImage = 0;
+                damage = 1;
+                show_shadow(true);
+            }
+            if (step_move == 5 * fps) {
+                status = 4;
+                step_move = 0;
+            }
+            break;
+        case 4:
+            ++step_move;
+            upper_attack(w);
+            break;
+        case 5:
+            ++step_move;
+            lower_attack(w);
+            break;
+        case 6:
+            color = 0xFF0000;
+            s_height = picture;
+            if (approach(x1, y1, 1)) {
+                status = 7;
+                step_move = 0;
+            }
+            break;
+        case 7:
+            ++step_move;
+            color = 0xFF0000;
+            rage_attack(w);
+            break;
+        case 9:
+            ++step_move;
+            if (step_move == 3 * fps) {
+                if (nextflg == 1) {
+                    w.create<next>(x, y);
+                    status = 10;
+                } else {
+                    w.remove(*this);
+                    return;
+                }
+            }
+            break;
+        default:
+            break;
+    }
+
+    if (damage == 1 && subImage != 2) idle_blink(step_sprite);
+    subImageFlg = int(subImage);
+}
+
+void core02::on_draw(const World& w, DrawList& out) const {
+    DrawSprite s;
+    s.sprite = spname;
+    s.frame = int(subImage);
+    if (subImage == 2) {
+        s.x = float(x - picture / 2.0);
+        s.y = float(y - picture / 2.0);
+        s.part_w = picture;
+        s.part_h = std::clamp(s_height, 0, picture);
+    } else {
+        s.x = float(x);
+        s.y = float(y);
+        s.color = color;
+    }
+    out.push_back({s, false});
+    if (status == 4 && ((step_move >= 1 && step_move <= 19) || (step_move >= 401 && step_move <= 419))) {
+        DrawSprite glow;
+        glow.sprite = w.sprite("spr_laser_h");
+        glow.x = float(x);
+        glow.y = float(y + 48);
+        glow.additive = true;
+        out.push_back({glow, false});
+    }
+}
+
+void core02::fields(FieldList& f) {
+    boss_entity::fields(f);
+    f.add("x1", x1);
+    f.add("y1", y1);
+    f.add("x2", x2);
+    f.add("y2", y2);
+    f.add("s_height", s_height);
+    f.add("laser_cnt", laser_cnt);
+    f.add("step_laser", step_laser);
+    f.add("step_bullet", step_bullet);
+    f.add("step_missile", step_missile);
+    f.add("subImageFlg", subImageFlg);
+    f.add("step_sprite", step_sprite);
+}
+
+// --- core01Mgr ------------------------------------------------------------------------------------
+
+void core01Mgr::on_create(World& w) {
+    enemy::on_create(w);
+    spname = -1;
+    damage = 0;
+    hp = hps = 0;
+    nextflg = 1;
+    depth = depth::boss;
+    set_vspeed(gs(w).scroll_speed);
+}
+
+template <class F>
+void core01Mgr::each_piece(F&& f) {
+    for (Ref<Entity>* r : {&ins0, &ins1, &ins2, &ins3, &ins4})
+        if (auto* p = dynamic_cast<core01_piece*>(r->get())) f(*p);
+}
+
+void core01Mgr::on_step(World& w) {
+    GameState& g = gs(w);
+    if (status == 0) {
+        set_vspeed(g.scroll_speed);
+        if (y >= w.room_bottom() - 600) {
+            if (nextflg == 1) boss_sound(w);
+            target(w, x, y);
+            Ref<Entity>* refs[5] = {&ins0, &ins1, &ins2, &ins3, &ins4};
+            core01_piece* made[5] = {&w.create<core01>(x, y), &w.create<core01_1>(x, y), &w.create<core01_2>(x, y),
+                                     &w.create<core01_3>(x, y), &w.create<core01_4>(x, y)};
+            for (int i = 0; i < 5; ++i) {
+                made[i]->mgr = this;
+                made[i]->status = 1;
+                *refs[i] = made[i];
+            }
+            status = 1;
+            step_move = 0;
+        }
+        return;
+    }
+
+    // The shared hit points: nothing once the core is gone.
+    double sum = 0;
+    if (ins0) each_piece([&](core01_piece& p) { sum += p.hp; });
+    hp = sum;
+    // A last hit taking the sum below zero skips the sweep below: straight to the wreck.
+    if (hp < 0 && status < 9) {
+        status = 9;
+        step_destroy = 0;
+    }
+    int i = 0;
+    for (Ref<Entity>* r : {&ins0, &ins1, &ins2, &ins3, &ins4}) {
+        if (Entity* p = r->get()) {
+            p->x = x + formation[i][0];
+            p->y = y + formation[i][1];
+        }
+        ++i;
+    }
+    if (status >= 1 && status <= 5)
+        if (Entity* core = ins0.get()) core->status = status;
+    if (g.scroll_speed < 4) g.scroll_speed += 0.01;
+    if (y <= w.room_bottom() - 800 || y >= w.room_bottom() + 200 || x >= 240 + 48 || x <= -48) {
+        w.remove(*this);
+        return;
+    }
+
+    if (status == 1) {
+        ++step_move;
+        set_vspeed(g.scroll_speed);
+        if (step_move == 1) {
+            inshp = &w.create<hp2>(x, y);
+            inshp->ins_id = this;
+        }
+        if (y >= w.room_bottom() - 300) {
+            set_speed(0);
+            path_start(path_w1(), 2, PathEnd::restart);
+            status = 2;
+            if (auto* core = dynamic_cast<core01*>(ins0.get())) {
+                core->status = 2;
+                core->step_move = 0;
+            }
+        }
+    }
+    if (status == 1 || status == 2) {
+        cnt = 0;
+        each_piece([&](core01_piece& p) { cnt += p.damage == 9; });
+        if (cnt >= 3) {
+            path_end();
+            status = 3;
+            w.create<shake>(x, y);
+            w.create<bomMgr>(x, y).ins_id = this;
+        }
+    }
+    if (status == 3 && approach_point(w)) {
+        status = 4;
+        step_move = 0;
+    }
+    if (status == 4 && ++step_move >= 60) {
+        path_start(path_w2(), 2, PathEnd::restart);
+        status = 5;
+    }
+    if (status == 5) {
+        each_piece([](core01_piece& p) { p.status = 5; });
+        status = 6;
+    }
+    if (status >= 1 && status <= 8 && hp <= 0) {
+        w.each(Selector::of_group(group_enemy), [](Entity& e) { e.status = 9; });
+        remove_all_by_name(w, "lad2whiteMgr");
+        remove_all_by_name(w, "lad2redMgr");
+        defeat_clear(w);
+        damage = 9;
+        status = 9;
+        step_destroy = 0;
+        return;
+    }
+    if (status == 9) {
+        path_speed = -2;
+        if (++step_destroy == 2 * fps) {
+            path_end();
+            w.create<shake>(x, y);
+            w.create<bomMgr02>(x, y).ins_id = this;
+            w.create<coin_random>(x, y);
+            word_good(w, "EXCELLENT!", 1);
+            each_piece([](core01_piece& p) { p.status = 10; });
+            set_speed(0);
+            set_vspeed(3);
+            status = 10;
+        }
+    }
+    if (status == 10 && y >= w.room_bottom() + 64) {
+        if (nextflg == 1 && g.calavan == 0) w.create<next>(x, y);
+        w.remove(*this);
+    }
+}
+
+bool core01Mgr::approach_point(World& w) {
+    const double tx = 120, ty = w.view_top() + 120;
+    const double d = distance_between(x, y, tx, ty);
+    if (d <= 2) {
+        set_speed(0);
+        return true;
+    }
+    motion_set(heading_between(x, y, tx, ty), std::min(1.0, d));
+    return false;
+}
+
+void core01Mgr::on_destroy(World& w) {
+    for (Ref<Entity>* r : {&ins0, &ins1, &ins2, &ins3, &ins4})
+        if (Entity* p = r->get()) w.remove(*p);
+    enemy::on_destroy(w);
+}
+
+void core01Mgr::fields(FieldList& f) {
+    boss_entity::fields(f);
+    f.add("cnt", cnt);
+    f.add("step_destroy", step_destroy);
+}
+
+// --- the core and its pieces ---------------------------------------------------------------------
+
+void core01_piece::on_create(World& w) {
+    enemy::on_create(w);
+    size_boss({15, 20, 25}, {2.1, 3.1, 4.1}, gs(w).mode);
+    spname = w.sprite(sprite_name());
+    depth = depth::boss;
+    damage = 1;
+    status = 1;
+}
+
+void core01_piece::on_step(World& w) {
+    if (dies_now()) {
+        boss_part_death(w, *this);
+        hp = 0;
+        return;
+    }
+    if (status == 5) {
+        damage = 1;
+        hp = hps;
+        status = 6;
+        step_move = 0;
+    }
+    if (status == 6) {
+        color = red;
+        second_phase(w);
+    }
+    if (status == 9) color = colors::dark_grey;
+    if (status == 10) color = colors::black;
+}
+
+void core01_piece::on_draw(const World&, DrawList& out) const {
+    DrawSprite s;
+    s.sprite = spname;
+    s.frame = int(subImage);
+    s.x = float(x);
+    s.y = float(y);
+    s.color = color;
+    out.push_back({s, false});
+}
+
+void core01_piece::fields(FieldList& f) { boss_entity::fields(f); }
+
+void core01_3::second_phase(World& w) {
+    if (++step_move < 200) return;
+    step_move = 0;
+    w.create<bullet_m>(x + muzzle(), y - 24).motion_set(90, spd + 1);
+    play_sound(w, "snd_missile", 500);
+}
+
+void core01::on_step(World& w) {
+    core01Mgr* m = mgr.get();
+    if (dies_now()) {
+        if (m) m->path_speed = 2;
+        boss_part_death(w, *this);
+        subImage = 1;
+        return;
+    }
+    // A dead core keeps frame 1 even while the manager drives its phase on.
+    if (status != 9 && damage != 9) idle_blink(step_sprite);
+    if (status == 9) {
+        subImage = 1;
+        damage = 9;
+        color = colors::dark_grey;
+    }
+    if (status == 2) {
+        ++step_move;
+        if (step_move == 1) step_laser = step_bullet = 0;
+        if (step_move >= 11 && step_move <= 49 && fire_due(step_laser, 15)) {
+            if (laser_cnt == 0) play_sound(w, "snd_laser", 10);
+            ++laser_cnt;
+            w.create<bullet_l2>(x, y + 48).motion_set(270, spd);
+        }
+        if (step_move == 60) {
+            laser_cnt = 0;
+            if (m) m->path_speed = 0;
+        }
+        if (step_move >= 61 && step_move <= 89 && gs(w).mode >= 2 && fire_due(step_bullet, 5)) {
+            turn_spiral();
+            for (double d : {dir1, dir2}) {
+                bullet4& b = w.create<bullet4>(x, y);
+                b.motion_set(d, spd);
+                b.rot = d;
+            }
+        }
+        if (step_move == 90 && m) m->path_speed = 2;
+        if (step_move == 110) step_move = 0;
+    }
+    if (status == 3 || status == 4) {
+        damage = 0;
+        color = colors::dark_grey;
+    }
+    if (status == 5) {
+        damage = 1;
+        hp = hps;
+        status = 6;
+        step_move = 0;
+    }
+    if (status == 6) {
+        color = red;
+        ++step_move;
+        if (step_move == 60 && m) m->path_speed = 0;
+        if (step_move >= 61 && step_move <= 119 && fire_due(step_bullet, 5)) {
+            turn_spiral();
+            for (double d : {dir1, dir2}) w.create<bullet4>(x, y).motion_set(d, spd + 1);
+        }
+        if (step_move == 120 && m) m->path_speed = 2;
+        if (step_move == 130) step_move = 0;
+    }
+    if (status == 10) color = colors::black;
+}
+
+void core01::on_draw(const World& w, DrawList& out) const {
+    core01_piece::on_draw(w, out);
+    if (status == 2 && step_move >= 1 && step_move <= 19) {
+        DrawSprite glow;
+        glow.sprite = w.sprite("spr_laser_h2");
+        glow.x = float(x);
+        glow.y = float(y + 48);
+        glow.additive = true;
+        out.push_back({glow, false});
+    }
+}
+
+void core01::fields(FieldList& f) {
+    core01_piece::fields(f);
+    f.add("laser_cnt", laser_cnt);
+    f.add("step_laser", step_laser);
+    f.add("step_bullet", step_bullet);
+}
+
+// --- core03Mgr, core03 and secret ------------------------------------------------------------------
+
+void core03Mgr::on_step(World& w) {
+    set_vspeed(gs(w).scroll_speed);
+    if (y >= w.room_bottom() - 600) {
+        target(w, x, y);
+        core03& boss = w.create<core03>(x, w.room_bottom() - 600);
+        boss.status = 1;
+        w.remove(*this);
+    }
+}
+
+void core03::on_create(World& w) {
+    enemy::on_create(w);
+    size_boss({30, 35, 40}, {2, 3, 4}, gs(w).mode);
+    spname = w.sprite("spr_core03");
+    depth = depth::ground_unit - 10;
+    damage = 8;
+    nextflg = 1;
+    set_vspeed(gs(w).scroll_speed);
+    make_shadow<shadow2>(w, *this, spname);
+}
+
+void core03::on_step(World& w) {
+    GameState& g = gs(w);
+    ++step_move;
+    if (damage == 2 && hp <= 0 && status < 9) {
+        defeat(w);
+        return;
+    }
+    if (status == 1) {
+        if (nextflg == 1) {
+            boss_sound(w);
+            secret& way_in = w.create<secret>(x, y);
+            way_in.ins_id = this;
+            secret_ref = &way_in;
+        }
+        constexpr double escort[7][2] = {{48, -48}, {72, 0}, {72, 48}, {-24, 96}, {-72, 72}, {-96, 0}, {-24, -48}};
+        for (const auto& o : escort) w.create<tank00>(x + o[0], y + o[1]);
+        status = 2;
+    } else if (status == 2) {
+        set_vspeed(g.scroll_speed);
+        if (y >= w.room_bottom() - 280) status = 3;
+    } else if (status == 3) {
+        set_speed(0);
+        step_move = 0;
+        damage = 2;
+        g.scroll_speed = 0;
+        inshp = &w.create<hp2>(x, y);
+        inshp->ins_id = this;
+        status = 4;
+    } else if (status == 4) {
+        set_vspeed(g.scroll_speed);
+        const int s = step_move;
+        if (s == 1) step_bullet = 0;
+        if (g.mode >= 2 && ((s >= 11 && s <= 59) || (s >= 111 && s <= 159)) && fire_due(step_bullet, 5)) {
+            turn_spiral(s >= 111);
+            for (double d : {dir1, dir2}) {
+                bullet& b = w.create<bullet>(x, y);
+                b.motion_set(d, spd);
+                b.rot = d;
+            }
+        }
+        if (s >= 500) step_move = 0;
+    } else if (status == 9) {
+        ++step_move;  // counts two per frame in the wreck
+        if (step_move >= 5 * fps && nextflg == 1) {
+            w.create<next>(x, y);
+            status = 10;
+        } else if (nextflg == 0 && y > w.room_bottom() + 144) {
+            w.remove(*this);
+            return;
+        }
+    }
+    if (damage == 2) idle_blink(step_sprite);
+}
+
+void core03::defeat(World& w) {
+    GameState& g = gs(w);
+    hp = 0;
+    path_end();
+    if (nextflg == 1)
+        if (Entity* s = secret_ref.get()) w.remove(*s);
+    w.each<tank00>([](tank00& t) { t.status = 9; });
+    g.scroll_speed = 1;
+    set_speed(0);
+    set_vspeed(1);
+    defeat_effects(w, *this, 2);
+    if (nextflg == 1) w.each(Selector::of_group(group_enemy), [](Entity& e) { e.status = 9; });
+    // The sweep of a fallen boss, but homing lasers in flight fly on.
+    w.remove_all<hp2>();
+    w.remove_all(Selector::of_group(group_bullet));
+    w.remove_all<bullet_m>();
+    w.remove_all<lock_marker>();
+    word_good(w, "EXCELLENT!", 1);
+    score(w, *this, hps);
+    damage = 9;
+    status = 9;
+    step_move = 0;
+}
+
+void core03::fields(FieldList& f) {
+    boss_entity::fields(f);
+    f.add("step_bullet", step_bullet);
+    f.add("step_sprite", step_sprite);
+}
+
+void secret::on_create(World& w) {
+    spname = w.sprite("spr_core03_secret");
+    visible = false;
+}
+
+void secret::on_step(World& w) {
+    Entity* boss = ins_id.get();
+    if (!boss) {
+        w.remove(*this);
+        return;
+    }
+    x = boss->x;
+    y = boss->y;
+    if (used) return;
+    if (touched) {
+        used = 1;
+        play_sound(w, "snd_item", 10);
+        if (player* ship = w.first<player>()) ship->item_flg = 1;
+        GameState& g = gs(w);
+        g.stage_clear = std::max(g.stage_clear, g.stage_cnt);
+        context(w).save->write({{"stage_clear", double(g.stage_clear)}});
+        w.goto_room(room::stage_bonus);
+        return;
+    }
+    // Within 12 pixels of the fortress centre, against the ring's own shape.
+    if (circle* ring = w.first<circle>())
+        if (distance_between(x, y, ring->x, ring->y) <= 12) touched = 1;
+}
+
+void secret::fields(FieldList& f) {
+    f.add("touched", touched);
+    f.add("used", used);
+}
+
+}  // namespace sw::game

@@ -1,0 +1,149 @@
+// The core bosses: core02, the body that ends area 1, fading in and out between an upper and a
+// lower station and turning red at 40 % of its hit points.
+#pragma once
+#include "game/bosses/framework.hpp"
+
+namespace sw::game {
+
+class core02 : public boss_entity {
+public:
+    // The two stations it jumps between, on the field centre line.
+    double x1 = 120, y1 = 0, x2 = 120, y2 = 0;
+    int s_height = 5;  // rows of the fade-in picture (frame 2) shown, out of 144
+    int laser_cnt = 0;  // lasers since the laser sound was last allowed
+    int step_laser = 0, step_bullet = 0, step_missile = 0;
+    int subImageFlg = 0, step_sprite = 0;
+
+    static constexpr int picture = 144;  // the body's picture is 144 x 144
+
+    void on_create(World& w) override;
+    void on_step(World& w) override;
+    void on_draw(const World& w, DrawList& out) const override;
+    void fields(FieldList& f) override;
+
+private:
+    void show_shadow(bool shown);
+    // Moves toward (tx, ty) at `speed`; true once within 2 pixels (it then stops there).
+    bool approach(double tx, double ty, double speed);
+    void fire_laser(World& w);
+    void fire_missiles(World& w);
+    void fire_spiral(World& w, bool reversed, double speed, bool face);
+    void upper_attack(World& w);
+    void lower_attack(World& w);
+    void rage_attack(World& w);
+    void drive_backdrop(World& w);
+};
+
+// The area 3 boss: a manager carrying the core and four armour pieces in formation; once three
+// of the five are down it regroups and brings them all back in red.
+class core01Mgr : public boss_entity {
+public:
+    Ref<Entity> ins0, ins1, ins2, ins3, ins4;  // the core, then the pieces left, right, rear left, rear right
+    int cnt = 0;           // pieces lying dead this frame
+    int step_destroy = 0;  // frames since the defeat
+
+    void on_create(World& w) override;
+    void on_step(World& w) override;
+    void on_destroy(World& w) override;
+    void on_draw(const World&, DrawList&) const override {}
+    void fields(FieldList& f) override;
+
+private:
+    template <class F>
+    void each_piece(F&& f);
+    // Toward (field centre, view top + 120) at 1 pixel per frame; true once there.
+    bool approach_point(World& w);
+};
+
+// One of the five: takes its place from the manager and answers to the manager's phases.
+class core01_piece : public boss_entity {
+public:
+    Ref<core01Mgr> mgr;
+    int step_sprite = 0;
+
+    void on_create(World& w) override;
+    void on_step(World& w) override;
+    void on_draw(const World& w, DrawList& out) const override;
+    void fields(FieldList& f) override;
+
+protected:
+    virtual const char* sprite_name() const = 0;
+    // The second phase's own fire; the core fires in both phases through its own step.
+    virtual void second_phase(World&) {}
+    bool dies_now() const { return damage == 1 && hp <= 0; }
+};
+
+class core01 : public core01_piece {
+public:
+    int laser_cnt = 0, step_laser = 0, step_bullet = 0;
+    void on_step(World& w) override;
+    void on_draw(const World& w, DrawList& out) const override;
+    void fields(FieldList& f) override;
+
+protected:
+    const char* sprite_name() const override { return "spr_core01"; }
+};
+
+class core01_1 : public core01_piece {
+protected:
+    const char* sprite_name() const override { return "spr_core01_1"; }
+};
+class core01_2 : public core01_piece {
+protected:
+    const char* sprite_name() const override { return "spr_core01_2"; }
+};
+// The rear pieces launch a missile every 200 frames in the second phase.
+class core01_3 : public core01_piece {
+protected:
+    const char* sprite_name() const override { return "spr_core01_3"; }
+    void second_phase(World& w) override;
+    virtual double muzzle() const { return 16; }
+};
+class core01_4 : public core01_3 {
+protected:
+    const char* sprite_name() const override { return "spr_core01_4"; }
+    double muzzle() const override { return -16; }
+};
+
+// The area 2 boss: a ground fortress that halts the scroll, takes harm from homing lasers only,
+// and carries the way into the bonus area on its centre.
+class core03Mgr : public Entity {
+public:
+    void on_step(World& w) override;
+    void on_draw(const World&, DrawList&) const override {}
+};
+
+class core03 : public boss_entity {
+public:
+    Ref<Entity> secret_ref;  // its bonus-area entrance
+    int step_bullet = 0, step_sprite = 0;
+
+    void on_create(World& w) override;
+    void on_step(World& w) override;
+    void fields(FieldList& f) override;
+
+private:
+    void defeat(World& w);
+};
+
+// The bonus-area entrance riding on core03: touched by the ship's pick-up ring, it saves the
+// progress and leaves for the bonus area, once.
+class secret : public Entity {
+public:
+    int touched = 0;  // 1: the ring touched it this frame; the way in opens on the next
+    int used = 0;
+
+    void on_create(World& w) override;
+    void on_step(World& w) override;
+    void on_draw(const World&, DrawList&) const override {}
+    void fields(FieldList& f) override;
+};
+
+}  // namespace sw::game
+
+namespace sw {
+class KindRegistry;
+}
+namespace sw::game {
+void register_core_kinds(KindRegistry& r);
+}
