@@ -20,6 +20,7 @@
 #include "game/hud/scoring.hpp"
 #include "game/player/ship.hpp"
 #include "game/stages/area_clear.hpp"
+#include "game/frame/backdrop.hpp"
 
 namespace sw::game {
 
@@ -491,8 +492,8 @@ void core01Mgr::on_step(World& w) {
     }
     if (status >= 1 && status <= 8 && hp <= 0) {
         w.each(Selector::of_group(group_enemy), [](Entity& e) { e.status = 9; });
-        remove_all_by_name(w, "lad2whiteMgr");
-        remove_all_by_name(w, "lad2redMgr");
+        w.remove_all<lad2whiteMgr>();
+        w.remove_all<lad2redMgr>();
         defeat_clear(w);
         damage = 9;
         status = 9;

@@ -13,6 +13,7 @@
 #include "game/hud/text.hpp"
 #include "game/pause/pause.hpp"
 #include "game/player/ship.hpp"
+#include "game/bosses/framework.hpp"
 
 namespace sw::game {
 
@@ -317,7 +318,7 @@ void gameover_calavan::on_create(World& w) {
     w.remove_all<word_message>();
     w.remove_all<word2>();
     w.remove_all<view>();
-    if (const KindId warning = w.kinds().find("warning"); warning != 0) w.remove_all(Selector{warning, group_none});
+    w.remove_all<warning>();
     stop_music(w);
     gs(w).cristal = 0;
     if (pause* p = w.first<pause>()) p->status = 0;

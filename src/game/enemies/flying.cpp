@@ -11,6 +11,7 @@
 #include "game/hud/messages.hpp"
 #include "game/hud/scoring.hpp"
 #include "game/player/ship.hpp"
+#include "game/hud/items.hpp"
 
 namespace sw::game {
 
@@ -408,7 +409,7 @@ void enemy08::bonus_death(World& w) {
     gs(w).score += 1000;  // flat: no combo factor, no popup
     w.create<shake>(x, y);
     w.create<bom>(x, y);
-    if (const KindId coins = w.kinds().find("coin_random")) w.create(coins, x, y);
+    w.create<coin_random>(x, y);
     w.remove(*this);
 }
 

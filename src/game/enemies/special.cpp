@@ -11,6 +11,8 @@
 #include "game/hud/messages.hpp"
 #include "game/hud/scoring.hpp"
 #include "game/player/lockon.hpp"
+#include "game/bosses/framework.hpp"
+#include "game/hud/items.hpp"
 
 namespace sw::game {
 
@@ -109,7 +111,7 @@ void eye::on_create(World& w) {
     lock = locks + 2;
     damage = 0;
     make_shadow(w, *this, spname);
-    if (Entity* bar = create_by_name(w, "hp1", x, y)) bar->ins_id = this;
+    w.create<hp1>(x, y).ins_id = this;
 }
 
 void eye::on_step(World& w) {
@@ -273,7 +275,7 @@ void hebi::on_step(World& w) {
         color = colors::black;
         w.create<bom>(x, y).ins_id = this;
         w.create<shake>(x, y);
-        create_by_name(w, "coin", x, y);
+        w.create<coin>(x, y);
         w.remove(*this);
         return;
     }
@@ -406,7 +408,7 @@ void razaroMgr::on_step(World& w) {
             ins3 = &make_piece<razaro3>(w, -48, bottom - 100);
             ins4 = &make_piece<razaro4>(w, W + 46, bottom - 100);
             hps = hp = ins1->hp + ins2->hp + ins3->hp + ins4->hp;
-            if (Entity* bar = create_by_name(w, "hp2", x, y)) bar->ins_id = this;
+            w.create<hp2>(x, y).ins_id = this;
             status = 1;
         }
     }
@@ -454,7 +456,7 @@ void razaroMgr::defeat(World& w) {
     status = 9;
     color = colors::dark_grey;
     w.create<shake>(x, y);
-    create_by_name(w, "coin_random", x, y);
+    w.create<coin_random>(x, y);
     w.create<bomMgr>(x, y).ins_id = this;
     remove_pieces(w);
     pay_bonus(w);

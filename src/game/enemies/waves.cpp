@@ -11,6 +11,7 @@
 #include "game/hud/messages.hpp"
 #include "game/player/lockon.hpp"
 #include "game/player/ship.hpp"
+#include "game/enemies/special.hpp"
 
 namespace sw::game {
 
@@ -548,9 +549,8 @@ void iwaMgr::on_step(World& w) {
         status = 2;
     }
     if (status == 2 && ++step_move == step_create) {
-        const KindId k = w.kinds().find("iwa");
-        const double px = w.rng.range_int(60, 180);
-        if (k != 0) w.create(k, px, y1);
+        const double px = double(w.rng.range_int(60, 180));
+        w.create<iwa>(px, y1);
         status = 1;
     }
 }

@@ -15,6 +15,7 @@
 #include "game/hud/text.hpp"
 #include "game/pause/pause.hpp"
 #include "game/player/controls.hpp"
+#include "game/bosses/framework.hpp"
 
 namespace sw::game {
 
@@ -64,7 +65,7 @@ void gameover::on_create(World& w) {
     w.remove_all<word_message>();
     w.remove_all<word2>();
     w.remove_all<view>();
-    if (const KindId warning = w.kinds().find("warning"); warning != 0) w.remove_all(Selector{warning, group_none});
+    w.remove_all<warning>();
     stop_music(w);
     wrhite_arcade_score(w);
     g.cristal = 0;
