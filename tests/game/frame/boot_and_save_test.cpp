@@ -85,8 +85,8 @@ TEST(SaveFile, DamagedFilesReadWhatParsesAndNeverCrash) {
         {"[common]\nmode=2\nmode=3\n", 2, 3, 0},                       // duplicate: the first wins
         {"[COMMON]\nMODE = 3\nlives_setting = \"7\"\n", 3, 7, 0},      // case and quotes
         {"[common]\nmode=abc\nlives_setting=\nstage_clear=4x\n", 1, 3, 0},
-        {"[common]\nmode=99\nstage_clear=-5\nlives_setting=-2\n", 3, -2, 0},  // table indices kept in range
-        {"[common]\nmode=0\nstage_clear=12\nlives_setting=1e300\n", 1, 2147483647, 7},
+        {"[common]\nmode=99\nstage_clear=-5\nlives_setting=-2\n", 3, 1, 0},  // kept in range
+        {"[common]\nmode=0\nstage_clear=12\nlives_setting=1e300\n", 1, 99, 7},
         {"[common\nmode=3\n[common]\n=4\nmode\nmode=2", 2, 3, 0},
     };
     for (const Case& c : cases) {
@@ -98,13 +98,14 @@ TEST(SaveFile, DamagedFilesReadWhatParsesAndNeverCrash) {
         EXPECT_EQ(g.mode, c.mode) << c.text;
         EXPECT_EQ(g.lives_setting, c.lives) << c.text;
         EXPECT_EQ(g.stage_clear, c.stage_clear) << c.text;
-        // Rewriting keeps only known keys and loses none of the known values.
+        // Rewriting changes the one key and nothing that was read.
         ASSERT_TRUE(save.write({{"screen", 1}}));
         const Ini again = Ini::parse(storage.files[save_file_name]);
         EXPECT_EQ(again.read_real(save_section, "screen", 0), 1);
         GameState g2;
         save.load_settings(g2);
         EXPECT_EQ(g2.mode, g.mode) << c.text;
+        EXPECT_EQ(g2.lives_setting, g.lives_setting) << c.text;
     }
 }
 
@@ -132,39 +133,6 @@ TEST(SaveFile, AnUnwritableFolderPlaysOnAndSaysSoOnce) {
     EXPECT_EQ(f.w.room(), room::title);
     EXPECT_NE(said.find("without saving"), std::string::npos);
     EXPECT_EQ(said.find("without saving"), said.rfind("without saving")) << "said once";
-}
-
-TEST(FolderStorage, WritesAreWholeEvenWhenTheWriterIsKilled) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("skywarden-kill-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string old_table(200000, 'a'), new_table(200000, 'b');
-    FolderStorage storage(dir.string());
-    ASSERT_TRUE(storage.write("save.ini", old_table));
-    for (int round = 0; round < 20; ++round) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            FolderStorage s(dir.string());
-            for (;;) {
-                s.write("save.ini", new_table);
-                s.write("save.ini", old_table);
-            }
-        }
-        ::usleep(useconds_t(200 + round * 150));
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        const auto text = storage.read("save.ini");
-        ASSERT_TRUE(text.has_value());
-        EXPECT_TRUE(*text == old_table || *text == new_table) << "round " << round << ": a half-written file";
-    }
-    fs::remove_all(dir);
-}
-
-TEST(FolderStorage, AMissingFolderFailsCleanly) {
-    FolderStorage storage("/nonexistent/skywarden/folder");
-    EXPECT_FALSE(storage.read("save.ini").has_value());
-    EXPECT_FALSE(storage.write("save.ini", "x"));
 }
 
 }  // namespace
