@@ -15,12 +15,14 @@
 
 #include "engine/storage.hpp"
 #include "engine/write_behind.hpp"
+#include "support/gated_storage.hpp"
 #include "support/temp_folder.hpp"
 
 namespace sw {
 namespace {
 
 namespace fs = std::filesystem;
+using test::GatedStorage;
 using test::TempFolder;
 
 FileChange append(const std::string& tail) {
@@ -155,28 +157,6 @@ TEST(FolderStorage, AChangeThatChangesNothingWritesNothing) {
     ::stat(t.file("save.ini").c_str(), &after);
     EXPECT_EQ(after.st_mode & 0777, 0600u) << "a write keeps the file's permissions";
 }
-
-// An inner storage whose writes wait until the test lets them through, and which notes the
-// thread each write came on.
-struct GatedStorage final : Storage {
-    MemoryStorage files;
-    std::mutex m;
-    std::condition_variable cv;
-    bool open = false;
-    std::vector<std::thread::id> writers;
-    FileRead read(const std::string& name) const override { return files.read(name); }
-    WriteResult update(const std::string& name, FileChange change) override {
-        std::unique_lock lock(m);
-        cv.wait(lock, [&] { return open; });
-        writers.push_back(std::this_thread::get_id());
-        return files.update(name, std::move(change));
-    }
-    void let_through() {
-        std::lock_guard lock(m);
-        open = true;
-        cv.notify_all();
-    }
-};
 
 TEST(WriteBehind, ReadsSeeQueuedChangesInOrderWhileTheDiskWaits) {
     GatedStorage disk;

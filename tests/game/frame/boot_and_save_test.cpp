@@ -10,7 +10,9 @@
 #include "engine/ini.hpp"
 #include "game/frame/rooms.hpp"
 #include "game/frame/save_file.hpp"
+#include "game/caravan/caravan.hpp"
 #include "game/player/ship.hpp"
+#include "game/stages/gameover.hpp"
 #include "support/game_fixture.hpp"
 
 namespace sw::game {
@@ -107,6 +109,54 @@ TEST(SaveFile, DamagedFilesReadWhatParsesAndNeverCrash) {
         EXPECT_EQ(g2.mode, g.mode) << c.text;
         EXPECT_EQ(g2.lives_setting, g.lives_setting) << c.text;
     }
+}
+
+// Counts from a hand-edited file come into the range the game plays with: at least one ship a
+// credit, and never so many that a loss or an extra ship overflows.
+TEST(SaveFile, CountsAndSizesAreKeptPlayable) {
+    struct Case {
+        const char* text;
+        int lives, credits, width, height;
+    } cases[] = {
+        {"lives_setting=5\ncontinue_setting=0\n", 5, 0, 480, 800},
+        {"lives_setting=0\ncontinue_setting=-1\n", 1, 0, 480, 800},
+        {"lives_setting=-7\ncontinue_setting=-2147483648\n", 1, 0, 480, 800},
+        {"lives_setting=2147483647\ncontinue_setting=2147483647\n", 99, 99, 480, 800},
+        {"lives_setting=-1e300\ncontinue_setting=1e300\n", 1, 99, 480, 800},
+        {"window_width=0\nwindow_height=-5\n", 3, 3, 240, 400},
+        {"window_width=1e12\nwindow_height=2147483647\n", 3, 3, 8192, 8192},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        test::GameFixture f;
+        f.storage.files[save_file_name] = std::string("[common]\n") + c.text;
+        start_boot(f.w);
+        f.steps(121);
+        EXPECT_EQ(f.g().lives_setting, c.lives);
+        EXPECT_EQ(f.g().lives, c.lives);
+        EXPECT_EQ(f.g().continue_setting, c.credits);
+        EXPECT_EQ(f.g().window_width, c.width);
+        EXPECT_EQ(f.g().window_height, c.height);
+    }
+}
+
+// However few ships a run was left with, losing the last one ends it: in the arcade and the
+// caravan, the game over comes and the run does not wait for a ship that never comes.
+TEST(PlayManager, ARunEndsWhenTheShipsAreZeroOrFewer) {
+    for (const char* room : {"rm_stage01", "rm_calavan"})
+        for (int lives : {0, -1, -2147483647}) {
+            SCOPED_TRACE(std::string(room) + " with " + std::to_string(lives) + " ships");
+            GameFixture f;
+            f.enter(room);
+            f.steps(90);
+            player* ship = f.w.first<player>();
+            ASSERT_NE(ship, nullptr);
+            f.w.remove(*ship);  // the last ship lost, and the count it left
+            f.g().lives = lives;
+            f.steps(3 * fps);
+            EXPECT_TRUE(f.w.exists<gameover>() || f.w.exists<gameover_calavan>());
+            EXPECT_FALSE(f.w.exists<player>());
+        }
 }
 
 TEST(SaveFile, TablesAreReadAndWrittenWhole) {
