@@ -47,6 +47,10 @@ Ini Ini::parse(std::string_view text) {
         ini.bom_ = utf8_bom;
         text.remove_prefix(utf8_bom.size());
     }
+    // One look-up entry a line at most: made room for once, never grown key by key.
+    const size_t line_ends = size_t(std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r'));
+    ini.lines_.reserve(line_ends + 1);
+    ini.key_line_.reserve(line_ends + 1);
     bool eol_seen = false;
     size_t current = none;  // the section the lines belong to
     std::string current_name;

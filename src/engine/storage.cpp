@@ -146,19 +146,36 @@ void FolderStorage::remove_stale_temporaries(const std::string& name) const {
     ::closedir(d);
 }
 
+int FolderStorage::lock(std::string* why) const {
+    // No link is followed to the lock file: a planted one must not make us create files elsewhere.
+    const int fd = ::open(path(lock_name).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *why = "cannot open the lock file " + path(lock_name) + ": " + error_text(errno);
+        return -1;
+    }
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        *why = "cannot lock " + path(lock_name) + ": " + error_text(errno);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+WriteResult FolderStorage::write(const std::string& name, std::string contents) {
+    WriteResult result;
+    const Fd held{lock(&result.why)};
+    if (held.fd < 0) return result;
+    remove_stale_temporaries(name);
+    if (!replace_file(path(name), contents, &result.why)) return result;
+    result.status = WriteResult::Status::written;
+    return result;
+}
+
 WriteResult FolderStorage::update(const std::string& name, FileChange change) {
     WriteResult result;
-    // No link is followed to the lock file: a planted one must not make us create files elsewhere.
-    Fd lock{::open(path(lock_name).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644)};
-    if (lock.fd < 0) {
-        result.why = "cannot open the lock file " + path(lock_name) + ": " + error_text(errno);
-        return result;
-    }
-    while (::flock(lock.fd, LOCK_EX) != 0) {
-        if (errno == EINTR) continue;
-        result.why = "cannot lock " + path(lock_name) + ": " + error_text(errno);
-        return result;
-    }
+    const Fd held{lock(&result.why)};
+    if (held.fd < 0) return result;
     remove_stale_temporaries(name);
     const FileRead now = read(name);
     if (now.refused()) {

@@ -47,8 +47,8 @@ public:
     // Reads the file afresh and replaces it with what `change` makes of it. A reader sees the old
     // contents or the new, never a mix. A file that reads as refused is left alone.
     virtual WriteResult update(const std::string& name, FileChange change) = 0;
-    // Replaces the file whole.
-    WriteResult write(const std::string& name, std::string contents) {
+    // Replaces the file whole, whatever it holds now (a replay, say, that nothing merges into).
+    virtual WriteResult write(const std::string& name, std::string contents) {
         return update(name, [c = std::move(contents)](const std::optional<std::string>&) { return c; });
     }
     // Waits until every write made so far is on disk.
@@ -75,10 +75,14 @@ public:
         : dir_(std::move(dir)), max_bytes_(max_bytes) {}
     FileRead read(const std::string& name) const override;
     WriteResult update(const std::string& name, FileChange change) override;
+    // Under the same lock, but without reading the old file: it may be of any size.
+    WriteResult write(const std::string& name, std::string contents) override;
     const std::string& dir() const { return dir_; }
     std::string path(const std::string& name) const;
 
 private:
+    // The folder's lock, held until the descriptor is closed; -1 with the reason when it cannot be had.
+    int lock(std::string* why) const;
     void remove_stale_temporaries(const std::string& name) const;
     std::string dir_;
     size_t max_bytes_;

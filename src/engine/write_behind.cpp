@@ -47,13 +47,22 @@ FileRead WriteBehind::read(const std::string& name) const {
     return r;
 }
 
-WriteResult WriteBehind::update(const std::string& name, FileChange change) {
+WriteResult WriteBehind::queue(Job job) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({name, std::move(change)});
+        jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
     return {WriteResult::Status::queued, {}};
+}
+
+WriteResult WriteBehind::update(const std::string& name, FileChange change) {
+    return queue({name, std::move(change), std::nullopt});
+}
+
+WriteResult WriteBehind::write(const std::string& name, std::string contents) {
+    FileChange same = [contents](const std::optional<std::string>&) { return std::optional<std::string>(contents); };
+    return queue({name, std::move(same), std::move(contents)});
 }
 
 void WriteBehind::flush() {
@@ -68,10 +77,12 @@ void WriteBehind::work() {
         if (jobs_.empty()) return;  // stopping, and every write is made
         const std::string name = jobs_.front().name;
         const FileChange change = jobs_.front().change;
+        const std::optional<std::string> whole = jobs_.front().whole;
         lock.unlock();
 
         std::optional<FileRead> after;
-        const WriteResult result = inner_.update(name, [&](const std::optional<std::string>& now) {
+        if (whole) after = FileRead{FileRead::Status::ok, *whole, {}};
+        const WriteResult result = whole ? inner_.write(name, *whole) : inner_.update(name, [&](const std::optional<std::string>& now) {
             std::optional<std::string> next = change(now);
             FileRead found;
             if (now) {

@@ -27,13 +27,16 @@ public:
 
     FileRead read(const std::string& name) const override;
     WriteResult update(const std::string& name, FileChange change) override;
+    WriteResult write(const std::string& name, std::string contents) override;
     void flush() override;
 
 private:
     struct Job {
         std::string name;
         FileChange change;
+        std::optional<std::string> whole;  // a whole replacement, made without reading the file
     };
+    WriteResult queue(Job job);
     void work();
     bool pending(const std::string& name) const;
 

@@ -117,6 +117,22 @@ TEST(FolderStorage, MissingReadsAsEmptyAndAFileOfExactly1MiBIsRead) {
     EXPECT_TRUE(nowhere.write("save.ini", "x").failed());
 }
 
+// Files beside save.ini that are replaced whole (replays) are written the same way, and need no
+// read of what they replace, however large it is.
+TEST(FolderStorage, WholeFilesOfAnySizeAreReplacedWithoutReadingThem) {
+    TempFolder t;
+    t.put("run.replay", std::string(3 << 20, 'o'));
+    FolderStorage storage(t.path, 8 << 20);
+    {
+        WriteBehind writer(storage, {});
+        ASSERT_FALSE(writer.write("run.replay", std::string(2 << 20, 'n')).failed());
+        EXPECT_EQ(writer.read("run.replay").text, std::string(2 << 20, 'n'));
+        FolderStorage small(t.path);
+        EXPECT_FALSE(small.write("run.replay", "short").failed()) << "refused though it is never read";
+    }
+    EXPECT_EQ(t.get("run.replay"), "short");
+}
+
 TEST(FolderStorage, APlantedTemporaryLinkIsNeverFollowed) {
     TempFolder t;
     t.put("victim", "precious");

@@ -1,16 +1,12 @@
 // The boot, the settings file and what a damaged or unwritable save folder does to them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <filesystem>
-#include <fstream>
+#include <string>
 
 #include "engine/ini.hpp"
+#include "game/caravan/caravan.hpp"
 #include "game/frame/rooms.hpp"
 #include "game/frame/save_file.hpp"
-#include "game/caravan/caravan.hpp"
 #include "game/player/ship.hpp"
 #include "game/stages/gameover.hpp"
 #include "support/game_fixture.hpp"
