@@ -23,10 +23,11 @@ size_t trim_back(std::string_view s, size_t from, size_t to) {
     return to;
 }
 
+char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
 std::string lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    for (char& c : out) c = lower(c);
     return out;
 }
 
@@ -34,26 +35,37 @@ constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
 
 }  // namespace
 
-std::string Ini::lookup_name(std::string_view section, std::string_view key) {
-    std::string name = lower(section);
-    name += '\n';
-    name += lower(key);
-    return name;
+size_t Ini::KeyHash::operator()(const KeyRef& k) const {
+    size_t h = 1469598103934665603ull ^ k.section;  // FNV-1a over the lower-case key
+    for (char c : k.key) h = (h ^ size_t(uint8_t(lower(c)))) * 1099511628211ull;
+    return h;
 }
 
-Ini Ini::parse(std::string_view text) {
+bool Ini::KeyEqual::operator()(const KeyRef& a, const KeyRef& b) const {
+    return a.section == b.section && a.key.size() == b.key.size() &&
+           std::equal(a.key.begin(), a.key.end(), b.key.begin(), [](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::string_view Ini::line_text(const Line& l) const {
+    if (l.rewritten >= 0) return rewritten_[size_t(l.rewritten)];
+    return std::string_view(*source_).substr(l.from, l.size);
+}
+
+Ini Ini::parse(std::string_view input) {
     Ini ini;
+    ini.source_ = std::make_unique<const std::string>(input);
+    std::string_view text = *ini.source_;
     if (text.starts_with(utf8_bom)) {
-        ini.bom_ = utf8_bom;
+        ini.bom_ = text.substr(0, utf8_bom.size());
         text.remove_prefix(utf8_bom.size());
     }
+    const size_t base = ini.bom_.size();
     // One look-up entry a line at most: made room for once, never grown key by key.
     const size_t line_ends = size_t(std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r'));
     ini.lines_.reserve(line_ends + 1);
     ini.key_line_.reserve(line_ends + 1);
     bool eol_seen = false;
     size_t current = none;  // the section the lines belong to
-    std::string current_name;
     size_t pos = 0;
     while (pos < text.size()) {
         // Editors end lines with LF, CRLF or a lone CR; all three end a line here.
@@ -61,30 +73,30 @@ Ini Ini::parse(std::string_view text) {
         while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
         size_t next = end;
         if (next < text.size()) next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
-        Line line{std::string(text.substr(pos, end - pos)), std::string(text.substr(end, next - end))};
+        Line line{base + pos, end - pos, -1, text.substr(end, next - end)};
         if (!eol_seen && !line.end.empty()) {
             ini.eol_ = line.end;
             eol_seen = true;
         }
+        const std::string_view s = text.substr(pos, end - pos);
         pos = next;
         const size_t index = ini.lines_.size();
-        const std::string_view s = line.text;
         const size_t first = skip_space(s, 0);
         const size_t last = trim_back(s, first, s.size());
         if (first == last || s[first] == ';' || s[first] == '#') {
-            ini.lines_.push_back(std::move(line));
+            ini.lines_.push_back(line);
             continue;
         }
         if (s[first] == '[') {
             const size_t close = s.find(']', first);
             if (close != std::string_view::npos) {
                 const size_t from = skip_space(s, first + 1);
-                current_name = lower(s.substr(from, trim_back(s, from, close) - from));
-                const auto [it, fresh] = ini.section_index_.emplace(current_name, ini.sections_.size());
+                const auto [it, fresh] =
+                    ini.section_index_.emplace(lower(s.substr(from, trim_back(s, from, close) - from)), ini.sections_.size());
                 if (fresh) ini.sections_.push_back({index, {}});
                 current = it->second;
             }
-            ini.lines_.push_back(std::move(line));
+            ini.lines_.push_back(line);
             continue;
         }
         const size_t eq = s.find('=', first);
@@ -101,24 +113,23 @@ Ini Ini::parse(std::string_view text) {
             }
             line.value_from = from;
             line.value_to = to;
-            if (key_to > first) {
-                // The first of two equal keys is the one read and written.
-                if (ini.key_line_.emplace(lookup_name(current_name, s.substr(first, key_to - first)), index).second)
-                    ini.sections_[current].anchor = index;
-            }
+            // The first of two equal keys is the one read and written.
+            if (key_to > first && ini.key_line_.emplace(KeyRef{current, s.substr(first, key_to - first)}, index).second)
+                ini.sections_[current].anchor = index;
         }
-        ini.lines_.push_back(std::move(line));
+        ini.lines_.push_back(line);
     }
     ini.file_lines_ = ini.lines_.size();
     return ini;
 }
 
 std::string Ini::text() const {
-    std::string out = bom_;
+    std::string out(bom_);
+    out.reserve(source_->size() + 64 * (lines_.size() - file_lines_));
     auto put = [&](const Line& l) {
         // A last line without an end gets one when something follows it.
-        if (!out.empty() && out.size() > bom_.size() && out.back() != '\n' && out.back() != '\r') out += eol_;
-        out += l.text;
+        if (out.size() > bom_.size() && out.back() != '\n' && out.back() != '\r') out += eol_;
+        out += line_text(l);
         out += l.end;
     };
     std::vector<std::pair<size_t, size_t>> anchored;  // (anchor line, section), for the file's sections
@@ -138,7 +149,9 @@ std::string Ini::text() const {
 }
 
 const Ini::Line* Ini::find(std::string_view section, std::string_view key) const {
-    const auto it = key_line_.find(lookup_name(section, key));
+    const auto s = section_index_.find(lower(section));
+    if (s == section_index_.end()) return nullptr;
+    const auto it = key_line_.find(KeyRef{s->second, key});
     return it == key_line_.end() ? nullptr : &lines_[it->second];
 }
 
@@ -147,7 +160,7 @@ bool Ini::has(std::string_view section, std::string_view key) const { return fin
 double Ini::read_real(std::string_view section, std::string_view key, double fallback) const {
     const Line* line = find(section, key);
     if (!line) return fallback;
-    const std::string value = line->text.substr(line->value_from, line->value_to - line->value_from);
+    const std::string value(line_text(*line).substr(line->value_from, line->value_to - line->value_from));
     const char* start = value.c_str() + skip_space(value, 0);
     char* end = nullptr;
     const double d = std::strtod(start, &end);
@@ -159,25 +172,35 @@ double Ini::read_real(std::string_view section, std::string_view key, double fal
 
 void Ini::write_real(std::string_view section, std::string_view key, double value) {
     const std::string number = format_number(value);
-    const std::string name = lookup_name(section, key);
-    if (const auto it = key_line_.find(name); it != key_line_.end()) {
-        Line& line = lines_[it->second];
-        line.text.replace(line.value_from, line.value_to - line.value_from, number);
-        line.value_to = line.value_from + number.size();
-        return;
-    }
-    auto [sit, fresh] = section_index_.emplace(lower(section), sections_.size());
-    if (fresh) {
+    const auto [sit, fresh] = section_index_.emplace(lower(section), sections_.size());
+    if (!fresh) {
+        if (const auto it = key_line_.find(KeyRef{sit->second, key}); it != key_line_.end()) {
+            Line& line = lines_[it->second];
+            std::string text(line_text(line));
+            text.replace(line.value_from, line.value_to - line.value_from, number);
+            line.value_to = line.value_from + number.size();
+            if (line.rewritten < 0) {
+                line.rewritten = int(rewritten_.size());
+                rewritten_.push_back(std::move(text));
+            } else {
+                rewritten_[size_t(line.rewritten)] = std::move(text);
+            }
+            return;
+        }
+    } else {
         sections_.push_back({none, {}});
         sections_.back().added.push_back(lines_.size());
-        lines_.push_back({"[" + std::string(section) + "]", eol_});
+        lines_.push_back({0, 0, int(rewritten_.size()), eol_});
+        rewritten_.push_back("[" + std::string(section) + "]");
     }
-    Line line{std::string(key) + "=\"" + number + "\"", eol_};
+    Line line{0, 0, int(rewritten_.size()), eol_};
     line.value_from = key.size() + 2;
     line.value_to = line.value_from + number.size();
-    key_line_.emplace(name, lines_.size());
+    rewritten_.push_back(std::string(key) + "=\"" + number + "\"");
+    added_names_.emplace_back(key);
+    key_line_.emplace(KeyRef{sit->second, added_names_.back()}, lines_.size());
     sections_[sit->second].added.push_back(lines_.size());
-    lines_.push_back(std::move(line));
+    lines_.push_back(line);
 }
 
 std::string Ini::format_number(double v) {

@@ -5,6 +5,8 @@
 // back out as it went in, so a file a player edited by hand keeps everything they added.
 #pragma once
 #include <cstddef>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,28 +31,51 @@ public:
     // Numbers are written in the shortest form that reads back as the same number.
     static std::string format_number(double v);
 
+    Ini() = default;
+    Ini(Ini&&) = default;
+    Ini& operator=(Ini&&) = default;
+    // Not copied: the look-ups hold views into this one's text.
+    Ini(const Ini&) = delete;
+    Ini& operator=(const Ini&) = delete;
+
 private:
     struct Line {
-        std::string text;  // without its line end
-        std::string end;   // "\n", "\r\n", "\r", or "" for a last line without one
-        size_t value_from = 0, value_to = 0;  // where a key line's value stands in `text`
+        size_t from = 0, size = 0;  // the line in the file's text, until it is rewritten
+        int rewritten = -1;         // else its text in `rewritten_`
+        std::string_view end;       // "\n", "\r\n", "\r", or "" for a last line without one
+        size_t value_from = 0, value_to = 0;  // where a key line's value stands in its text
     };
     struct Section {
-        size_t anchor;               // the line after which new keys go (none for a new section)
-        std::vector<size_t> added;   // lines made by write_real, in the order they were made
+        size_t anchor;              // the line after which new keys go (none for a new section)
+        std::vector<size_t> added;  // lines made by write_real, in the order they were made
+    };
+    // A key within its section, compared without regard to case.
+    struct KeyRef {
+        size_t section;
+        std::string_view key;
+    };
+    struct KeyHash {
+        size_t operator()(const KeyRef& k) const;
+    };
+    struct KeyEqual {
+        bool operator()(const KeyRef& a, const KeyRef& b) const;
     };
     static constexpr size_t none = size_t(-1);
-    static std::string lookup_name(std::string_view section, std::string_view key);
+    std::string_view line_text(const Line& l) const;
     const Line* find(std::string_view section, std::string_view key) const;
 
-    std::string bom_;
-    std::string eol_ = "\n";  // the file's own line end, for lines the game adds
-    std::vector<Line> lines_;  // the file's lines, then the ones added
+    // The file's text, at a fixed place however the Ini is moved: lines and keys are views into it.
+    std::unique_ptr<const std::string> source_ = std::make_unique<const std::string>();
+    std::string_view bom_;
+    std::string_view eol_ = "\n";  // the file's own line end, for lines the game adds
+    std::vector<Line> lines_;       // the file's lines, then the ones added
     size_t file_lines_ = 0;
+    std::vector<std::string> rewritten_;
+    std::deque<std::string> added_names_;  // keys the game added; a deque keeps them in place
     std::vector<Section> sections_;
-    // Lookups only, never iterated: lower-case "section" and "section\nkey" to their place.
-    std::unordered_map<std::string, size_t> section_index_;
-    std::unordered_map<std::string, size_t> key_line_;
+    // Lookups only, never iterated.
+    std::unordered_map<std::string, size_t> section_index_;  // lower-case name to section
+    std::unordered_map<KeyRef, size_t, KeyHash, KeyEqual> key_line_;
 };
 
 }  // namespace sw

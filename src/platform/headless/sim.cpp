@@ -34,15 +34,17 @@ Runs SKY WARDEN headless and prints one JSON object per line for each dumped fra
   --seed S               random seed (default 1)
   --save-dir DIR         folder holding save.ini (default: a fresh temporary folder)
   --input FILE           scripted input: lines "FRAME COMMAND ARGS", '#' comments
-                           down KEY | up KEY | tap KEY | hold KEY N | stick X Y
-                           pointer DEV X Y | pointer_down DEV left|right | pointer_up DEV left|right
+                           down KEY | up KEY | tap KEY | hold KEY N | stick X Y (-1..1)
+                           pointer DEV X Y (window pixels, -65536..65536)
+                           pointer_down DEV left|right | pointer_up DEV left|right
   --dump-at N[,N...]     dump these frames (1 is the first stepped frame)
   --dump-every K         dump every K-th frame
   --dump-fields K.F,...  add field F of kind K to the entities' dumps
   --spawn KIND:X:Y       create an entity of KIND at (X, Y) before the first frame (repeatable)
   --screenshot N:FILE    write frame N as a PNG (repeatable)
   --export-art DIR       write every sprite sheet and font as PNG, then exit
-  --render-audio NAME:SECONDS:FILE.wav   render one effect or track (repeatable), then exit
+  --render-audio NAME:SECONDS:FILE.wav   render one effect or track for 0 < SECONDS <= 3600
+                         (repeatable), then exit
   --export-audio DIR     render every effect and track as WAV, then exit
   --help                 this text
   --version              the version, then exit
