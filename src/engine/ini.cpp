@@ -61,7 +61,8 @@ Ini Ini::parse(std::string_view input) {
     }
     const size_t base = ini.bom_.size();
     // One look-up entry a line at most: made room for once, never grown key by key.
-    const size_t line_ends = size_t(std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r'));
+    const size_t line_ends =
+        size_t(std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r'));
     ini.lines_.reserve(line_ends + 1);
     ini.key_line_.reserve(line_ends + 1);
     bool eol_seen = false;
@@ -72,7 +73,8 @@ Ini Ini::parse(std::string_view input) {
         size_t end = pos;
         while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
         size_t next = end;
-        if (next < text.size()) next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
+        if (next < text.size())
+            next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
         Line line{base + pos, end - pos, -1, text.substr(end, next - end)};
         if (!eol_seen && !line.end.empty()) {
             ini.eol_ = line.end;
@@ -91,8 +93,8 @@ Ini Ini::parse(std::string_view input) {
             const size_t close = s.find(']', first);
             if (close != std::string_view::npos) {
                 const size_t from = skip_space(s, first + 1);
-                const auto [it, fresh] =
-                    ini.section_index_.emplace(lower(s.substr(from, trim_back(s, from, close) - from)), ini.sections_.size());
+                const auto [it, fresh] = ini.section_index_.emplace(
+                    lower(s.substr(from, trim_back(s, from, close) - from)), ini.sections_.size());
                 if (fresh) ini.sections_.push_back({index, {}});
                 current = it->second;
             }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace sw {
 
@@ -116,18 +117,22 @@ FileRead FolderStorage::read(const std::string& name) const {
     if (!S_ISREG(st.st_mode)) return refuse("is not a regular file");
     const std::string too_large = "is larger than " + std::to_string(max_bytes_) + " bytes";
     if (st.st_size < 0 || size_t(st.st_size) > max_bytes_) return refuse(too_large);
-    r.text.reserve(size_t(st.st_size));
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(f.fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return refuse("cannot be read: " + error_text(errno));
+    try {
+        r.text.reserve(size_t(st.st_size));
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(f.fd, buf, sizeof buf);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return refuse("cannot be read: " + error_text(errno));
+            }
+            if (n == 0) break;
+            // The file may grow while it is read; what counts is what was read.
+            if (r.text.size() + size_t(n) > max_bytes_) return refuse(too_large);
+            r.text.append(buf, size_t(n));
         }
-        if (n == 0) break;
-        // The file may grow while it is read; what counts is what was read.
-        if (r.text.size() + size_t(n) > max_bytes_) return refuse(too_large);
-        r.text.append(buf, size_t(n));
+    } catch (const std::bad_alloc&) {
+        return refuse("cannot be read: out of memory");
     }
     r.status = FileRead::Status::ok;
     return r;

@@ -80,24 +80,24 @@ void WriteBehind::work() {
         const std::optional<std::string> whole = jobs_.front().whole;
         lock.unlock();
 
+        // The file as this job leaves it; what it found is noted for readers before it is renamed.
         std::optional<FileRead> after;
-        if (whole) after = FileRead{FileRead::Status::ok, *whole, {}};
-        const WriteResult result = whole ? inner_.write(name, *whole) : inner_.update(name, [&](const std::optional<std::string>& now) {
+        const auto noted_change = [&](const std::optional<std::string>& now) {
             std::optional<std::string> next = change(now);
             FileRead found;
-            if (now) {
-                found.status = FileRead::Status::ok;
-                found.text = *now;
-            }
-            after = found;
-            if (next) {
-                after->status = FileRead::Status::ok;
-                after->text = *next;
-            }
+            if (now) found = FileRead{FileRead::Status::ok, *now, {}};
+            after = next ? FileRead{FileRead::Status::ok, *next, {}} : found;
             std::lock_guard noted(mutex_);
             before_front_[name] = std::move(found);
             return next;
-        });
+        };
+        WriteResult result;
+        if (whole) {
+            after = FileRead{FileRead::Status::ok, *whole, {}};
+            result = inner_.write(name, *whole);
+        } else {
+            result = inner_.update(name, noted_change);
+        }
 
         lock.lock();
         jobs_.pop_front();

@@ -1,5 +1,7 @@
 // The save folder on a real disk: what is refused without being read, what a write never
 // follows or overwrites, and the background writer's order and reads.
+#include "engine/storage.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/storage.hpp"
 #include "engine/write_behind.hpp"
 #include "support/gated_storage.hpp"
 #include "support/temp_folder.hpp"
@@ -26,13 +27,13 @@ using test::GatedStorage;
 using test::TempFolder;
 
 FileChange append(const std::string& tail) {
-    return [tail](const std::optional<std::string>& now) { return std::optional<std::string>(now.value_or("") + tail); };
+    return
+        [tail](const std::optional<std::string>& now) { return std::optional<std::string>(now.value_or("") + tail); };
 }
 
 int temporaries(const TempFolder& t, const std::string& name) {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(t.path))
-        n += e.path().filename().string().starts_with(name + ".tmp.");
+    for (const auto& e : fs::directory_iterator(t.path)) n += e.path().filename().string().starts_with(name + ".tmp.");
     return n;
 }
 

@@ -1,5 +1,7 @@
 // The sim's command line: bad arguments get a clear message and status 2; the same arguments
 // always give the same output.
+#include "platform/headless/sim.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/headless/sim.hpp"
 #include "support/processes.hpp"
 
 namespace sw::headless {
@@ -61,12 +62,8 @@ TEST(Sim, ABadInputLineNamesItsLine) {
     // Each would once have run: a pointer at 1e39 froze the ship on a NaN position, a frame
     // too large to hold was clamped to the largest one.
     const char* bad[] = {
-        "12 jump space",
-        "12 pointer 0 1e39 10",
-        "12 pointer 0 10 -70000",
-        "12 stick 5 0",
-        "99999999999999999999 tap space",
-        "12 hold space 99999999999999999999",
+        "12 jump space", "12 pointer 0 1e39 10",           "12 pointer 0 10 -70000",
+        "12 stick 5 0",  "99999999999999999999 tap space", "12 hold space 99999999999999999999",
     };
     const std::string path = ::testing::TempDir() + "sim_bad_input.txt";
     for (const char* line : bad) {

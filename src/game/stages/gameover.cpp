@@ -44,8 +44,8 @@ std::array<double, 10> arcade_table_with(std::array<double, 10> table, double sc
 void wrhite_arcade_score(World& w) {
     // Entered into the table as it is on disk when the write is made, which may hold the score
     // another copy of the game entered a moment ago.
-    context(w).save->update_table(ScoreTable::arcade,
-                                  [score = gs(w).score](const Ranks& ranks) { return arcade_table_with(ranks, score); });
+    context(w).save->update_table(
+        ScoreTable::arcade, [score = gs(w).score](const Ranks& ranks) { return arcade_table_with(ranks, score); });
 }
 
 // --- The game-over screen ----------------------------------------------------------------------

@@ -30,7 +30,8 @@ TEST(SaveCopies, CopiesWritingAtOnceKeepEveryEntryOfEveryRun) {
             const std::string go = t.file("go");
             std::vector<pid_t> pids;
             for (int id = 0; id < c.copies; ++id)
-                pids.push_back(test::spawn({SAVE_WRITER, t.path, std::to_string(id), std::to_string(c.scores_each), go}));
+                pids.push_back(
+                    test::spawn({SAVE_WRITER, t.path, std::to_string(id), std::to_string(c.scores_each), go}));
             t.put("go", "");
             for (pid_t p : pids) {
                 ASSERT_GT(p, 0);
@@ -49,7 +50,8 @@ TEST(SaveCopies, CopiesWritingAtOnceKeepEveryEntryOfEveryRun) {
             }
             FolderStorage disk(t.path);
             SaveFile save(disk);
-            const Ranks got_arcade = save.read_table(ScoreTable::arcade), got_calavan = save.read_table(ScoreTable::calavan);
+            const Ranks got_arcade = save.read_table(ScoreTable::arcade),
+                        got_calavan = save.read_table(ScoreTable::calavan);
             EXPECT_EQ(std::vector<double>(got_arcade.begin(), got_arcade.end()), arcade);
             EXPECT_EQ(std::vector<double>(got_calavan.begin(), got_calavan.end()), calavan);
             EXPECT_EQ(save.read("stage_clear"), c.copies - 1) << "the best progress of them all";

@@ -1,6 +1,8 @@
 // save.ini on a real disk through the game's own writes: the title's settings, a game over's
 // top ten and an area clear's progress. Files edited by hand keep everything; files that cannot
 // be read are never written over; the frame never waits for the disk.
+#include "game/frame/save_file.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +15,6 @@
 #include "engine/ini.hpp"
 #include "engine/write_behind.hpp"
 #include "game/frame/rooms.hpp"
-#include "game/frame/save_file.hpp"
 #include "game/stages/area_clear.hpp"
 #include "game/stages/gameover.hpp"
 #include "support/game_fixture.hpp"
@@ -111,9 +112,13 @@ TEST(SaveOnDisk, AFileThatCannotBeReadIsNeverWrittenOverAndTheGamePlaysOn) {
     } cases[] = {
         {"a folder", [](const test::TempFolder& t) { fs::create_directory(t.file("save.ini")); }},
         {"a pipe no one writes", [](const test::TempFolder& t) { ::mkfifo(t.file("save.ini").c_str(), 0644); }},
-        {"/dev/zero behind a link", [](const test::TempFolder& t) { fs::create_symlink("/dev/zero", t.file("save.ini")); }},
+        {"/dev/zero behind a link",
+         [](const test::TempFolder& t) { fs::create_symlink("/dev/zero", t.file("save.ini")); }},
         {"an I/O error", [](const test::TempFolder& t) { fs::create_symlink("/proc/self/mem", t.file("save.ini")); }},
-        {"50 MB", [](const test::TempFolder& t) { fs::resize_file((t.put("save.ini", "[common]\n"), t.file("save.ini")), 50'000'000); }},
+        {"50 MB",
+         [](const test::TempFolder& t) {
+             fs::resize_file((t.put("save.ini", "[common]\n"), t.file("save.ini")), 50'000'000);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
