@@ -127,10 +127,12 @@ TEST(FolderStorage, WholeFilesOfAnySizeAreReplacedWithoutReadingThem) {
     {
         WriteBehind writer(storage, {});
         ASSERT_FALSE(writer.write("run.replay", std::string(2 << 20, 'n')).failed());
-        EXPECT_EQ(writer.read("run.replay").text, std::string(2 << 20, 'n'));
-        FolderStorage small(t.path);
-        EXPECT_FALSE(small.write("run.replay", "short").failed()) << "refused though it is never read";
+        EXPECT_TRUE(writer.read("run.replay").text == std::string(2 << 20, 'n')) << "the queued replay is not seen";
+        writer.flush();
+        EXPECT_TRUE(t.get("run.replay") == std::string(2 << 20, 'n')) << "the replay did not reach the disk whole";
     }
+    FolderStorage small(t.path);
+    EXPECT_FALSE(small.write("run.replay", "short").failed()) << "refused though it is never read";
     EXPECT_EQ(t.get("run.replay"), "short");
 }
 
