@@ -125,7 +125,10 @@ struct Fnv {
                     using T = std::remove_pointer_t<decltype(p)>;
                     if constexpr (std::is_same_v<T, std::string>) bytes(p->data(), p->size() + 1);
                     else if constexpr (std::is_same_v<T, double>) real(*p);
-                    else if constexpr (std::is_same_v<T, SoundHandle>) value(p->id);
+                    // A sound's handle is left out: which number the mixer hands out (or whether
+                    // it refuses a sound when every voice is busy) depends on how far the audio
+                    // device has played, and the game acts on a handle without ever reading it.
+                    else if constexpr (std::is_same_v<T, SoundHandle>) (void)p;
                     else value(*p);
                 },
                 f.ptr);

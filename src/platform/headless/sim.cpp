@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
+#include "app/session.hpp"
 #include "art/art.hpp"
 #include "engine/assets.hpp"
 #include "engine/storage.hpp"
@@ -46,6 +48,10 @@ Runs SKY WARDEN headless and prints one JSON object per line for each dumped fra
   --render-audio NAME:SECONDS:FILE.wav   render one effect or track for 0 < SECONDS <= 3600
                          (repeatable), then exit
   --export-audio DIR     render every effect and track as WAV, then exit
+  --record FILE          write the replay of this run (from the program's start: not with
+                         --room, --set or --spawn)
+  --replay FILE --verify re-run a replay headless: exit 0 when every state hash and the final
+                         score match, 3 naming the first step that differs, 2 for a bad file
   --help                 this text
   --version              the version, then exit
 )";
@@ -87,6 +93,43 @@ std::vector<std::string> split(const std::string& s, char sep) {
 
 }  // namespace
 
+namespace {
+
+// The replay options: 1 taken, 0 not a replay option, -1 a bad one (with *error).
+int parse_replay_arg(const std::vector<std::string>& args, size_t& i, SimOptions& o, std::string* error) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+        if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+        v = args[++i];
+        return true;
+    };
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return -1;
+    };
+    if (a == "--record") return value(o.record_file) ? 1 : fail("--record needs a file");
+    if (a == "--replay") return value(o.replay_file) ? 1 : fail("--replay needs a file");
+    if (a == "--verify") return o.verify = true, 1;
+    return 0;
+}
+
+// The replay options that cannot go together with the others.
+bool check_replay_args(const SimOptions& o, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (o.verify && o.replay_file.empty()) return fail("--verify needs --replay FILE");
+    if (!o.replay_file.empty() && !o.verify)
+        return fail("--replay in the sim verifies a replay: add --verify (skywarden --replay FILE shows it)");
+    if (!o.replay_file.empty() && !o.record_file.empty()) return fail("--replay and --record do not go together");
+    if (!o.record_file.empty() && (!o.room.empty() || !o.sets.empty() || !o.spawns.empty()))
+        return fail("--record records from the program's start: it does not go with --room, --set or --spawn");
+    return true;
+}
+
+}  // namespace
+
 bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
@@ -100,7 +143,9 @@ bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::st
             return true;
         };
         std::string v;
-        if (a == "--help" || a == "-h") {
+        if (const int taken = parse_replay_arg(args, i, o, error); taken != 0) {
+            if (taken < 0) return false;
+        } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--room") {
             if (!next(v) || v.empty()) return fail("--room needs a room name");
@@ -175,7 +220,7 @@ bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::st
             return fail("unknown argument '" + a + "' (see --help)");
         }
     }
-    return true;
+    return check_replay_args(o, error);
 }
 
 namespace {
@@ -373,6 +418,7 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
         }
         return 0;
     }
+    if (!opt.replay_file.empty()) return session::verify(opt.replay_file, out, err);
 
     InputScript script;
     if (!opt.input_file.empty()) {
@@ -423,8 +469,20 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
         std::lock_guard lock(failures_mutex);
         if (!failures.empty()) err << failures.front() << "; playing on without saving\n";
     };
+    // Every run from the program's start is recorded, and its replay kept with the table it enters.
+    const bool recording = opt.room.empty() && opt.sets.empty() && opt.spawns.empty();
+    session::Recorder recorder(opt.seed, storage, session::now_text());
+    std::optional<session::ShelfKeeper> shelf;
+    if (recording) {
+        shelf.emplace(save_dir, [&](const std::string& why) {
+            std::lock_guard lock(failures_mutex);
+            failures.push_back("skywarden-sim: cannot keep a replay (" + why + ")");
+        });
+        shelf->listen(recorder);
+    }
     std::unique_ptr<World> world = game::make_world(sprites, mixer, storage, opt.seed);
     World& w = *world;
+    if (recording) game::listen_to_runs(w, recorder);
 
     std::string error;
     auto apply_sets = [&](World& wd) {
@@ -456,7 +514,9 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
     for (uint64_t f = 1; f <= opt.frames; ++f) {
         const game::GameState& g = game::gs(w);
         script.apply(f, w.input, g.window_width, g.window_height);
+        if (recording) recorder.before_step(w.input);
         w.step();
+        if (recording) recorder.after_step(w);
         mixer.mix(audio.data(), 800);
         list.clear();
         w.draw(list);
@@ -468,7 +528,16 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
             out << dump_frame(f, w, list, opt.dump_fields) << "\n";
     }
     out.flush();
+    if (shelf) shelf->flush();
     tell_failures();
+    if (!opt.record_file.empty()) {
+        const std::vector<uint8_t> bytes = replay::encode(recorder.session(w));
+        if (!replace_file(opt.record_file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                          &error)) {
+            err << "skywarden-sim: --record: " << error << "\n";
+            return 1;
+        }
+    }
     return 0;
 }
 

@@ -38,6 +38,9 @@ struct SimOptions {
     };
     std::vector<AudioRender> render_audio;
     std::string export_audio_dir;
+    std::string record_file;  // --record: the replay of this run
+    std::string replay_file;  // --replay FILE --verify
+    bool verify = false;
     bool help = false;
 };
 
