@@ -4,12 +4,12 @@
 #include <iostream>
 #include <string>
 
-#include "platform/sdl/app.hpp"
+#include "app/window_game.hpp"
 
 int main(int, char**) {
     int code = 0;
     {
-        sw::sdl::WindowGame game;
+        sw::app::WindowGame game;
         std::string error;
         if (!game.open(&error)) {
             std::cerr << "skywarden: " << error << "\n";

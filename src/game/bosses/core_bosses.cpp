@@ -4,23 +4,24 @@
 
 #include "engine/path.hpp"
 
+#include "game/bosses/boss_base.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
+#include "game/enemies/ground.hpp"
+#include "game/frame/backdrop.hpp"
 #include "game/frame/companions.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
+#include "game/frame/room_ids.hpp"
+#include "game/frame/save_file.hpp"
 #include "game/frame/sound_channels.hpp"
-#include "game/player/lockon.hpp"
-#include "game/enemies/boss_base.hpp"
+#include "game/hud/health_bars.hpp"
 #include "game/hud/items.hpp"
 #include "game/hud/messages.hpp"
-#include "game/enemies/ground.hpp"
-#include "game/frame/rooms.hpp"
-#include "game/frame/save_file.hpp"
 #include "game/hud/scoring.hpp"
+#include "game/player/lockon.hpp"
 #include "game/player/ship.hpp"
 #include "game/stages/area_clear.hpp"
-#include "game/frame/backdrop.hpp"
 
 namespace sw::game {
 
@@ -373,7 +374,7 @@ void core02::on_draw(const World& w, DrawList& out) const {
 }
 
 void core02::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("x1", x1);
     f.add("y1", y1);
     f.add("x2", x2);
@@ -538,7 +539,7 @@ void core01Mgr::on_destroy(World& w) {
 }
 
 void core01Mgr::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("cnt", cnt);
     f.add("step_destroy", step_destroy);
 }
@@ -584,7 +585,7 @@ void core01_piece::on_draw(const World&, DrawList& out) const {
     out.push_back({s, false});
 }
 
-void core01_piece::fields(FieldList& f) { boss_entity::fields(f); }
+void core01_piece::fields(FieldList& f) { boss::fields(f); }
 
 void core01_3::second_phase(World& w) {
     if (++step_move < 200) return;
@@ -776,7 +777,7 @@ void core03::defeat(World& w) {
 }
 
 void core03::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("step_bullet", step_bullet);
     f.add("step_sprite", step_sprite);
 }

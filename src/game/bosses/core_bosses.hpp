@@ -5,7 +5,7 @@
 
 namespace sw::game {
 
-class core02 : public boss_entity {
+class core02 : public boss {
 public:
     // The two stations it jumps between, on the field centre line.
     double x1 = 120, y1 = 0, x2 = 120, y2 = 0;
@@ -32,11 +32,14 @@ private:
     void lower_attack(World& w);
     void rage_attack(World& w);
     void drive_backdrop(World& w);
+
+protected:
+    bool falls_in_step() const override { return true; }
 };
 
 // The area 3 boss: a manager carrying the core and four armour pieces in formation; once three
 // of the five are down it regroups and brings them all back in red.
-class core01Mgr : public boss_entity {
+class core01Mgr : public boss {
 public:
     Ref<Entity> ins0, ins1, ins2, ins3, ins4;  // the core, then the pieces left, right, rear left, rear right
     int cnt = 0;           // pieces lying dead this frame
@@ -53,10 +56,13 @@ private:
     void each_piece(F&& f);
     // Toward (field centre, view top + 120) at 1 pixel per frame; true once there.
     bool approach_point(World& w);
+
+protected:
+    bool falls_in_step() const override { return true; }
 };
 
 // One of the five: takes its place from the manager and answers to the manager's phases.
-class core01_piece : public boss_entity {
+class core01_piece : public boss {
 public:
     Ref<core01Mgr> mgr;
     int step_sprite = 0;
@@ -71,6 +77,9 @@ protected:
     // The second phase's own fire; the core fires in both phases through its own step.
     virtual void second_phase(World&) {}
     bool dies_now() const { return damage == 1 && hp <= 0; }
+
+protected:
+    bool falls_in_step() const override { return true; }
 };
 
 class core01 : public core01_piece {
@@ -113,7 +122,7 @@ public:
     void on_draw(const World&, DrawList&) const override {}
 };
 
-class core03 : public boss_entity {
+class core03 : public boss {
 public:
     Ref<Entity> secret_ref;  // its bonus-area entrance
     int step_bullet = 0, step_sprite = 0;
@@ -124,6 +133,9 @@ public:
 
 private:
     void defeat(World& w);
+
+protected:
+    bool falls_in_step() const override { return true; }
 };
 
 // The bonus-area entrance riding on core03: touched by the ship's pick-up ring, it saves the

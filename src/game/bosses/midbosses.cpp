@@ -11,6 +11,7 @@
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
 #include "game/frame/sound_channels.hpp"
+#include "game/hud/health_bars.hpp"
 #include "game/hud/items.hpp"
 #include "game/hud/messages.hpp"
 #include "game/hud/scoring.hpp"
@@ -33,7 +34,7 @@ void wing_pair(World& w, const Entity& self, double direction, double speed) {
 
 // The mid-boss death: a wreck in dark grey with a shake, crystals, an explosion chain, its
 // score and one more in the combo.
-void midboss_death(World& w, boss_entity& self) {
+void midboss_death(World& w, boss& self) {
     self.hp = 0;
     self.damage = 9;
     self.status = 9;
@@ -64,7 +65,7 @@ void mid01::on_create(World& w) {
 }
 
 void mid01::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("step_shot", step_shot);
     f.add("x1", x1);
     f.add("y1", y1);
@@ -196,7 +197,7 @@ void mid02::on_create(World& w) {
 }
 
 void mid02::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("step_shot", step_shot);
     f.add("step_image", step_image);
 }
@@ -207,7 +208,7 @@ void mid02::drop_overlay(World& w) {
 
 void mid02::on_destroy(World& w) {
     drop_overlay(w);
-    boss_entity::on_destroy(w);
+    boss::on_destroy(w);
 }
 
 void mid02::on_step(World& w) {
@@ -326,7 +327,7 @@ void mid02_manager::on_step(World& w) {
 // --- The big ship --------------------------------------------------------------------------------
 
 void bigship_part::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("ins_x", ins_x);
     f.add("ins_y", ins_y);
 }

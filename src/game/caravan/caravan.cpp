@@ -1,10 +1,11 @@
 #include "game/caravan/caravan.hpp"
 
+#include "game/bosses/framework.hpp"
 #include "game/frame/backdrop.hpp"
 #include "game/frame/companions.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frame/sound_channels.hpp"
 #include "game/frontend/gate.hpp"
 #include "game/hud/displays.hpp"
@@ -13,7 +14,6 @@
 #include "game/hud/text.hpp"
 #include "game/pause/pause.hpp"
 #include "game/player/ship.hpp"
-#include "game/bosses/framework.hpp"
 
 namespace sw::game {
 

@@ -2,14 +2,14 @@
 
 #include "game/frame/backdrop.hpp"
 #include "game/frame/companions.hpp"
+#include "game/frame/controls.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/frame/sound_channels.hpp"
 #include "game/hud/displays.hpp"
 #include "game/hud/text.hpp"
-#include "game/player/controls.hpp"
 #include "game/player/ship.hpp"
 #include "game/stages/gameover.hpp"
 

@@ -1,8 +1,7 @@
-#include "game/enemies/boss_base.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/enemies/enemy.hpp"
-#include "game/kinds.hpp"
+#include "game/frame/wiring.hpp"
 #include "game/player/lockon.hpp"
 #include "game/player/shots.hpp"
 
@@ -24,8 +23,6 @@ void register_enemy_kinds(KindRegistry& r) {
     r.add<bullet_l2>("bullet_l2", bullets);
     r.add<bullet_m>("bullet_m", group_enemy);
     r.add<bullet3>("bullet3", bullets);
-
-    r.add<boss>("boss", group_enemy | group_boss);
 
     r.add<bom>("bom");
     r.add<bom_non>("bom_non");

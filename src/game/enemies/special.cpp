@@ -1,6 +1,7 @@
 #include "game/enemies/special.hpp"
 
-#include "game/enemies/boss_base.hpp"
+#include "game/bosses/boss_base.hpp"
+#include "game/bosses/framework.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/enemies/paths.hpp"
@@ -8,11 +9,11 @@
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
 #include "game/frame/sound_channels.hpp"
+#include "game/hud/health_bars.hpp"
+#include "game/hud/items.hpp"
 #include "game/hud/messages.hpp"
 #include "game/hud/scoring.hpp"
 #include "game/player/lockon.hpp"
-#include "game/bosses/framework.hpp"
-#include "game/hud/items.hpp"
 
 namespace sw::game {
 

@@ -1,5 +1,5 @@
+#include "game/frame/wiring.hpp"
 #include "game/hud/items.hpp"
-#include "game/kinds.hpp"
 #include "game/player/ship.hpp"
 
 namespace sw::game {

@@ -1,10 +1,10 @@
 #include "game/hud/items.hpp"
 
-#include "game/enemies/boss_base.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/frame/companions.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
+#include "game/frame/names.hpp"
 #include "game/hud/scoring.hpp"
 #include "game/hud/text.hpp"
 #include "game/player/lockon.hpp"

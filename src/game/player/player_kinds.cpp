@@ -1,5 +1,5 @@
 #include "game/enemies/enemy.hpp"
-#include "game/kinds.hpp"
+#include "game/frame/wiring.hpp"
 #include "game/player/ship.hpp"
 #include "game/player/shots.hpp"
 

@@ -5,17 +5,17 @@
 #include <functional>
 #include <string>
 
+#include "game/bosses/framework.hpp"
 #include "game/frame/companions.hpp"
+#include "game/frame/controls.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/frame/sound_channels.hpp"
 #include "game/hud/messages.hpp"
 #include "game/hud/text.hpp"
 #include "game/pause/pause.hpp"
-#include "game/player/controls.hpp"
-#include "game/bosses/framework.hpp"
 
 namespace sw::game {
 

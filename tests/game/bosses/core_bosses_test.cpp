@@ -11,13 +11,14 @@
 #include "../enemies/enemy_sandbox.hpp"
 #include "game/bosses/core_bosses.hpp"
 #include "game/enemies/bullets.hpp"
+#include "game/enemies/ground.hpp"
+#include "game/frame/room_ids.hpp"
+#include "game/frame/save_file.hpp"
+#include "game/hud/health_bars.hpp"
 #include "game/hud/messages.hpp"
 #include "game/player/lockon.hpp"
-#include "game/stages/area_clear.hpp"
-#include "game/enemies/ground.hpp"
-#include "game/frame/rooms.hpp"
-#include "game/frame/save_file.hpp"
 #include "game/player/ship.hpp"
+#include "game/stages/area_clear.hpp"
 #include "support/game_fixture.hpp"
 
 namespace sw::game {

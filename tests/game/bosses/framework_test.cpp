@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "game/bosses/boss_base.hpp"
 #include "game/bosses/framework.hpp"
-#include "game/enemies/boss_base.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/enemies/enemy_sandbox.hpp"
 #include "game/enemies/waves.hpp"
 #include "game/frame/companions.hpp"
 #include "game/frame/sound_channels.hpp"
+#include "game/hud/health_bars.hpp"
 #include "game/hud/items.hpp"
 #include "game/hud/messages.hpp"
 #include "game/player/lockon.hpp"

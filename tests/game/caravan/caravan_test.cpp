@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/caravan/caravan.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/hud/text.hpp"
 #include "game/kinds.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "enemy_sandbox.hpp"
-#include "game/enemies/boss_base.hpp"
+#include "game/bosses/boss_base.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/frame/companions.hpp"

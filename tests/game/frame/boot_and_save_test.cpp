@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "engine/ini.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/player/ship.hpp"
 #include "support/game_fixture.hpp"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frontend/gate.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/frontend/select.hpp"

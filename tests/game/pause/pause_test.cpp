@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "game/frame/play_manager.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frame/sound_channels.hpp"
 #include "game/frontend/title.hpp"
 #include "game/hud/displays.hpp"
 #include "game/pause/pause.hpp"
+#include "game/play_manager.hpp"
 #include "game/player/ship.hpp"
 #include "support/game_fixture.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "game/enemies/enemy.hpp"
 #include "game/frame/companions.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/player/lockon.hpp"
 #include "game/player/shots.hpp"
 #include "game/stages/gameover.hpp"

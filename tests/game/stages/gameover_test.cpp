@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "engine/ini.hpp"
-#include "game/frame/play_manager.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/frame/sound_channels.hpp"
 #include "game/hud/text.hpp"
 #include "game/pause/pause.hpp"
+#include "game/play_manager.hpp"
 #include "game/player/ship.hpp"
 #include "game/stages/gameover.hpp"
 #include "game/stages/stage_controllers.hpp"

@@ -1,4 +1,4 @@
-#include "platform/sdl/app.hpp"
+#include "app/window_game.hpp"
 
 #include <chrono>
 #include <ctime>
@@ -10,7 +10,12 @@
 #include "game/game.hpp"
 #include "platform/sdl/window_size.hpp"
 
-namespace sw::sdl {
+namespace sw::app {
+
+using sdl::FixedStep;
+using sdl::InputDevices;
+using sdl::Renderer;
+using sdl::Size;
 
 namespace {
 
@@ -260,4 +265,4 @@ void WindowGame::run() {
     }
 }
 
-}  // namespace sw::sdl
+}  // namespace sw::app

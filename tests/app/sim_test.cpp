@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/headless/sim.hpp"
+#include "app/sim.hpp"
 
-namespace sw::headless {
+namespace sw::app {
 namespace {
 
 struct SimRun {
@@ -92,4 +92,4 @@ TEST(Sim, SetOverridesGameStateBeforeTheRoomStarts) {
 }
 
 }  // namespace
-}  // namespace sw::headless
+}  // namespace sw::app
