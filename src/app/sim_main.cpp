@@ -5,9 +5,14 @@
 
 #include "app/screenshots.hpp"
 #include "app/sim.hpp"
+#include "version.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "skywarden-sim " << sw::game_version << "\n";
+        return 0;
+    }
     sw::app::SimOptions opt;
     std::string error;
     if (!sw::app::parse_sim_args(args, opt, &error)) {

@@ -44,6 +44,9 @@ std::string refusal(const std::string& file, const std::string& target, bool ang
         return "";
     }
     const Place to = place_of(target);
+    // A header at the top of src/ (the version, generated from the project's one version)
+    // depends on nothing; every layer may read it.
+    if (to.layer.empty()) return "";
     if (from.layer == "app" || to.layer == from.layer) {
         if (from.layer != "game") return "";
     } else if (to.layer != "engine") {
@@ -115,6 +118,7 @@ TEST(IncludeRules, RefusesEachUpwardInclude) {
         {"game/frame/companions.cpp", "game/player/ship.hpp", false, false},
         {"game/frame/companions.cpp", "game/rooms.hpp", false, false},
         {"game/rooms.cpp", "game/stages/stage_controllers.hpp", false, true},
+        {"game/frontend/title.cpp", "version.hpp", false, true},
         {"app/sim.cpp", "game/game.hpp", false, true},
         {"app/sim.cpp", "SDL.h", true, true},
     };
