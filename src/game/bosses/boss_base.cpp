@@ -25,14 +25,14 @@ void boss::on_create(World& w) {
 
 void boss::on_end_step(World& w) {
     if (falls_in_step()) return;
-    if ((damage == 1 || damage == 2) && hp <= 0) {
+    if ((damage == damage_state::active || damage == damage_state::armoured) && hp <= 0) {
         hp = 0;
         step = 0;
-        damage = 9;
+        damage = damage_state::wreck;
         status = 9;
         path_end();
     }
-    if (damage == 9 && ++step == 1) {
+    if (damage == damage_state::wreck && ++step == 1) {
         defeat_effects(w, *this, 0);
         status = 9;
         w.each(Selector::of_group(group_enemy), [](Entity& e) {
@@ -108,7 +108,7 @@ void boss_defeat(World& w, boss& self, int defeated_frame, int defeated_phase) {
     defeat_clear(w);
     word_good(w, "EXCELLENT!", 1);
     score(w, self, self.hps);
-    self.damage = 9;
+    self.damage = damage_state::wreck;
     self.status = defeated_phase;
     self.step_move = 0;
 }
@@ -122,7 +122,7 @@ void boss_part_death(World& w, boss& part) {
     score(w, part, part.hps);
     word_good(w, "GREAT!", 1);
     part.step_move = 0;
-    part.damage = 9;
+    part.damage = damage_state::wreck;
     part.status = 9;
 }
 

@@ -30,6 +30,10 @@ private:
     void fire_spiral(World& w, bool reversed, double speed, bool face);
     void upper_attack(World& w);
     void lower_attack(World& w);
+    // The move from one station to the other, `t` frames after it began: it sinks into its
+    // hatch for 99 frames, is gone at 100, reappears at (to_x, to_y) at 150 and rises, shown
+    // from 161; at 260 it takes up `next_status`. Its shadow hides at frame `shadow_off`.
+    void change_station(int t, double to_x, double to_y, int shadow_off, int next_status);
     void rage_attack(World& w);
     void drive_backdrop(World& w);
 
@@ -76,7 +80,7 @@ protected:
     virtual const char* sprite_name() const = 0;
     // The second phase's own fire; the core fires in both phases through its own step.
     virtual void second_phase(World&) {}
-    bool dies_now() const { return damage == 1 && hp <= 0; }
+    bool dies_now() const { return damage == damage_state::active && hp <= 0; }
 
 protected:
     bool falls_in_step() const override { return true; }

@@ -66,7 +66,7 @@ protected:
     bool activate(World& w, bool inside_field_only = false);
     // `step_move` counts the frames spent active, the activation frame being the first.
     void count_active() {
-        if (damage == 1) ++step_move;
+        if (damage == damage_state::active) ++step_move;
     }
     void flip();  // toggles frames 0 and 1 every 15 frames on `step`
     void spin();  // a degree a frame

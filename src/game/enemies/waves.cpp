@@ -30,7 +30,7 @@ const Row& row_named(const std::vector<Row>& rows, std::string_view name) {
 
 bool is_wreck(const Entity& e) {
     const auto* m = dynamic_cast<const enemy*>(&e);
-    return m && m->damage == 9;
+    return m && m->damage == damage_state::wreck;
 }
 
 int gone(const std::vector<Ref<Entity>>& list) {

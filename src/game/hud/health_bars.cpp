@@ -42,7 +42,7 @@ void health_bar::fields(FieldList& f) {
 }
 
 void hp1::on_draw(const World&, DrawList& out) const {
-    if (step < 2 || !(damage == 1 || damage == 2 || damage == 9)) return;
+    if (step < 2 || !(damage == damage_state::active || damage == damage_state::armoured || damage == damage_state::wreck)) return;
     const float left = float(x - 24), top = float(y);
     out.push_back({DrawRect{left, top, left + float(48 * fill()), top + 5, colors::cyan, 1, false}, false});
     out.push_back({DrawRect{left, top, left + 48, top + 5, colors::white, 1, true}, false});

@@ -1,6 +1,7 @@
 // The health bars of bosses and their parts.
 #pragma once
 #include "engine/world.hpp"
+#include "game/enemies/enemy.hpp"
 
 namespace sw::game {
 
@@ -11,7 +12,7 @@ class health_bar : public Entity {
 public:
     double hp = 0;
     double hps = 0;
-    int damage = 0;
+    int damage = damage_state::inactive;
 
     void on_create(World& w) override;
     void on_step(World& w) override;

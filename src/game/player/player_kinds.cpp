@@ -23,7 +23,7 @@ void register_player_collisions(World& w) {
     w.on_collision(Selector::of<player>(), Selector::of_group(group_enemy), [](World&, Entity& self, Entity& other) {
         auto& ship = static_cast<player&>(self);
         const auto* m = dynamic_cast<const enemy*>(&other);
-        if (m && m->damage == 1 && ship.damage == 1) ship.hp -= 1;
+        if (m && m->damage == damage_state::active && ship.damage == damage_state::active) ship.hp -= 1;
     });
 }
 

@@ -87,7 +87,7 @@ TEST(WaveManagers, StreamPaysWhenItsLastMembersAreShotNotWhenTheyFlyOff) {
         ASSERT_EQ(m.size(), 5u) << c.what;
         for (int i : c.fly_off_first) s.w.remove(*m[size_t(i)]);
         s.frame();
-        for (int i : c.wrecked_last) m[size_t(i)]->damage = 9;
+        for (int i : c.wrecked_last) m[size_t(i)]->damage = damage_state::wreck;
         for (int i : c.fly_off_last) s.w.remove(*m[size_t(i)]);
         s.frame();
         if (c.fly_off_last.empty() && c.pay == 0) {
@@ -138,12 +138,12 @@ TEST(WaveManagers, FormationBonusNeedsEveryMemberSeenAsAWreck) {
     s.frames(30);
     std::vector<enemy*> blocks = s.members();
     ASSERT_EQ(blocks.size(), 3u);
-    blocks[0]->damage = blocks[1]->damage = 9;  // two shot on one frame count together
+    blocks[0]->damage = blocks[1]->damage = damage_state::wreck;  // two shot on one frame count together
     s.frame();
     EXPECT_EQ(m.count, 2);
     EXPECT_EQ(s.members().size(), 1u);
     EXPECT_EQ(s.g().score, 0);
-    blocks[2]->damage = 9;
+    blocks[2]->damage = damage_state::wreck;
     s.frame();
     EXPECT_EQ(s.g().score, 500);
     EXPECT_TRUE(s.good_shown());

@@ -38,7 +38,7 @@ struct ShipFixture : test::GameFixture {
     player* ship_in_play() {
         enter_quiet_area();
         for (int i = 0; i < 400; ++i) {
-            if (player* p = ship(); p && p->status == 3 && p->damage == 1) return p;
+            if (player* p = ship(); p && p->status == 3 && p->damage == damage_state::active) return p;
             next_frame();
         }
         return nullptr;

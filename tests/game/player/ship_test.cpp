@@ -54,7 +54,7 @@ TEST(FlyIn, RisesSeventySevenFramesThenSettlesAndArmsAfterOneSecondOfPlay) {
     const lockon* sight = f.w.first<lockon>();
     ASSERT_NE(sight, nullptr);
     EXPECT_DOUBLE_EQ(sight->radian, 1.5 * std::numbers::pi);
-    EXPECT_EQ(ship->damage, 0);
+    EXPECT_EQ(ship->damage, damage_state::inactive);
 
     // Invulnerable until one second into play (the first play frame counts as 1), with an
     // active enemy sitting on it throughout.
@@ -64,10 +64,10 @@ TEST(FlyIn, RisesSeventySevenFramesThenSettlesAndArmsAfterOneSecondOfPlay) {
     for (int frame = 2; frame < fps; ++frame) {
         f.next_frame();
         EXPECT_EQ(ship->hp, 1) << "play frame " << frame;
-        EXPECT_EQ(ship->damage, 0);
+        EXPECT_EQ(ship->damage, damage_state::inactive);
     }
     f.next_frame();
-    EXPECT_EQ(ship->damage, 1);
+    EXPECT_EQ(ship->damage, damage_state::active);
     EXPECT_EQ(ship->hp, 0) << "hit on the first frame it can be";
     f.next_frame();
     EXPECT_FALSE(f.w.exists<player>());
@@ -230,7 +230,7 @@ TEST(Destruction, ThreeShipsThenGameOver) {
         EXPECT_EQ(ship->y, f.w.room_bottom() + 32);
         EXPECT_EQ(ship->status, 1);
         EXPECT_EQ(f.g().cristal, 0);
-        for (int i = 0; i < 400 && !(ship->status == 3 && ship->damage == 1); ++i) f.next_frame();
+        for (int i = 0; i < 400 && !(ship->status == 3 && ship->damage == damage_state::active); ++i) f.next_frame();
     }
 }
 
