@@ -40,31 +40,42 @@ public:
     void on_step(World& w) override;
     void on_draw(const World&, DrawList&) const override {}
     void fields(FieldList& f) override;
+    // The kind it brings, by name.
+    virtual const char* wrapped() const = 0;
 
 protected:
-    virtual const char* wrapped() const = 0;
     // How far above the room bottom the trigger line lies.
     virtual double trigger_height() const { return 600; }
 };
 
 class core01Mgr_n final : public boss_wrapper {
+public:
     const char* wrapped() const override { return "core01Mgr"; }
 };
 class core02_n final : public boss_wrapper {
+public:
     const char* wrapped() const override { return "core02"; }
 };
 class daisenMgr_n final : public boss_wrapper {
+public:
     const char* wrapped() const override { return "daisenMgr"; }
 };
 class zanac_boss_n final : public boss_wrapper {
+public:
     const char* wrapped() const override { return "zanac_boss"; }
 };
 class raiden_boss_n final : public boss_wrapper {
+public:
     const char* wrapped() const override { return "raiden_boss"; }
+
+protected:
     double trigger_height() const override { return 400; }  // the view top
 };
 class warning_n final : public boss_wrapper {
+public:
     const char* wrapped() const override { return "warning"; }
+
+protected:
     double trigger_height() const override { return 400; }
 };
 

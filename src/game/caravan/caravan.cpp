@@ -55,10 +55,10 @@ const std::vector<const char*>& calavan_list() {
     return list;
 }
 
-std::vector<KindId> calavan_entries(const KindRegistry& kinds) {
+std::vector<KindId> calavan_entries(const World& w) {
     std::vector<KindId> out;
     for (const char* name : calavan_list())
-        if (const KindId k = kinds.find(name)) out.push_back(k);
+        if (const KindId k = w.kind_named(name)) out.push_back(k);
     return out;
 }
 
@@ -79,7 +79,7 @@ void calavan::on_create(World& w) {
     y1 = w.view_top();
     w.create<gameMgr_calavan>(0, 0);
     w.create<lad2redMgr>(0, 0);
-    ins = calavan_entries(w.kinds());
+    ins = calavan_entries(w);
     g.laser_level = 5;
     i = 0;
     create = 0;

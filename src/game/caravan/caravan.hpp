@@ -16,7 +16,7 @@ class waku_calavan;
 // The run's list, entries 1 to 44 by kind name; a kind this build does not register is left
 // out, so the list goes straight on to the next entry.
 const std::vector<const char*>& calavan_list();
-std::vector<KindId> calavan_entries(const KindRegistry& kinds);
+std::vector<KindId> calavan_entries(const World& w);
 
 // The room's controller: sets the run up, shows the opening, then feeds the list one entry at
 // a time, the next once every entity of the last entry's kind is gone.

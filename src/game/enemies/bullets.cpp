@@ -131,7 +131,7 @@ void bullet_circle::on_step(World& w) {
         if (mode == 1) {
             // Every mode-1 bullet of the ring takes the same heading, so they fly as one block.
             double fx = World::field_width / 2, fy = w.room_bottom() - 200;
-            const KindId urchin = w.kinds().find("urchinMgr");
+            const KindId urchin = w.kind_named("urchinMgr");
             if (const Entity* m = urchin ? w.first(Selector{urchin, group_none}) : nullptr) {
                 fx = m->x;
                 fy = m->y;

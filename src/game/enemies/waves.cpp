@@ -6,12 +6,12 @@
 #include <variant>
 
 #include "game/enemies/enemy.hpp"
+#include "game/enemies/special.hpp"
 #include "game/frame/game_state.hpp"
 #include "game/frame/sound_channels.hpp"
 #include "game/hud/messages.hpp"
 #include "game/player/lockon.hpp"
 #include "game/player/ship.hpp"
-#include "game/enemies/special.hpp"
 
 namespace sw::game {
 
@@ -159,7 +159,7 @@ void wave_manager::opening(World& w, double mx, double my, double scroll) {
 }
 
 Entity* wave_manager::spawn(World& w, std::string_view kind, double px, double py) {
-    const KindId k = w.kinds().find(kind);
+    const KindId k = w.kind_named(kind);
     if (k == 0) return nullptr;
     return &w.create(k, px, py);
 }
@@ -394,7 +394,7 @@ void composite_manager::on_step(World& w) {
     set_vspeed(gs(w).scroll_speed);
     auto pair = [&](const char* left, const char* right) {
         for (auto [kind, px] : {std::pair{left, 48.0}, std::pair{right, W - 48}}) {
-            const KindId k = w.kinds().find(kind);
+            const KindId k = w.kind_named(kind);
             if (k != 0) w.create(k, px, y);
         }
     };
@@ -427,7 +427,7 @@ void enemyMgr33::on_step(World& w) {
             target(w, x1, y, 1);
             target(w, x2, y, 1);
             for (auto [name, px, ref] : {std::tuple{&obj1, x1, &ins1}, std::tuple{&obj2, x2, &ins2}}) {
-                const KindId k = w.kinds().find(*name);
+                const KindId k = w.kind_named(*name);
                 if (k == 0) continue;
                 Entity& m = w.create(k, px, y);
                 m.status = 1;

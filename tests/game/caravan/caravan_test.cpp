@@ -69,11 +69,12 @@ TEST(CaravanList, TheFortyFourEntriesInOrderAndUnbuiltKindsLeftOut) {
     EXPECT_EQ(list, expected);
 
     // The built list keeps the order of the registered names and ends with the tally.
+    CaravanFixture f;
     std::vector<KindId> known;
     for (const std::string& n : expected)
         if (const KindId k = kinds().find(n)) known.push_back(k);
-    EXPECT_EQ(calavan_entries(kinds()), known);
-    EXPECT_EQ(calavan_entries(kinds()).back(), kinds().find("next_calavan"));
+    EXPECT_EQ(calavan_entries(f.w), known);
+    EXPECT_EQ(calavan_entries(f.w).back(), kinds().find("next_calavan"));
 }
 
 TEST(CaravanRun, NormalForcedAndTheQueueWaitsForEachEntryToBeGone) {

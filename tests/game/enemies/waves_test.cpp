@@ -292,8 +292,11 @@ TEST(WaveManagers, EveryPathNamedByAManagerLeadsOffTheField) {
 
 // --- Area tables ------------------------------------------------------------------------------
 
-TEST(AreaTables, RowsPickTheirKindByDifficultyAndSkipUnknownKinds) {
-    const KindRegistry& k = kinds();
+TEST(AreaTables, RowsPickTheirKindByDifficultyAndReportUnknownKindsOnce) {
+    EnemySandbox s;
+    std::vector<std::string> reports;
+    s.w.set_name_report([&](const std::string& line) { reports.push_back(line); });
+    const KindRegistry& k = s.w.kinds();
     const std::vector<QueueRow> rows = {
         {"enemyMgr08"}, {"no_such_kind"}, {"enemyMgr09", "enemyMgr02"}, {"enemyMgr17", nullptr, true}};
     auto names = [&](const std::vector<StageEntry>& entries) {
@@ -302,11 +305,12 @@ TEST(AreaTables, RowsPickTheirKindByDifficultyAndSkipUnknownKinds) {
         return out;
     };
     using V = std::vector<std::string>;
-    EXPECT_EQ(names(queue_entries(k, rows, 1)), (V{"enemyMgr08", "enemyMgr09"}));
-    EXPECT_EQ(names(queue_entries(k, rows, 2)), (V{"enemyMgr08", "enemyMgr09", "enemyMgr17"}));
-    EXPECT_EQ(names(queue_entries(k, rows, 3)), (V{"enemyMgr08", "enemyMgr02", "enemyMgr17"}));
+    EXPECT_EQ(names(queue_entries(s.w, rows, 1)), (V{"enemyMgr08", "enemyMgr09"}));
+    EXPECT_EQ(names(queue_entries(s.w, rows, 2)), (V{"enemyMgr08", "enemyMgr09", "enemyMgr17"}));
+    EXPECT_EQ(names(queue_entries(s.w, rows, 3)), (V{"enemyMgr08", "enemyMgr02", "enemyMgr17"}));
     const std::vector<PlacementRow> map = {{"no_such_kind", 10, 7000}, {"enemyMgr30", 120, 7128}};
-    const std::vector<StageEntry> placed = placement_entries(k, map, 2);
+    const std::vector<StageEntry> placed = placement_entries(s.w, map, 2);
+    EXPECT_EQ(reports, (V{"skywarden: no kind named 'no_such_kind'"})) << "one report, however often it is asked";
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_EQ(placed[0].kind, kind_of<enemyMgr30>());
     EXPECT_EQ(placed[0].map_y, 7128);
