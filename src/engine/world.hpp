@@ -163,6 +163,14 @@ public:
     // --- Collisions --------------------------------------------------------------------------
     // Registered pairs run in registration order each frame, after motion.
     void on_collision(Selector self, Selector other, CollisionHandler handler);
+    // The same, with each side as the type its selector promises: a kind's own class, or the
+    // base class every member of a group derives from (a promise the game keeps and tests).
+    template <class Self, class Other, class F>
+    void on_collision(Selector self, Selector other, F handler) {
+        on_collision(self, other, [handler](World& w, Entity& a, Entity& b) {
+            handler(w, static_cast<Self&>(a), static_cast<Other&>(b));
+        });
+    }
     bool overlaps(const Entity& a, const Entity& b) const;
     bool contains_point(const Entity& e, double px, double py) const;
     // Whether the pointer at (px, py) is on the entity's picture: its collision shape, or the

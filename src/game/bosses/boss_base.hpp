@@ -20,12 +20,14 @@
 
 namespace sw::game {
 
+class health_bar;
+
 class boss : public enemy {
 public:
     int step_move = 0;  // frames within the current phase
     double spd = 0;     // bullet speed by difficulty
     int nextflg = 1;    // 0 when a wrapper made it: no boss music, and it does not end the area
-    Ref<Entity> inshp;  // its health bar
+    Ref<health_bar> inshp;  // its health bar
     double dir1 = 10, dir2 = 190;  // the twin spiral
 
     void on_create(World& w) override;

@@ -404,8 +404,8 @@ void core01Mgr::on_create(World& w) {
 
 template <class F>
 void core01Mgr::each_piece(F&& f) {
-    for (Ref<Entity>* r : {&ins0, &ins1, &ins2, &ins3, &ins4})
-        if (auto* p = dynamic_cast<core01_piece*>(r->get())) f(*p);
+    for (Ref<core01_piece>* r : {&ins0, &ins1, &ins2, &ins3, &ins4})
+        if (core01_piece* p = r->get()) f(*p);
 }
 
 void core01Mgr::on_step(World& w) {
@@ -415,7 +415,7 @@ void core01Mgr::on_step(World& w) {
         if (y >= w.room_bottom() - 600) {
             if (nextflg == 1) boss_sound(w);
             target(w, x, y);
-            Ref<Entity>* refs[5] = {&ins0, &ins1, &ins2, &ins3, &ins4};
+            Ref<core01_piece>* refs[5] = {&ins0, &ins1, &ins2, &ins3, &ins4};
             core01_piece* made[5] = {&w.create<core01>(x, y), &w.create<core01_1>(x, y), &w.create<core01_2>(x, y),
                                      &w.create<core01_3>(x, y), &w.create<core01_4>(x, y)};
             for (int i = 0; i < 5; ++i) {
@@ -439,8 +439,8 @@ void core01Mgr::on_step(World& w) {
         step_destroy = 0;
     }
     int i = 0;
-    for (Ref<Entity>* r : {&ins0, &ins1, &ins2, &ins3, &ins4}) {
-        if (Entity* p = r->get()) {
+    for (Ref<core01_piece>* r : {&ins0, &ins1, &ins2, &ins3, &ins4}) {
+        if (core01_piece* p = r->get()) {
             p->x = x + formation[i][0];
             p->y = y + formation[i][1];
         }
@@ -465,7 +465,7 @@ void core01Mgr::on_step(World& w) {
             set_speed(0);
             path_start(path_w1(), 2, PathEnd::restart);
             status = 2;
-            if (auto* core = dynamic_cast<core01*>(ins0.get())) {
+            if (core01_piece* core = ins0.get()) {
                 core->status = 2;
                 core->step_move = 0;
             }
@@ -535,8 +535,8 @@ bool core01Mgr::approach_point(World& w) {
 }
 
 void core01Mgr::on_destroy(World& w) {
-    for (Ref<Entity>* r : {&ins0, &ins1, &ins2, &ins3, &ins4})
-        if (Entity* p = r->get()) w.remove(*p);
+    for (Ref<core01_piece>* r : {&ins0, &ins1, &ins2, &ins3, &ins4})
+        if (core01_piece* p = r->get()) w.remove(*p);
     enemy::on_destroy(w);
 }
 

@@ -43,9 +43,12 @@ protected:
 
 // The area 3 boss: a manager carrying the core and four armour pieces in formation; once three
 // of the five are down it regroups and brings them all back in red.
+class core01_piece;
+class secret;
+
 class core01Mgr : public boss {
 public:
-    Ref<Entity> ins0, ins1, ins2, ins3, ins4;  // the core, then the pieces left, right, rear left, rear right
+    Ref<core01_piece> ins0, ins1, ins2, ins3, ins4;  // the core, then the pieces left, right, rear left, rear right
     int cnt = 0;           // pieces lying dead this frame
     int step_destroy = 0;  // frames since the defeat
 
@@ -128,7 +131,7 @@ public:
 
 class core03 : public boss {
 public:
-    Ref<Entity> secret_ref;  // its bonus-area entrance
+    Ref<secret> secret_ref;  // its bonus-area entrance
     int step_bullet = 0, step_sprite = 0;
 
     void on_create(World& w) override;

@@ -8,6 +8,7 @@
 
 #include "engine/world.hpp"
 #include "game/frontend/menu.hpp"
+#include "game/hud/rank_table.hpp"
 
 namespace sw::game {
 
@@ -133,13 +134,9 @@ public:
 };
 
 // The ten caravan ranks as the file holds them after the insertion, the run's rank in cyan.
-class calavan_score_rank : public Entity {
+class calavan_score_rank : public rank_table {
 public:
-    std::array<double, 10> hiscore{};
-    std::array<int, 10> hiscore_flg{};
     void on_create(World& w) override;
-    void on_draw(const World& w, DrawList& out) const override;
-    void fields(FieldList& f) override;
 };
 
 }  // namespace sw::game

@@ -4,6 +4,7 @@
 #pragma once
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "engine/world.hpp"
 
@@ -45,6 +46,9 @@ public:
     virtual void on_shot(World& w, Entity& s);
     // The rear guard overlaps the member this frame; it is never spent.
     virtual void on_backshot(World& w, Entity& guard);
+    // A wave manager hands the member the index of the path it is to fly ("3", "12"). Kinds
+    // that fly no path ignore it.
+    virtual void set_path(const std::string&) {}
 
     // Whether the standard death is due: active and out of hit points.
     bool out_of_hp() const { return damage == damage_state::active && hp <= 0; }

@@ -34,6 +34,8 @@ public:
     std::string path;
     double dir1 = 0;  // the heading being mirrored by the edge bounce
 
+    void set_path(const std::string& index) override { path = index; }
+
     void on_create(World& w) override;
     void fields(FieldList& f) override;
 

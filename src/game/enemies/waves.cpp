@@ -171,15 +171,8 @@ void wave_manager::launch(Entity& member, double heading, double speed, const st
 
 void wave_manager::give_path(Entity& member, const std::string& path_index) {
     if (path_index.empty()) return;
-    // The member keeps its path index in a field of its own kind; reach it by name.
-    FieldList f;
-    member.fields(f);
-    if (const Field* field = f.find("path")) {
-        if (auto* s = std::get_if<std::string*>(&field->ptr))
-            **s = path_index;
-        else if (auto* i = std::get_if<int*>(&field->ptr))
-            **i = std::stoi(path_index);
-    }
+    // A member made by its kind's name is an enemy-group member, or nothing that flies a path.
+    if (auto* m = dynamic_cast<enemy*>(&member)) m->set_path(path_index);
 }
 
 void wave_manager::sweep_wrecks(World& w) {

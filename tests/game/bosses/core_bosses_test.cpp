@@ -202,8 +202,7 @@ struct Core01Fight : EnemySandbox {
     }
     std::vector<core01_piece*> pieces() {
         std::vector<core01_piece*> out;
-        for (Ref<Entity>* r : {&mgr.ins0, &mgr.ins1, &mgr.ins2, &mgr.ins3, &mgr.ins4})
-            out.push_back(dynamic_cast<core01_piece*>(r->get()));
+        for (Ref<core01_piece>* r : {&mgr.ins0, &mgr.ins1, &mgr.ins2, &mgr.ins3, &mgr.ins4}) out.push_back(r->get());
         return out;
     }
     void kill(core01_piece& p, double hp = 0) {
@@ -264,13 +263,13 @@ TEST(Core01Mgr, DefeatSweepsUnlessOverkilledThenFallsToTheAreaClear) {
         f.g().calavan = c.calavan;
         core01Mgr& mgr = f.w.create<core01Mgr>(120, f.w.view_top() - 32);
         f.steps(2);
-        for (Ref<Entity>* r : {&mgr.ins1, &mgr.ins2, &mgr.ins3, &mgr.ins4}) {
-            auto* piece = dynamic_cast<core01_piece*>(r->get());
+        for (Ref<core01_piece>* r : {&mgr.ins1, &mgr.ins2, &mgr.ins3, &mgr.ins4}) {
+            core01_piece* piece = r->get();
             ASSERT_NE(piece, nullptr);
             piece->hp = 0;
             piece->damage = damage_state::wreck;
         }
-        auto* core = dynamic_cast<core01_piece*>(mgr.ins0.get());
+        core01_piece* core = mgr.ins0.get();
         ASSERT_NE(core, nullptr);
         f.w.create<bullet4>(120, f.w.view_top() + 200);
         core->hp = c.last_hp;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/frame/companions.hpp"
+#include "game/kinds.hpp"
 #include "game/player/shots.hpp"
 
 namespace sw::game {
@@ -34,6 +36,17 @@ const StateCase state_cases[] = {
     {damage_state::passive, false, 20, false, 20, 0, 0},   // a boss not engaged yet
     {damage_state::wreck, false, 20, false, 20, 0, 0},
 };
+
+// The collision rules take every enemy-group member as an `enemy`: a kind in the group that
+// were not one would be read as one.
+TEST(EnemyGroup, EveryMemberKindIsAnEnemy) {
+    const KindRegistry& k = kinds();
+    for (KindId id = 1; id < k.size(); ++id) {
+        if ((k.info(id).groups & group_enemy) == 0) continue;
+        const std::unique_ptr<Entity> e = k.info(id).make();
+        EXPECT_NE(dynamic_cast<enemy*>(e.get()), nullptr) << k.info(id).name << " is in the enemy group";
+    }
+}
 
 TEST(DamageStates, ShotTouchingAMember) {
     for (const StateCase& c : state_cases) {

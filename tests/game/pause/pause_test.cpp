@@ -22,14 +22,6 @@ namespace sw::game {
 namespace {
 
 struct Paused : test::GameFixture {
-    // One frame on the input set up so far; presses and releases last that frame only.
-    void frame() {
-        w.step();
-        w.input.new_frame();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
     ButtonState& key(int code) { return w.input.keys[size_t(code)]; }
     // Down on this frame, up on the next.
     void tap(int code) {

@@ -33,7 +33,7 @@ TEST(Stick, DeadZoneOnTheUncappedLengthAndADirectMove) {
         f.w.input.pad_connected = true;
         f.w.input.stick_x = r.sx;
         f.w.input.stick_y = r.sy;
-        f.next_frame();
+        f.frame();
         EXPECT_NEAR(ship->x - x0, r.dx, 1e-5);
         EXPECT_NEAR(ship->y - y0, r.dy, 1e-5);
         EXPECT_NEAR(ship->magnitude, r.magnitude, 1e-4);
@@ -57,36 +57,36 @@ TEST(Drag, KeepsTheFingersOffsetAndANewTouchNeverJumps) {
     // Touch 30 px left of the ship and 20 below it: the first frame only takes bearings.
     f.pointer_at(x0 - 30, y0 + 20 - vt);
     f.pointer_down();
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(ship->x, x0);
     EXPECT_EQ(ship->y, y0);
     EXPECT_EQ(ship->step_mouse, 1);
     EXPECT_EQ(ship->xmove, -30);
 
     f.pointer_at(x0 - 20, y0 + 20 - vt);  // 10 px right
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(ship->x, x0 + 10);
     EXPECT_EQ(ship->y, y0);
     EXPECT_EQ(ship->dir, 0);
     f.pointer_at(x0 - 20, y0 + 10 - vt);  // and 10 up: heading 45 from the touch point
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(ship->x - (x0 - 20), 30) << "the ship stays 30 px right of the finger";
     EXPECT_EQ(ship->y, y0 - 10);
     EXPECT_NEAR(ship->dir, 45, 1e-9);
 
     // Lift, then touch far away: nothing moves on the new touch's first frame.
     f.pointer_up();
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(ship->step_mouse, 0);
     EXPECT_EQ(ship->dir, 0);
     const double x1 = ship->x, y1 = ship->y;
     f.pointer_at(200, 350);
     f.pointer_down();
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(ship->x, x1);
     EXPECT_EQ(ship->y, y1);
     f.pointer_at(195, 340);
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(ship->x, x1 - 5);
     EXPECT_EQ(ship->y, y1 - 10);
 }
@@ -99,7 +99,7 @@ TEST(Drag, ClampsTheShipButNotTheOffset) {
     const double x0 = ship->x, y0 = ship->y;
     f.pointer_at(x0, y0 - vt);
     f.pointer_down();
-    f.next_frame();
+    f.frame();
     struct Row {
         double px, py;  // pointer, view coordinates
         double x, y;    // where the ship sits
@@ -113,7 +113,7 @@ TEST(Drag, ClampsTheShipButNotTheOffset) {
     };
     for (const Row& r : rows) {
         f.pointer_at(r.px, r.py);
-        f.next_frame();
+        f.frame();
         EXPECT_EQ(ship->x, r.x) << "pointer " << r.px << ", " << r.py;
         EXPECT_EQ(ship->y, r.y) << "pointer " << r.px << ", " << r.py;
     }
@@ -132,9 +132,9 @@ TEST(Drag, BankingSamplesThePointerEveryThirtyFrames) {
         ASSERT_EQ(ship->step_image, 0);
         f.pointer_at(100, 300);
         f.pointer_down();
-        f.next_frame();
+        f.frame();
         f.pointer_at(100 + r.travel, 300);
-        f.next_frame();
+        f.frame();
         if (r.image >= 0)
             EXPECT_EQ(ship->subImage, r.image);
         else
