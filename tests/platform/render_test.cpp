@@ -2,10 +2,7 @@
 // pictures make every expectation checkable by eye; the real art set checks the atlas.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "art/art.hpp"
 #include "platform/sdl/renderer.hpp"

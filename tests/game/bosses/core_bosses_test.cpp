@@ -11,6 +11,7 @@
 #include "../enemies/enemy_sandbox.hpp"
 #include "game/bosses/core_bosses.hpp"
 #include "game/enemies/bullets.hpp"
+#include "game/enemies/effects.hpp"
 #include "game/enemies/ground.hpp"
 #include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
@@ -179,9 +180,11 @@ TEST(Core02, DefeatMakesTheAreaClearThreeSecondsLaterOrEndsAWrappedBoss) {
         EXPECT_EQ(boss.status, 9);
         EXPECT_EQ(boss.damage, damage_state::wreck);
         EXPECT_EQ(f.w.count<bullet4>(), 0);
+        f.steps(1);
+        EXPECT_EQ(f.w.count<bomMgr02>(), 1) << "one defeat: its step runs it, the end of the frame does not again";
         const double y = boss.y;
-        f.steps(179);
-        EXPECT_DOUBLE_EQ(boss.y, y + 3 * 179) << "it falls at 3 per frame";
+        f.steps(178);
+        EXPECT_DOUBLE_EQ(boss.y, y + 3 * 178) << "it falls at 3 per frame";
         EXPECT_FALSE(f.w.exists<next_clear>());
         f.steps(1);
         EXPECT_EQ(f.w.exists<next_clear>(), nextflg == 1);
