@@ -9,7 +9,6 @@
 
 #include "engine/ini.hpp"
 #include "game/frame/game_state.hpp"
-#include "game/frame/rooms.hpp"
 #include "game/pause/pause.hpp"
 #include "game/player/ship.hpp"
 #include "game/stages/gameover.hpp"
