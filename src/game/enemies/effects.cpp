@@ -30,7 +30,7 @@ void bom::look(World& w) {
 
 void bom::on_create(World& w) {
     look(w);
-    play_bom(w, "snd_bom", 10);
+    play_bom(w, "snd_bom", 10, x);
 }
 
 void bom_non::on_create(World& w) { look(w); }
@@ -48,7 +48,7 @@ void bom::fields(FieldList& f) { f.add("turn", turn); }
 void bom_s::on_create(World& w) {
     spname = w.sprite("spr_bom_s");
     depth = depth::effect;
-    play_bom(w, "snd_bom", 10);
+    play_bom(w, "snd_bom", 10, x);
 }
 
 void bom_s::on_step(World& w) {
@@ -115,7 +115,7 @@ void bomMgr::on_create(World& w) {
     visible = false;
     src_x = x;
     src_y = y;
-    play_bom(w, "snd_destroy", 10);
+    play_bom(w, "snd_destroy", 10, x);
 }
 
 void bomMgr::on_step(World& w) {

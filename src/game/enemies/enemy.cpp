@@ -59,7 +59,7 @@ void enemy::on_backshot(World& w, Entity& guard) {
     if (damage != 0 && damage != 1) return;
     hit_spark(w, guard.x, guard.y);
     if (damage == 1) {
-        play_hit(w, "snd_collision", 500);
+        play_hit(w, "snd_collision", 500, guard.x);
         color = colors::blue;
         hp -= 1;
     }

@@ -181,6 +181,25 @@ TEST(Effects, ExplosionsRideTheirOwnerSpinAndShareOneSound) {
     EXPECT_EQ(a.y, y) << "stays once its owner is gone";
 }
 
+// Explosions are heard where they go off: left of the middle on the left, never past half of
+// full pan at the edges (the far side keeps some of the sound).
+TEST(Effects, ExplosionSoundsArePannedByTheirX) {
+    struct Case {
+        double x;
+        float pan;
+    };
+    for (const Case c : {Case{0, -0.5f}, Case{60, -0.25f}, Case{120, 0.f}, Case{240, 0.5f}, Case{300, 0.5f}}) {
+        EnemySandbox s;
+        s.make<bom>(c.x, 7800);
+        const auto* v = s.audio.voice(s.g().sound_bom);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->asset, "snd_bom");
+        EXPECT_FLOAT_EQ(v->pan, c.pan) << "x " << c.x;
+        s.make<bomMgr>(c.x, 7800);
+        EXPECT_FLOAT_EQ(s.audio.voice(s.g().sound_bom)->pan, c.pan) << "chain at x " << c.x;
+    }
+}
+
 TEST(Effects, DebrisBurstThrowsNinePiecesUpwardThatFallBack) {
     EnemySandbox s;
     s.make<hahen_random>(120, 7800);
