@@ -42,6 +42,9 @@ shot explosion 150 --room rm_stage01 --spawn bomMgrLarge:120:0 --spawn bom:60:20
     --spawn bom_s:90:300 --frames 150
 shot sweep 140 --room rm_stage02 --spawn bomMgr03:0:0
 shot continue 300 --room rm_stage01 --spawn gameover:0:8000 --set continue_cnt=3
+shot game_over 120 --room rm_stage03 --input "$tmp/fire.txt" --spawn gameover:0:8000 --set continue_cnt=0
+shot results_summary 90 --room rm_calavan_result --set score=123450
+shot results_table 300 --room rm_calavan_result --set score=123450
 shot caravan_over 200 --room rm_calavan --input "$tmp/fire.txt" --spawn gameover_calavan:0:8000
 
 montage "$out/$label"-*.png -tile 8x -geometry +4+4 -background '#202028' \

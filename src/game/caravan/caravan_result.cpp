@@ -80,6 +80,8 @@ void calavan_result::on_step(World& w) {
 void calavan_result::on_draw(const World& w, DrawList& out) const {
     const GameState& g = gs(w);
     const double top = w.view_top();
+    if (status == 0) backing_panel(out, 12, top + 38, 228, top + 152);  // the title and the summary
+    else results_title_panel(out, top);
     text(w, out, 120, top + 48, title1, colors::cyan, Align::center);
     if (status != 0) return;
     text(w, out, 120, top + hi_score_line_y, "HIGH SCORE " + format(g.hi_score_calavan, 8), colors::white,
@@ -111,6 +113,7 @@ void calavan_score_rank::on_create(World& w) {
 
 void calavan_score_rank::on_draw(const World& w, DrawList& out) const {
     const double bottom = w.room_bottom();
+    results_table_panel(out, bottom);
     text(w, out, 120, bottom - 300, "RANK  SCORE   ", colors::yellow, Align::center);
     for (size_t r = 0; r < hiscore.size(); ++r) {
         const std::string row = format(double(r + 1), 2) + "    " + format(hiscore[r], 8);
