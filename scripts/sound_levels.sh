@@ -44,3 +44,22 @@ echo "|---|---|---|---|---|"
 for f in "$out"/snd_*.wav "$out"/run_*.wav; do row "$f"; done
 # The busiest stretch alone: from the music's start (frame 60) to the end of the sweep.
 row "$out/run_busiest.wav" trim 1.0 3.5 | sed 's/run_busiest/run_busiest 1.0-4.5 s/'
+
+# The tracks' balance by octave band (RMS dBFS of the first 60 s through each band), and the
+# loudness range: the spread between the quietest and loudest 2-second stretch.
+echo
+echo "| track | 63 | 125 | 250 | 500 | 1k | 2k | 4k | 8k | quietest 2 s | loudest 2 s |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
+for f in "$out"/snd_music_*.wav; do
+    line="| \`$(basename "$f" .wav)\` |"
+    for lo in 63 125 250 500 1000 2000 4000 8000; do
+        v=$(sox "$f" -n trim 0 60 sinc "$lo-$((lo * 2))" stats 2>&1 | awk '/^RMS lev dB/ {print $4}')
+        line="$line $v |"
+    done
+    len=$(sox --i -D "$f")
+    lo_db=0 hi_db=-200
+    lo_db=$(for t in $(seq 0 2 "${len%.*}"); do
+        sox "$f" -n trim "$t" 2 stats 2>&1 | awk '/^RMS lev dB/ {print $4}'
+    done | sort -g | sed -n '1p;$p' | tr '\n' ' ')
+    echo "$line ${lo_db% } |" | sed 's/ \([-0-9.]*\) \([-0-9.]*\) |$/ \1 | \2 |/'
+done

@@ -198,6 +198,7 @@ struct Builder {
     const Track& track;
     std::string& err;
     std::vector<std::pair<int64_t, NoteEvent>> ticks;  // start tick, event (length in ticks)
+    float level = 1.f;                                 // of the section being built
 
     void add(int64_t tick, int dur, int note, Channel ch, int vel) {
         if (dur <= 0) return;
@@ -207,6 +208,7 @@ struct Builder {
         e.note = static_cast<int16_t>(note);
         e.channel = ch;
         e.velocity = static_cast<uint8_t>(std::clamp(vel, 1, 127));
+        e.gain = level;
         ticks.push_back({tick, e});
     }
 
@@ -241,6 +243,7 @@ struct Builder {
     void section(const Section& s, int64_t base) {
         const std::string where = " in section " + s.name;
         const int span = s.bars * kBar;
+        level = std::max(0.f, s.level);
         const int tr = s.transpose + track.transpose;
 
         // Chords: one token a bar, "_" splitting a bar evenly.

@@ -150,7 +150,7 @@ struct MusicPlayer::Impl {
         sv->fenv = 1.f;
         sv->fm_idx = in.fm_index;
         const float vel = e.velocity / 127.f;
-        sv->amp = in.volume * (0.35f + 0.65f * vel);
+        sv->amp = in.volume * (0.35f + 0.65f * vel) * e.gain;
         float pan = in.pan;
         if (e.channel == kArp && (count[kArp] & 1)) pan = -pan;
         sv->gl = std::min(1.f, 1.f - pan);
@@ -177,7 +177,7 @@ struct MusicPlayer::Impl {
         dv->kind = static_cast<uint8_t>(e.note);
         dv->age = ++age;
         dv->noise = Noise(0xC0FFEEu + static_cast<uint32_t>(e.note) * 104729u + age * 13u);
-        const float vel = e.velocity / 127.f * k.volume;
+        const float vel = e.velocity / 127.f * k.volume * e.gain;
         auto tone = [&](float f0, float f1, float sweep_s, float decay_s, float level) {
             dv->f = f0;
             dv->fe = f1;

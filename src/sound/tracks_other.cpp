@@ -198,6 +198,9 @@ Track boss() {
     t.lead.w2 = Wave::Square;
     t.lead.cutoff = 2200;
     t.lead.res = 1.4f;
+    // A growl for the fight: a sub-octave saw under the lead and a snapping filter.
+    t.lead.w2 = Wave::Saw, t.lead.semis2 = -12, t.lead.mix2 = 0.55f;
+    t.lead.env_oct = 2.2f, t.lead.fdecay = 0.15f, t.lead.res = 1.7f, t.lead.noise = 0.04f;
     t.second = second_voice();
     t.second.w1 = Wave::Saw;
     t.arp = arp_pluck();
@@ -266,6 +269,9 @@ Track gunship() {
     t.lead.detune = 14;
     t.lead.cutoff = 1700;
     t.lead.glide = 0.04f;
+    // Heavy: a square a fifth above the saw, dark and resonant.
+    t.lead.w2 = Wave::Square, t.lead.semis2 = 7, t.lead.mix2 = 0.5f;
+    t.lead.cutoff = 1400, t.lead.res = 1.4f, t.lead.env_oct = 2.0f, t.lead.fdecay = 0.2f;
     t.second = lead_brass();
     t.second.pan = -0.4f;
     t.arp = arp_pluck();
@@ -388,6 +394,13 @@ Track ending() {
 
 }  // namespace
 
-std::vector<Track> other_tracks() { return {title(), bonus(), calavan(), boss(), gunship(), ending()}; }
+std::vector<Track> other_tracks() {
+    Track secret = bonus(), score_attack = calavan(), fight = boss(), heavy = gunship();
+    shape_loop(secret);
+    shape_loop(score_attack);
+    shape_loop(fight, true);
+    shape_loop(heavy, true);
+    return {title(), secret, score_attack, fight, heavy, ending()};
+}
 
 }  // namespace sw::sound
