@@ -195,6 +195,11 @@ int Mixer::voices_in_use() const {
     return n;
 }
 
+float Mixer::bus_peak() const {
+    std::lock_guard lock(mu_);
+    return bus_peak_;
+}
+
 void Mixer::render(Voice& v, int n) {
     float g = v.fade;
     const float step = v.fade_step;
@@ -258,6 +263,7 @@ void Mixer::mix(float* out, int frames) {
             duck(n);
             for (int i = 0; i < n; ++i) {
                 const float peak = std::max(std::fabs(bus_l_[i]), std::fabs(bus_r_[i]));
+                bus_peak_ = std::max(bus_peak_, peak);
                 if (peak > limit_env_) limit_env_ += (peak - limit_env_) * kAttack;
                 else limit_env_ *= kRelease;
                 const float gl = limit_env_ > kLimit ? kLimit / limit_env_ : 1.f;

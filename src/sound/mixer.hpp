@@ -53,6 +53,9 @@ public:
     std::string asset(SoundHandle h) const override;
 
     int voices_in_use() const;
+    // The loudest the bus has been before the limiter since the mixer was made: above 0.8 the
+    // limiter was at work, by 20 log10(peak / 0.8) dB at most.
+    float bus_peak() const;
 
 private:
     struct Voice {
@@ -93,6 +96,7 @@ private:
     // Master bus: a peak limiter that leaves anything under its threshold untouched, then a
     // soft clip, so no pile-up of sounds can clip the output.
     float limit_env_ = 0.f;
+    float bus_peak_ = 0.f;
     float bus_l_[kChunk] = {}, bus_r_[kChunk] = {};
     // Tracks are mixed apart and ducked under loud effects: an envelope follows the effects'
     // peak, and past a threshold the tracks' gain slides down (at most about 5 dB) so a big

@@ -227,8 +227,8 @@ Buf laser() {
     air.decay = 0.25;
     air.level = 0.35;
     add(b, air);
-    saturate(b, 1.5);
-    normalize(b, 0.45);
+    saturate(b, 2.0);
+    normalize(b, 0.4);
     return b;
 }
 
@@ -341,8 +341,8 @@ Buf dead() {
     whine.cut1 = 400;
     whine.level = 0.22;
     add(b, whine);
-    saturate(b, 2.4);
-    normalize(b, 0.78);
+    saturate(b, 3.2);
+    normalize(b, 0.66);
     return b;
 }
 
@@ -395,8 +395,8 @@ Buf collision() {
     click.decay = 0.012;
     click.level = 0.6;
     add(b, click);
-    saturate(b, 2.0);
-    normalize(b, 0.45);
+    saturate(b, 2.6);
+    normalize(b, 0.4);
     return b;
 }
 
@@ -442,8 +442,8 @@ Buf bom() {
     punch.decay = 0.02;
     punch.level = 0.5;
     add(b, punch);
-    saturate(b, 2.2);
-    normalize(b, 0.66);
+    saturate(b, 3.0);
+    normalize(b, 0.58);
     return b;
 }
 
@@ -464,8 +464,8 @@ Buf destroy() {
     rumble.level = 1.2;
     rumble.seed = 77;
     add(b, rumble);
-    saturate(b, 2.4);
-    normalize(b, 0.78);
+    saturate(b, 3.2);
+    normalize(b, 0.66);
     return b;
 }
 
@@ -491,8 +491,8 @@ Buf missile() {
     burn.decay = 0.4;
     burn.level = 0.25;
     add(b, burn);
-    saturate(b, 1.6);
-    normalize(b, 0.5);
+    saturate(b, 2.2);
+    normalize(b, 0.44);
     return b;
 }
 

@@ -296,6 +296,7 @@ TEST(SoundMixerLevels, BusiestMomentNeverClips) {
     for (float x : all) ASSERT_TRUE(std::isfinite(x));
     EXPECT_LT(peak(all), 1.f);
     EXPECT_GT(peak(all), 0.5f);
+
 }
 
 // A panned effect keeps its full level on the near side and loses it only on the far side;
@@ -349,6 +350,38 @@ TEST(SoundMixerDuck, TrackDucksUnderABigExplosionAndRecovers) {
     shot_only.play("snd_shot", 10, false);
     const auto s = render(shots, 9600), so = render(shot_only, 9600);
     for (int i = 0; i < 2 * 9600; ++i) ASSERT_FLOAT_EQ(s[i], so[i] + a[i]) << "frame " << i / 2;
+}
+
+// The worst of a boss fight as the game plays it: one explosion sound and one hit sound at a
+// time (each new one stops the last), shots, lasers, missiles and lock blips started and
+// forgotten, the ship's death and the alarm over the boss track and the area track fading out.
+// The limiter may catch the peaks but is never leaned on: at most 6 dB of it.
+TEST(SoundMixerLevels, AFightAsTheGamePlaysItBarelyTouchesTheLimiter) {
+    Mixer m;
+    m.play("snd_music_boss", 1000, true);
+    SoundHandle area = m.play("snd_music_stage07", 1000, true);
+    m.fade_out(area, 2000);
+    render(m, 24000);
+    SoundHandle bom, hit;
+    for (int frame = 0; frame < 180; ++frame) {
+        const float x = float(frame % 40) / 20.f - 1.f;
+        if (frame % 7 == 0) m.play("snd_shot", 10, false);
+        if (frame % 10 == 0) {
+            m.stop(bom);
+            bom = m.play_at(frame % 60 == 0 ? "snd_destroy" : "snd_bom", 10, false, x * 0.5f);
+        }
+        if (frame % 4 == 0) {
+            m.stop(hit);
+            hit = m.play_at("snd_collision", 500, false, -x * 0.5f);
+            m.play("snd_select", 500, false);
+        }
+        if (frame % 30 == 15) m.play("snd_laser", 10, false);
+        if (frame % 30 == 22) m.play("snd_missile", 500, false);
+        if (frame == 0) m.play("snd_warning", 1000, false);
+        if (frame == 45) m.play("snd_dead", 500, false);
+        render(m, 800);
+    }
+    EXPECT_LT(m.bus_peak(), 1.6f);
 }
 
 // The audio device mixes on its own thread while the game steers sounds; under the sanitizers

@@ -450,9 +450,12 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
             out << dump_frame(f, w, list, opt.dump_fields) << "\n";
     }
     out.flush();
-    if (!opt.record_audio.empty() && !sound::write_wav(opt.record_audio, recording, &error)) {
-        err << "skywarden-sim: --record-audio: " << error << "\n";
-        return 1;
+    if (!opt.record_audio.empty()) {
+        if (!sound::write_wav(opt.record_audio, recording, &error)) {
+            err << "skywarden-sim: --record-audio: " << error << "\n";
+            return 1;
+        }
+        err << "skywarden-sim: mix peak before the limiter " << mixer.bus_peak() << "\n";
     }
     return 0;
 }
