@@ -456,7 +456,8 @@ Image blast(int size, uint32_t seed, int age) {
             if (hollow > 0 && t < hollow * (0.8f + 0.4f * n.at(float(x) * 3.0f + 31, float(y) * 3.0f))) continue;
             // Heat falls from the heart outward and away from the light; billows of cooler fire
             // break up the ball, and the outermost pixel or two flare up again as the rim.
-            float v = (age == 0 ? 1.3f : 0.72f) * (1.0f - t) + 0.5f * rough - 0.15f - 0.08f * (dx + dy) / std::max(1.0f, radius);
+            float v = (age == 0 ? 1.45f * std::pow(1.0f - t, 1.5f) : 0.72f * (1.0f - t)) + 0.5f * rough - 0.15f -
+                      0.08f * (dx + dy) / std::max(1.0f, radius);
             if (t > 0.84f) v = std::max(v, age == 0 ? 0.75f : 0.55f);
             if (age == 2) v -= 0.25f;
             const Argb col = v > 1.05f ? pal::white
