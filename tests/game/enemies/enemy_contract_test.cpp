@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,37 @@ TEST(Effects, ScreenSweepCoversTheViewOnA24PixelGrid) {
     EXPECT_EQ(at[159], std::make_pair(228.0, s.top() + 48 + 15 * 24));
     EXPECT_FALSE(s.w.exists<bomMgr03>());
     EXPECT_EQ(s.audio.count("snd_bom"), 0);
+}
+
+// Over a sweep the explosions must not read as one picture stamped on a grid: each is drawn
+// turned and mirrored its own way, and the fresh burst glows with a light-adding second pass.
+TEST(Effects, SweepExplosionsVaryTurnAndMirrorAndTheBurstGlows) {
+    EnemySandbox s;
+    s.make<bomMgr03>(0, 0);
+    s.frames(19);  // 19 explosions, all still on their burst picture
+    DrawList list;
+    s.w.draw(list);
+    const int bom_sprite = s.w.sprite("spr_bom");
+    std::set<std::pair<int, int>> looks;
+    int normal = 0, glows = 0, mirrored = 0;
+    for (const DrawCommand& c : list) {
+        const auto* d = std::get_if<DrawSprite>(&c.what);
+        if (!d || d->sprite != bom_sprite) continue;
+        ASSERT_EQ(d->frame, 0);
+        if (d->additive) {
+            ++glows;
+            EXPECT_LT(d->alpha, 0.5f);
+            continue;
+        }
+        ++normal;
+        mirrored += d->xscale < 0;
+        looks.insert({int(d->rot), int(d->xscale)});
+    }
+    EXPECT_EQ(normal, 19);
+    EXPECT_EQ(glows, 19);
+    EXPECT_GT(mirrored, 3);
+    EXPECT_LT(mirrored, 16);
+    EXPECT_GE(looks.size(), 17u);
 }
 
 TEST(Effects, EnemyDestroyClearsTheGroupBulletsAndBossesWithoutScoreOrExplosions) {
