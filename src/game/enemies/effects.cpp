@@ -28,15 +28,8 @@ int mirror_from(long n) { return (n & 1) ? -1 : 1; }
 // light-adding blend at part strength, so the moment of the kill glows over any backdrop.
 void draw_burst(const Entity& e, int mirror, DrawList& out) {
     if (e.spname < 0) return;
-    DrawSprite s;
-    s.sprite = e.spname;
-    s.frame = int(e.subImage);
-    s.x = float(e.x);
-    s.y = float(e.y);
+    DrawSprite s = e.own_picture();
     s.xscale = float(mirror);
-    s.rot = float(e.rot);
-    s.color = e.color;
-    s.alpha = float(e.alpha);
     out.push_back({s, false});
     if (s.frame == 0) {
         s.additive = true;
