@@ -44,6 +44,7 @@ Runs SKY WARDEN headless and prints one JSON object per line for each dumped fra
   --export-audio DIR     render every effect and track as WAV, then exit
   --record-audio FILE.wav  write what the run played (music and effects mixed) as a WAV
   --help                 this text
+  --version              the version, then exit
 )";
 }
 
