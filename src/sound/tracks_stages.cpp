@@ -365,6 +365,9 @@ Track stage06() {
     t.second = second_voice();
     t.arp = arp_pluck();
     t.arp.center = 72;
+    t.arp.cutoff = 2200;     // glittering arpeggios high up
+    t.kit.hat_level = 0.32f;  // and a hiss of hats: the wind
+    t.kit.kick_hz = 58, t.kit.kick_decay = 0.25f;
     t.bass = bass_synth();
     t.bass.gate = 0.75f;
     t.pad = pad_soft();
