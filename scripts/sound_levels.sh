@@ -27,10 +27,13 @@ cat >"$out/play.txt" <<'EOF'
 1100 down x
 1160 up x
 EOF
-"$sim" --room rm_stage01 --input "$out/play.txt" --frames 3600 --record-audio "$out/run_area1.wav" >/dev/null
-"$sim" --room rm_stage01 --input "$out/play.txt" --frames 330 --spawn bomMgrLarge:120:8000 \
+# The sim reports the mix's peak before the limiter on stderr (where the sim can tell it).
+bus_peak() { sed -n 's/.*before the limiter //p'; }
+peak_area1=$("$sim" --room rm_stage01 --input "$out/play.txt" --frames 3600 \
+    --record-audio "$out/run_area1.wav" 2>&1 >/dev/null | bus_peak)
+peak_busiest=$("$sim" --room rm_stage01 --input "$out/play.txt" --frames 330 --spawn bomMgrLarge:120:8000 \
     --spawn bomMgr03:0:0 --spawn warning:0:8000 --spawn bomMgr02:60:8100 \
-    --record-audio "$out/run_busiest.wav" >/dev/null
+    --record-audio "$out/run_busiest.wav" 2>&1 >/dev/null | bus_peak)
 
 row() {  # FILE [sox trim args]
     local f=$1
@@ -44,6 +47,8 @@ echo "|---|---|---|---|---|"
 for f in "$out"/snd_*.wav "$out"/run_*.wav; do row "$f"; done
 # The busiest stretch alone: from the music's start (frame 60) to the end of the sweep.
 row "$out/run_busiest.wav" trim 1.0 3.5 | sed 's/run_busiest/run_busiest 1.0-4.5 s/'
+echo
+echo "Mix peak before the limiter (it works above 0.8): run_area1 ${peak_area1:-?}, run_busiest ${peak_busiest:-?}"
 
 # The tracks' balance by octave band (RMS dBFS of the first 60 s through each band), and the
 # loudness range: the spread between the quietest and loudest 2-second stretch.

@@ -21,11 +21,13 @@ constexpr float kCeiling = 0.99f;
 const float kAttack = 1.f - std::exp(-1.f / (0.0008f * 48000.f));
 const float kRelease = std::exp(-1.f / (0.15f * 48000.f));
 
-// Ducking: the effects' envelope rises at once and falls over about 250 ms (one chunk at a
-// time); above kDuckFrom the tracks' gain aims at (kDuckFrom / env)^0.8, never under kDuckFloor
-// (-5 dB), reached within ~15 ms and released over ~250 ms, sample by sample.
-constexpr float kDuckFrom = 0.3f;
+// Ducking: the effects' envelope follows their peak chunk by chunk, rising over ~30 ms (so a
+// short pop hardly moves it and a blast that lasts does) and falling over ~250 ms; above
+// kDuckFrom the tracks' gain aims at kDuckFrom / env, never under kDuckFloor (-5 dB), reached
+// within ~15 ms and released over ~250 ms, sample by sample.
+constexpr float kDuckFrom = 0.2f;
 constexpr float kDuckFloor = 0.56f;
+const float kDuckEnvRise = 1.f - std::exp(-64.f / (0.03f * 48000.f));
 const float kDuckEnvFall = std::exp(-64.f / (0.25f * 48000.f));
 const float kDuckDown = 1.f - std::exp(-1.f / (0.015f * 48000.f));
 const float kDuckUp = 1.f - std::exp(-1.f / (0.25f * 48000.f));
@@ -236,8 +238,8 @@ void Mixer::render(Voice& v, int n) {
 void Mixer::duck(int n) {
     float fx_peak = 0.f;
     for (int i = 0; i < n; ++i) fx_peak = std::max({fx_peak, std::fabs(bus_l_[i]), std::fabs(bus_r_[i])});
-    duck_env_ = std::max(fx_peak, duck_env_ * kDuckEnvFall);
-    const float target = duck_env_ > kDuckFrom ? std::max(kDuckFloor, std::pow(kDuckFrom / duck_env_, 0.8f)) : 1.f;
+    duck_env_ = fx_peak > duck_env_ ? duck_env_ + (fx_peak - duck_env_) * kDuckEnvRise : std::max(fx_peak, duck_env_ * kDuckEnvFall);
+    const float target = duck_env_ > kDuckFrom ? std::max(kDuckFloor, kDuckFrom / duck_env_) : 1.f;
     for (int i = 0; i < n; ++i) {
         if (duck_ != target) {
             duck_ += (target - duck_) * (target < duck_ ? kDuckDown : kDuckUp);
