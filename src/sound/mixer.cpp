@@ -79,6 +79,12 @@ void Mixer::release(Voice& v) {
     v = Voice{};
 }
 
+bool Mixer::knows(std::string_view asset) const {
+    for (const Entry& e : entries_)
+        if (e.name == asset) return true;
+    return false;
+}
+
 SoundHandle Mixer::play(std::string_view asset, int priority, bool loop) { return play_at(asset, priority, loop, 0.f); }
 
 SoundHandle Mixer::play_at(std::string_view asset, int priority, bool loop, float pan) {

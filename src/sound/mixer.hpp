@@ -51,6 +51,7 @@ public:
     SoundState state(SoundHandle h) const override;
     float gain(SoundHandle h) const override;
     std::string asset(SoundHandle h) const override;
+    bool knows(std::string_view asset) const override;
 
     int voices_in_use() const;
     // The loudest the bus has been before the limiter since the mixer was made: above 0.8 the

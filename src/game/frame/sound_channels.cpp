@@ -18,6 +18,13 @@ float pan_of(double x) {
     return static_cast<float>(std::clamp(p, -1.0, 1.0) * pan_width);
 }
 
+// Every sound starts here, so a name the audio device lacks is reported (once), then played as
+// the empty handle it gives.
+SoundHandle start(World& w, std::string_view asset, int priority, bool loop, float pan = 0) {
+    w.sound_named(asset);
+    return w.audio().play_at(asset, priority, loop, pan);
+}
+
 }  // namespace
 
 void pause_sound(World& w) {
@@ -38,27 +45,27 @@ void stop_sound(World& w) {
 void play_hit(World& w, std::string_view asset, int priority, double x) {
     GameState& g = gs(w);
     w.audio().stop(g.sound_hit);
-    g.sound_hit = w.audio().play_at(asset, priority, false, pan_of(x));
+    g.sound_hit = start(w, asset, priority, false, pan_of(x));
 }
 
 void play_bom(World& w, std::string_view asset, int priority, double x) {
     GameState& g = gs(w);
     w.audio().stop(g.sound_bom);
-    g.sound_bom = w.audio().play_at(asset, priority, false, pan_of(x));
+    g.sound_bom = start(w, asset, priority, false, pan_of(x));
 }
 
 void play_alert(World& w, std::string_view asset, int priority) {
-    gs(w).sound_alert = w.audio().play(asset, priority, false);
+    gs(w).sound_alert = start(w, asset, priority, false);
 }
 
-void play_music(World& w, std::string_view asset, bool loop) { gs(w).sound = w.audio().play(asset, 1000, loop); }
+void play_music(World& w, std::string_view asset, bool loop) { gs(w).sound = start(w, asset, 1000, loop); }
 
 void stop_music(World& w) { w.audio().stop(gs(w).sound); }
 
 void fade_music(World& w, int ms) { w.audio().fade_out(gs(w).sound, ms); }
 
 void play_sound(World& w, std::string_view asset, int priority, double x) {
-    w.audio().play_at(asset, priority, false, pan_of(x));
+    start(w, asset, priority, false, pan_of(x));
 }
 
 void stage_sound(World& w, int area) {
