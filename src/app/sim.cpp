@@ -51,6 +51,7 @@ Runs SKY WARDEN headless and prints one JSON object per line for each dumped fra
   --render-audio NAME:SECONDS:FILE.wav   render one effect or track for 0 < SECONDS <= 3600
                          (repeatable), then exit
   --export-audio DIR     render every effect and track as WAV, then exit
+  --record-audio FILE    write what the run played (its whole mix) as a WAV
   --record FILE          write the replay of this run (from the program's start: not with
                          --room, --set or --spawn)
   --replay FILE --verify re-run a replay headless: exit 0 when every state hash and the final
@@ -216,6 +217,9 @@ bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::st
             r.name = v.substr(0, c1);
             r.file = v.substr(c2 + 1);
             o.render_audio.push_back(r);
+        } else if (a == "--record-audio") {
+            if (!next(v) || v.empty()) return fail("--record-audio needs a file");
+            o.record_audio = v;
         } else if (a == "--export-audio") {
             if (!next(v) || v.empty()) return fail("--export-audio needs a folder");
             o.export_audio_dir = v;
@@ -473,10 +477,10 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
         if (!failures.empty()) err << failures.front() << "; playing on without saving\n";
     };
     // Every run from the program's start is recorded, and its replay kept with the table it enters.
-    const bool recording = opt.room.empty() && opt.sets.empty() && opt.spawns.empty();
+    const bool keep_replays = opt.room.empty() && opt.sets.empty() && opt.spawns.empty();
     session::Recorder recorder(opt.seed, storage, session::now_text());
     std::optional<session::ShelfKeeper> shelf;
-    if (recording) {
+    if (keep_replays) {
         shelf.emplace(save_dir, [&](const std::string& why) {
             std::lock_guard lock(failures_mutex);
             failures.push_back("skywarden-sim: cannot keep a replay (" + why + ")");
@@ -485,7 +489,7 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
     }
     std::unique_ptr<World> world = game::make_world(sprites, mixer, storage, opt.seed);
     World& w = *world;
-    if (recording) game::listen_to_runs(w, recorder);
+    if (keep_replays) game::listen_to_runs(w, recorder);
 
     std::string error;
     auto apply_sets = [&](World& wd) {
@@ -513,14 +517,16 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
     }
 
     std::vector<float> audio(800 * 2);
+    std::vector<float> recording;
     DrawList list;
     for (uint64_t f = 1; f <= opt.frames; ++f) {
         const game::GameState& g = game::gs(w);
         script.apply(f, w.input, g.window_width, g.window_height);
-        if (recording) recorder.before_step(w.input);
+        if (keep_replays) recorder.before_step(w.input);
         w.step();
-        if (recording) recorder.after_step(w);
+        if (keep_replays) recorder.after_step(w);
         mixer.mix(audio.data(), 800);
+        if (!opt.record_audio.empty()) recording.insert(recording.end(), audio.begin(), audio.end());
         list.clear();
         w.draw(list);
         if (hook && !hook(f, w, list, &error)) {
@@ -533,6 +539,13 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
     out.flush();
     if (shelf) shelf->flush();
     tell_failures();
+    if (!opt.record_audio.empty()) {
+        if (!sound::write_wav(opt.record_audio, recording, &error)) {
+            err << "skywarden-sim: --record-audio: " << error << "\n";
+            return 1;
+        }
+        err << "skywarden-sim: mix peak before the limiter " << mixer.bus_peak() << "\n";
+    }
     if (!opt.record_file.empty()) {
         const std::vector<uint8_t> bytes = replay::encode(recorder.session(w));
         if (!replace_file(opt.record_file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),

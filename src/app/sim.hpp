@@ -41,6 +41,7 @@ struct SimOptions {
     std::string record_file;  // --record: the replay of this run
     std::string replay_file;  // --replay FILE --verify
     bool verify = false;
+    std::string record_audio;  // the run's whole mix as a WAV; empty: not kept
     bool help = false;
 };
 
