@@ -44,6 +44,7 @@ WindowGame::~WindowGame() {
     renderer_.reset();
     if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    if (replays_ && world_) replays_->finish(*world_);
     world_.reset();
     if (audio_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
@@ -90,7 +91,11 @@ bool WindowGame::open(std::string* error) {
             if (std::exchange(said, true)) return;
             std::cerr << "skywarden: cannot write " << name << " (" << why << "); playing on without saving\n";
         });
+    // Replays are kept beside save.ini; the session is recorded from the boot's save.ini on.
+    const auto* folder = dynamic_cast<const FolderStorage*>(storage_.get());
+    replays_ = std::make_unique<WindowReplays>(seed, *writer_, folder ? folder->dir() : std::string(), opt_.replays);
     world_ = game::make_world(*sprites_, *mixer_, *writer_, seed);
+    if (!replays_->attach(*world_, *sprites_, *mixer_, error)) return false;
     // The boot's creation reads save.ini into GameState, the window size with it.
     game::start_boot(*world_);
 
@@ -198,12 +203,12 @@ void WindowGame::handle(const SDL_Event& e) {
             break;
         case SDL_RENDER_TARGETS_RESET:
             renderer_->targets_reset();
-            world_->scene.has_capture = false;
+            world_->scene.has_capture = replays_->shown(*world_).scene.has_capture = false;
             return;
         case SDL_RENDER_DEVICE_RESET:
             // Every texture is gone: upload the art again.
             renderer_ = std::make_unique<Renderer>(sdl_renderer_, *art_);
-            world_->scene.has_capture = false;
+            world_->scene.has_capture = replays_->shown(*world_).scene.has_capture = false;
             return;
         default: break;
     }
@@ -212,7 +217,7 @@ void WindowGame::handle(const SDL_Event& e) {
 
 void WindowGame::step_once(bool last_of_batch) {
     input_->apply(world_->input);
-    world_->step();
+    replays_->step(*world_);
     ++steps_;
     if (!audio_device_) mixer_->mix(silent_mix_.data(), samples_per_step);
     int& request = game::context(*world_).window_scale_request;
@@ -221,14 +226,16 @@ void WindowGame::step_once(bool last_of_batch) {
         request = 0;
     }
     // A capture asked for by a step that is not the one shown must still see its own frame.
-    if (!last_of_batch && world_->scene.capture_requested) redraw();
+    if (!last_of_batch && replays_->shown(*world_).scene.capture_requested) redraw();
 }
 
 void WindowGame::redraw() {
     list_.clear();
-    world_->draw(list_);
-    renderer_->draw_view(world_->scene, list_);
-    renderer_->serve_requests(world_->scene);
+    World& shown = replays_->shown(*world_);
+    shown.draw(list_);
+    replays_->caption(list_, shown);
+    renderer_->draw_view(shown.scene, list_);
+    renderer_->serve_requests(shown.scene);
     drawn_ = true;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window_replays.hpp"
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
 #include "engine/storage.hpp"
@@ -26,6 +27,7 @@ struct WindowOptions {
     bool hardware = true;      // try the hardware renderer first
     bool audio = true;
     uint64_t seed = 0;         // 0: a fresh seed from the clock
+    ReplayOptions replays;
 };
 
 class WindowGame {
@@ -51,6 +53,7 @@ public:
 
     SDL_Window* window() const { return window_; }
     World& world() { return *world_; }
+    WindowReplays& replays() { return *replays_; }
     const std::string& renderer_name() const { return renderer_name_; }
     bool has_audio_device() const { return audio_device_ != 0; }
     bool vsync() const { return vsync_; }
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<sound::Mixer> mixer_;
     std::unique_ptr<Storage> storage_;
     std::unique_ptr<Storage> writer_;  // writes storage_ off the frame; going, it waits for them
+    std::unique_ptr<WindowReplays> replays_;  // listens to world_'s runs: made before it, gone after
     std::unique_ptr<World> world_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_renderer_ = nullptr;
