@@ -15,13 +15,13 @@
 
 namespace sw::session {
 
-namespace {
-
 uint64_t world_hash(const World& w) {
     FieldList globals;
     game::gs(w).fields(globals);
     return replay::state_hash(w, globals);
 }
+
+namespace {
 
 bool parse_u64(const std::string& s, uint64_t& out) {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);

@@ -30,6 +30,9 @@
 
 namespace sw::session {
 
+// The hash of the world's state a replay keeps: every entity and GameState.
+uint64_t world_hash(const World& w);
+
 // The save file as a session's boot reads it, as facts of a replay ("save" = ok / refused, then
 // "save.KEY" = the number the game reads for each key it knows), and the storage a re-run reads
 // the same from. Its writes stay in memory: a replay never writes save.ini or a table.

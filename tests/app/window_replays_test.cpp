@@ -9,7 +9,6 @@
 
 #include "app/window_game.hpp"
 #include "app/window_replays.hpp"
-#include "engine/reflect.hpp"
 #include "game/frame/game_state.hpp"
 #include "support/replay_fixture.hpp"
 #include "support/sim_run.hpp"
@@ -17,12 +16,6 @@
 
 namespace sw::app {
 namespace {
-
-uint64_t hash_of(const World& w) {
-    FieldList globals;
-    game::gs(w).fields(globals);
-    return replay::state_hash(w, globals);
-}
 
 // A short arcade run from the boot, stored as the best arcade replay of `dir`.
 void store_a_run(const test::TempFolder& dir) {
@@ -154,17 +147,17 @@ TEST(AttractDemo, PlaysAfterThirtySecondsOnTheTitleAndAnyInputGivesTheTitleBack)
     ASSERT_TRUE(replays.demo_playing()) << "no demo after a minute on the title";
     EXPECT_EQ(live->room_info().name, std::string("rm_title"));
     EXPECT_EQ(replays.idle_steps(), 30u * 60u);
-    const uint64_t title = hash_of(*live);
+    const uint64_t title = session::world_hash(*live);
     World& demo = replays.shown(*live);
     ASSERT_NE(&demo, live.get());
     for (int i = 0; i < 300; ++i) step();
     EXPECT_TRUE(replays.demo_playing());
-    EXPECT_EQ(hash_of(*live), title) << "the title moved while the demo played";
+    EXPECT_EQ(session::world_hash(*live), title) << "the title moved while the demo played";
     InputState::press(live->input.keys[vk::x]);
     replays.step(*live);
     EXPECT_FALSE(replays.demo_playing());
     EXPECT_EQ(&replays.shown(*live), live.get());
-    EXPECT_EQ(hash_of(*live), title) << "the input that ended the demo reached the title";
+    EXPECT_EQ(session::world_hash(*live), title) << "the input that ended the demo reached the title";
     EXPECT_EQ(storage.files.count("replays"), 0u);
 }
 
