@@ -23,8 +23,6 @@ public:
 
 private:
     void show_shadow(bool shown);
-    // Moves toward (tx, ty) at `speed`; true once within 2 pixels (it then stops there).
-    bool approach(double tx, double ty, double speed);
     void fire_laser(World& w);
     void fire_missiles(World& w);
     void fire_spiral(World& w, bool reversed, double speed, bool face);
@@ -51,8 +49,6 @@ public:
 private:
     template <class F>
     void each_piece(F&& f);
-    // Toward (field centre, view top + 120) at 1 pixel per frame; true once there.
-    bool approach_point(World& w);
 };
 
 // One of the five: takes its place from the manager and answers to the manager's phases.

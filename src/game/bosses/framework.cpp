@@ -29,6 +29,11 @@ constexpr int bar_depth = depth::gate + 5;
 
 // --- boss_entity -----------------------------------------------------------------------------------
 
+void boss_entity::on_begin_step(World& w) {
+    enemy::on_begin_step(w);
+    ++step;
+}
+
 void boss_entity::fields(FieldList& f) {
     enemy::fields(f);
     f.add("step_move", step_move);

@@ -22,6 +22,8 @@ public:
     Ref<Entity> inshp;  // its health bar
     double dir1 = 10, dir2 = 190;  // the twin spiral
 
+    // Counts `step`, the frames since creation, before the frame's steps.
+    void on_begin_step(World& w) override;
     void fields(FieldList& f) override;
 
     // `locks` and `spd` by difficulty (EASY, NORMAL, HARD), then hps = hp = 5 x locks and
