@@ -15,15 +15,14 @@ namespace sw::art {
 namespace {
 
 constexpr std::initializer_list<Argb> kGun = {pal::gun0, pal::gun1, pal::gun2, pal::gun3};
-constexpr std::initializer_list<Argb> kSteel = {pal::steel0, pal::steel1, pal::steel2, pal::steel3};
 constexpr std::initializer_list<Argb> kCrim = {pal::crim0, pal::crim1, pal::crim2, pal::crim3};
 constexpr std::initializer_list<Argb> kBurnt = {pal::smoke1, pal::smoke0, pal::gun0, pal::gun1};
 
-void part(Image& img, const std::vector<Pt>& poly, std::initializer_list<Argb> ramp, float bevel) {
+void part(Image& img, const std::vector<Pt>& poly, std::initializer_list<Argb> ramp, float bevel, float bias = 0) {
     Image m(img.width, img.height);
     polygon(m, poly, pal::white);
     Image layer(img.width, img.height);
-    shade_bevel(layer, m, ramp, bevel);
+    shade_bevel(layer, m, ramp, bevel, bias);
     stamp(img, layer, 0, 0);
 }
 
@@ -70,11 +69,11 @@ Image installation(bool destroyed) {
     const auto metal = destroyed ? kBurnt : kGun;
     const auto trim = destroyed ? kBurnt : kCrim;
     // The blast wall around the whole site, an elongated octagon.
-    part(img, mirrored({{18, 14}, {60, 2}, {104, 2}, {104, 118}, {60, 118}, {18, 106}, {2, 82}, {2, 38}}, inst_c), metal,
+    part(img, mirrored({{inst_c, 2}, {60, 2}, {18, 14}, {2, 38}, {2, 82}, {18, 106}, {60, 118}, {inst_c, 118}}, inst_c), metal,
          5.0f);
     // The inner deck a step lower, with the three pad sockets.
-    part(img, mirrored({{24, 26}, {62, 16}, {104, 16}, {104, 104}, {62, 104}, {24, 94}, {14, 76}, {14, 44}}, inst_c),
-         destroyed ? kBurnt : kSteel, 3.0f);
+    part(img, mirrored({{inst_c, 16}, {62, 16}, {24, 26}, {14, 44}, {14, 76}, {24, 94}, {62, 104}, {inst_c, 104}}, inst_c),
+         destroyed ? kBurnt : kGun, 3.0f, -0.3f);
     // Armoured bunkers at the four corners with vents.
     for (float bx : {30.0f, float(inst_w) - 30}) {
         for (float by : {28.0f, float(inst_h) - 28}) {
@@ -108,7 +107,7 @@ Image installation(bool destroyed) {
             img.set(x, inst_h - 11, pal::amber0);
         }
         // A radar dish on the upper wall and an antenna mast on the lower.
-        shade_ball(img, inst_c, 9, 6, kSteel);
+        shade_ball(img, inst_c, 9, 6, kGun);
         disc(img, inst_c - 1, 8, 2, pal::gun1);
         line(img, int(inst_c), inst_h - 14, int(inst_c), inst_h - 4, pal::gun3);
         img.set(int(inst_c), inst_h - 15, pal::crim2);
@@ -166,23 +165,23 @@ constexpr float ship_c = 32, ship_mid = 80;
 
 // The shared hull outline: a pointed bow at the bottom, a square stern at the top.
 std::vector<Pt> hull_shape() {
-    return mirrored({{6, 6}, {14, 2}, {ship_c, 2}, {ship_c, 158}, {22, 146}, {8, 118}, {4, 60}}, ship_c);
+    return mirrored({{ship_c, 2}, {14, 2}, {6, 6}, {4, 60}, {8, 118}, {22, 146}, {ship_c, 158}}, ship_c);
 }
 
 // daisen1: the gun ship; frame 0 afloat, 1 its running lights lit, 2 sunk (broken in two).
 Image gun_ship(int frame) {
     Image img(ship_w, ship_h);
     const bool sunk = frame == 2;
-    part(img, hull_shape(), sunk ? kBurnt : kGun, 5.0f);
+    part(img, hull_shape(), sunk ? kBurnt : kCrim, 5.0f);
     // Deck: a crimson armour belt, plating lines and the cannon's barbette at the centre.
-    part(img, mirrored({{12, 20}, {ship_c, 16}, {ship_c, 140}, {16, 126}, {12, 100}}, ship_c), sunk ? kBurnt : kSteel,
+    part(img, mirrored({{ship_c, 16}, {12, 20}, {12, 100}, {16, 126}, {ship_c, 140}}, ship_c), sunk ? kBurnt : kGun,
          2.0f);
-    for (int y = 24; y < 136; y += 10) line(img, 14, y, ship_w - 15, y, sunk ? pal::smoke1 : pal::steel1);
+    for (int y = 24; y < 136; y += 10) line(img, 14, y, ship_w - 15, y, sunk ? pal::smoke1 : pal::gun1);
     disc(img, ship_c, ship_mid, 17, pal::ink);
     disc(img, ship_c, ship_mid, 15, sunk ? pal::smoke0 : pal::gun1);
     ring(img, ship_c, ship_mid, 12, 13, pal::gun0);
     // Bridge tower aft and two small gun tubs fore.
-    part(img, mirrored({{20, 30}, {ship_c, 26}, {ship_c, 54}, {22, 52}}, ship_c), sunk ? kBurnt : kCrim, 2.0f);
+    part(img, mirrored({{ship_c, 26}, {20, 30}, {22, 52}, {ship_c, 54}}, ship_c), sunk ? kBurnt : kGun, 2.0f, 0.2f);
     ellipse(img, ship_c, 40, 5, 3, sunk ? pal::smoke1 : pal::glass0);
     for (float ty : {114.0f, 128.0f}) shade_ball(img, ship_c, ty, 5, sunk ? kBurnt : kCrim);
     // Stern engines with their wake glow.
@@ -206,16 +205,16 @@ Image gun_ship(int frame) {
 Image carrier(int frame) {
     Image img(ship_w, ship_h);
     const bool sunk = frame == 3;
-    part(img, hull_shape(), sunk ? kBurnt : kGun, 5.0f);
+    part(img, hull_shape(), sunk ? kBurnt : kCrim, 5.0f);
     // The flight deck, edged with crimson, a landing stripe down its middle.
-    part(img, mirrored({{10, 12}, {ship_c, 10}, {ship_c, 146}, {14, 132}, {10, 110}}, ship_c), sunk ? kBurnt : kSteel,
+    part(img, mirrored({{ship_c, 10}, {10, 12}, {10, 110}, {14, 132}, {ship_c, 146}}, ship_c), sunk ? kBurnt : kGun,
          2.0f);
     if (!sunk) {
-        for (int y = 16; y < 80; y += 8) fill_rect(img, int(ship_c) - 1, y, int(ship_c) + 1, y + 4, pal::steel3);
+        for (int y = 16; y < 80; y += 8) fill_rect(img, int(ship_c) - 1, y, int(ship_c) + 1, y + 4, pal::gun3);
         for (int y = 14; y < 140; y += 6) img.set(12, y, pal::crim2), img.set(ship_w - 13, y, pal::crim1);
     }
     // The island on the right side of the deck.
-    part(img, {{46, 36}, {55, 40}, {55, 70}, {46, 72}}, sunk ? kBurnt : kCrim, 2.0f);
+    part(img, {{46, 36}, {55, 40}, {55, 70}, {46, 72}}, sunk ? kBurnt : kGun, 2.0f, 0.2f);
     ellipse(img, 50, 46, 2, 3, sunk ? pal::smoke1 : pal::glass0);
     // The hatch, its doors sliding to the sides as it opens.
     const int hy = int(ship_mid) + 24, half = 12;
