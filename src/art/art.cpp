@@ -21,6 +21,7 @@ ArtSet build_art() {
     add_enemy_art(set);
     add_item_art(set);
     add_ground_art(set);
+    add_ground_maps(set);
     add_core_art(set);
     add_midboss_art(set);
     add_surface_boss_art(set);
