@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "../enemies/enemy_sandbox.hpp"
@@ -18,6 +19,7 @@
 #include "game/player/lockon.hpp"
 #include "game/player/shots.hpp"
 #include "game/stages/area_clear.hpp"
+#include "game/game.hpp"
 #include "support/game_fixture.hpp"
 
 namespace sw::game {
@@ -366,6 +368,32 @@ TEST(Battleships, TheAreaClearsThreeSecondsAfterTheSecondShipWhicheverFallsFirst
         EXPECT_EQ(tank.damage, 9) << "the area clear takes every tank with it";
         EXPECT_TRUE(f.w.exists<daisenMgr>()) << "the manager stays";
     }
+}
+
+// --- the areas reach their bosses ------------------------------------------------------------------
+
+TEST(SurfaceBosses, EachAreaBringsItsBossOnTheStepOfItsMapOnEveryDifficulty) {
+    struct Case {
+        const char* room;
+        const char* kind;
+        int step;  // (view top - map y) / scroll speed
+    };
+    for (const Case c : {Case{"rm_stage04", "zanac_boss", 3524}, Case{"rm_stage05", "daisenMgr", 4072}})
+        for (int mode = 1; mode <= 3; ++mode) {
+            SCOPED_TRACE(c.room);
+            SCOPED_TRACE(mode);
+            test::GameFixture f;
+            std::string error;
+            ASSERT_TRUE(start_in_room(f.w, c.room, &error, [&](World& w) {
+                gs(w).mode = mode;
+                gs(w).lives = 99;
+            })) << error;
+            const Selector boss{f.w.kinds().find(c.kind), group_none};
+            f.steps(c.step - 1);
+            EXPECT_FALSE(f.w.exists(boss));
+            f.steps(1);
+            EXPECT_TRUE(f.w.exists(boss));
+        }
 }
 
 }  // namespace
