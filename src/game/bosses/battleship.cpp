@@ -148,10 +148,16 @@ void daisen1::on_step(World& w) {
                 status = cleared;
             }
         } else {
+            // Brought by a wrapper: the wrecks drift off with the ground and end out of the room;
+            // the pair ends with this ship once no carrier is left, afloat or adrift.
+            bool carrier_left = false;
             w.each<daisen2>([&](daisen2& two) {
-                if (fallen_below(w, two, wrapped_end_below)) w.remove(two);
+                if (two.damage == 9 && fallen_below(w, two, wrapped_end_below))
+                    w.remove(two);
+                else
+                    carrier_left = true;
             });
-            if (fallen_below(w, *this, wrapped_end_below)) {
+            if (!carrier_left && fallen_below(w, *this, wrapped_end_below)) {
                 if (daisenMgr* owner = mgr.get()) w.remove(*owner);
                 w.remove(*this);
             }
@@ -220,7 +226,10 @@ void daisen1_h::on_step(World& w) {
     }
     if (step_move == shot_at) {
         subImage = 0;
-        take_aim(w);  // the muzzle where the ship now lies; the aim as it was
+        // The aim as the charge left it; the muzzle where the ship now lies.
+        const Muzzle m = muzzle_of(x, y, dir1, length);
+        x2 = m.x;
+        y2 = m.y;
         if (player_low(w) && distance_between(x, y, g.player_x, g.player_y) >= near_player) {
             w.create<shake>(x, y);
             bullet3& shell = w.create<bullet3>(x2, y2);

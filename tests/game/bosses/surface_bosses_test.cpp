@@ -295,6 +295,27 @@ TEST(Battleships, WithTheScrollStoppedTheShipsLieStillAndTheCarrierLaunchesEvery
     for (size_t i = 1; i < launches.size(); ++i) EXPECT_EQ(launches[i] - launches[i - 1], 150u);
 }
 
+TEST(Battleships, AWrappedPairKeepsScrollingAndEndsOnceBothWrecksDriftOut) {
+    Battleships f;
+    f.mgr.nextflg = 0;
+    f.frame();
+    f.until([&] { return f.two().status == daisen2::beside; });
+    const Ref<daisenMgr> mgr(&f.mgr);
+    const Ref<daisen1> one(&f.one());
+    const Ref<daisen2> two(&f.two());
+    one->hp = 0;
+    f.frames(700);
+    EXPECT_TRUE(one) << "the gun ship's wreck waits while the carrier fights";
+    EXPECT_TRUE(mgr);
+    two->hp = 0;
+    for (int guard = 0; (mgr || one || two) && guard < 1500; ++guard) f.frame();
+    EXPECT_FALSE(mgr);
+    EXPECT_FALSE(one);
+    EXPECT_FALSE(two);
+    EXPECT_EQ(f.g().scroll_speed, 1) << "a wrapped pair never stops the ground";
+    EXPECT_FALSE(f.w.exists<next_clear>());
+}
+
 TEST(Battleships, TheManagerStopsTheScroll3200FramesIntoTheFight) {
     for (int nextflg : {1, 0}) {
         SCOPED_TRACE(nextflg);
