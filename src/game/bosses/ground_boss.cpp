@@ -155,13 +155,13 @@ void zanac_boss_sub::on_step(World& w) {
         case volley:
             ++step_move;
             if (step_move == 1) subImage = 0;
-            if (step_move == 10) subImage = 1;
-            if (step_move == 20) subImage = 2;
-            if (step_move == 30 && distance_between(x, y, g.player_x, g.player_y) > near_player) {
+            if (step_move == shutters_part) subImage = 1;
+            if (step_move == shutters_open) subImage = 2;
+            if (step_move == fire_at && distance_between(x, y, g.player_x, g.player_y) > near_player) {
                 dir1 = heading_between(x, y, g.player_x, g.player_y);
                 for (double d : {dir1, dir1 + fan, dir1 - fan}) w.create<bullet4>(x, y).motion_set(d, spd);
             }
-            if (step_move == 40) subImage = 1;
+            if (step_move == shutters_closing) subImage = 1;
             if (step_move == volley_frames) {
                 subImage = 0;
                 status = draw_wait;

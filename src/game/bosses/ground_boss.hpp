@@ -44,6 +44,9 @@ public:
     enum phase : int { draw_wait = 1, wait = 2, volley = 3, destroyed = 9 };
     static constexpr double near_player = 50;
     static constexpr double fan = 20;  // degrees between the three bullets
+    // The volley, counted from 1: the shutters part at 10 and stand open at 20, the fan leaves
+    // at 30, they close halfway at 40 and shut at 50, and the turret draws a new wait.
+    static constexpr int shutters_part = 10, shutters_open = 20, fire_at = 30, shutters_closing = 40;
     static constexpr int volley_frames = 50;
 
     int step_start = 0;  // the current wait

@@ -113,7 +113,7 @@ TEST(ZanacBoss, ATurretFiresItsFanOnlyAtAShipFartherThan50) {
         s.g().player_y = t.y + c.distance;
         s.frame();
         t.status = zanac_boss_sub::volley;
-        t.step_move = 29;
+        t.step_move = zanac_boss_sub::fire_at - 1;
         s.frame();
         ASSERT_EQ(s.w.count<bullet4>(), c.bullets);
         if (c.bullets == 0) continue;
