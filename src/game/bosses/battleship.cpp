@@ -3,6 +3,7 @@
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/ground.hpp"
 #include "game/frame/companions.hpp"
+#include "game/hud/health_bars.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
 #include "game/frame/sound_channels.hpp"
@@ -66,7 +67,7 @@ void daisenMgr::on_step(World& w) {
     }
 }
 
-void daisenMgr::fields(FieldList& f) { boss_entity::fields(f); }
+void daisenMgr::fields(FieldList& f) { boss::fields(f); }
 
 // --- the ships' shared motion and sinking --------------------------------------------------------
 
@@ -105,7 +106,7 @@ void daisen_ship::sink(World& w, int wreck_frame, Color wreck_color) {
     step_move = 0;
 }
 
-void daisen_ship::fields(FieldList& f) { boss_entity::fields(f); }
+void daisen_ship::fields(FieldList& f) { boss::fields(f); }
 
 // --- daisen1 -------------------------------------------------------------------------------------
 
@@ -241,7 +242,7 @@ void daisen1_h::on_step(World& w) {
 }
 
 void daisen1_h::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("length", length);
     f.add("x2", x2);
     f.add("y2", y2);

@@ -17,7 +17,7 @@ class daisen1;
 class daisen2;
 class daisen1_h;
 
-class daisenMgr : public boss_entity {
+class daisenMgr : public boss {
 public:
     // status: 0 arriving, 1 fighting, 9 the summed hit points went below 0.
     enum phase : int { arrive = 0, fight = 1, over = 9 };
@@ -31,11 +31,14 @@ public:
     void on_step(World& w) override;
     void on_draw(const World&, DrawList&) const override {}
     void fields(FieldList& f) override;
+
+protected:
+    bool falls_in_step() const override { return true; }
 };
 
 // What both ships share: the bob between the view top and 200 above the room bottom, and the
 // sinking that leaves a wreck.
-class daisen_ship : public boss_entity {
+class daisen_ship : public boss {
 public:
     Ref<daisenMgr> mgr;
 
@@ -46,6 +49,8 @@ public:
     void fields(FieldList& f) override;
 
 protected:
+    // Each ship sinks in its own step; its wreck ends by the pair's own rule, not 128 below.
+    bool falls_in_step() const override { return true; }
     void size_ship(World& w);
     // Rises at 0.5 from the lowest line, sinks with the ground from the highest; still while
     // the scroll is stopped.
@@ -74,7 +79,7 @@ public:
 // The cannon riding on daisen1. Aims for 3 seconds, then charges for 99 frames and fires one
 // heavy shell in every 200, but only at a ship low in the view (the lowest 200 pixels) and at
 // least 50 pixels away; it keeps its last aim while the ship is higher up.
-class daisen1_h : public boss_entity {
+class daisen1_h : public boss {
 public:
     // status: 0 idle, 1 aiming, 2 firing cycles.
     enum phase : int { idle = 0, aiming = 1, firing = 2 };
@@ -91,6 +96,9 @@ public:
     void on_create(World& w) override;
     void on_step(World& w) override;
     void fields(FieldList& f) override;
+
+protected:
+    bool falls_in_step() const override { return true; }
 
 private:
     bool player_low(const World& w) const;

@@ -7,6 +7,7 @@
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/frame/companions.hpp"
+#include "game/hud/health_bars.hpp"
 #include "game/hud/items.hpp"
 #include "game/hud/messages.hpp"
 #include "game/hud/scoring.hpp"
@@ -14,7 +15,7 @@
 
 namespace sw::game {
 
-void run_defeat(World& w, boss_entity& self, const DefeatOptions& o) {
+void run_defeat(World& w, boss& self, const DefeatOptions& o) {
     auto takes = [&](int s) { return s >= o.from_step && (o.left_out & step_bit(s)) == 0; };
     if (takes(defeat_step::out_of_hp)) {
         self.hp = 0;
@@ -50,12 +51,12 @@ void run_defeat(World& w, boss_entity& self, const DefeatOptions& o) {
     }
 }
 
-double turn_single_spiral(boss_entity& b, bool reversed) {
+double turn_single_spiral(boss& b, bool reversed) {
     b.dir1 += reversed ? -30 : 30;
     return b.dir1;
 }
 
-void size_boss_fixed(boss_entity& b, const std::array<int, 3>& locks_by_mode, const std::array<double, 3>& hps_by_mode,
+void size_boss_fixed(boss& b, const std::array<int, 3>& locks_by_mode, const std::array<double, 3>& hps_by_mode,
                      const std::array<double, 3>& spd_by_mode, int mode) {
     const size_t m = size_t(std::clamp(mode, 1, 3) - 1);
     b.locks = b.lock = locks_by_mode[m];

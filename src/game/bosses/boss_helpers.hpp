@@ -1,6 +1,6 @@
-// The pieces a boss is written with, beside the shared fields and rules of framework.hpp:
+// The pieces a boss is written with, beside the shared fields and rules of boss_base.hpp
+// (phase windows, firing counters, the twin spiral, the plain defeat):
 //
-// - Window / within(): a named stretch of a phase counter ("lasers from 11 to 99");
 // - run_defeat() with DefeatOptions: the defeat sequence of a fallen boss, step by step, for
 //   bosses that start it late, leave steps out, spare the homing lasers or the missiles, take
 //   something more away after the wreck frame, or darken to another colour;
@@ -11,23 +11,15 @@
 // - move_toward(), aim_at(), muzzle_of(): flying to a point, and aiming in 16 directions with
 //   the shot leaving a muzzle ahead of the centre.
 //
-// Every boss entity also counts `step`, its frames since creation (boss_entity, framework.hpp).
+// Every boss entity also counts `step`, its frames since creation (boss, framework.hpp).
 #pragma once
 #include <array>
 #include <functional>
 
-#include "game/bosses/framework.hpp"
+#include "game/bosses/boss_base.hpp"
 #include "game/frame/game_state.hpp"
 
 namespace sw::game {
-
-// --- Phase windows ---------------------------------------------------------------------------------
-
-// A stretch of a phase counter, both ends included.
-struct Window {
-    int from = 0, to = 0;
-};
-constexpr bool within(Window win, int s) { return s >= win.from && s <= win.to; }
 
 // --- The defeat sequence ---------------------------------------------------------------------------
 
@@ -59,16 +51,16 @@ struct DefeatOptions {
     std::function<void(World&)> also_remove = {};
 };
 
-void run_defeat(World& w, boss_entity& self, const DefeatOptions& o);
+void run_defeat(World& w, boss& self, const DefeatOptions& o);
 
 // --- Sizing, spirals, managers ---------------------------------------------------------------------
 
 // A spiral of one bullet a volley: `dir1` moves on 30 degrees (-30 reversed) and is returned.
-double turn_single_spiral(boss_entity& b, bool reversed = false);
+double turn_single_spiral(boss& b, bool reversed = false);
 
 // Hit points given outright by difficulty (EASY, NORMAL, HARD), with the lock count and bullet
 // speed: hp = hps, lock = locks.
-void size_boss_fixed(boss_entity& b, const std::array<int, 3>& locks_by_mode, const std::array<double, 3>& hps_by_mode,
+void size_boss_fixed(boss& b, const std::array<int, 3>& locks_by_mode, const std::array<double, 3>& hps_by_mode,
                      const std::array<double, 3>& spd_by_mode, int mode);
 
 // The sum of the hit points of the parts that still exist.

@@ -3,6 +3,7 @@
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/frame/companions.hpp"
+#include "game/hud/health_bars.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
 #include "game/hud/scoring.hpp"
@@ -113,7 +114,7 @@ void zanac_boss::on_destroy(World& w) {
     enemy::on_destroy(w);
 }
 
-void zanac_boss::fields(FieldList& f) { boss_entity::fields(f); }
+void zanac_boss::fields(FieldList& f) { boss::fields(f); }
 
 // --- zanac_boss_sub ------------------------------------------------------------------------------
 
@@ -173,7 +174,7 @@ void zanac_boss_sub::on_step(World& w) {
 }
 
 void zanac_boss_sub::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("step_start", step_start);
 }
 

@@ -15,7 +15,7 @@ namespace sw::game {
 
 class zanac_boss_sub;
 
-class zanac_boss : public boss_entity {
+class zanac_boss : public boss {
 public:
     // status: 0 enter, 1 descend, 2 raise the turrets, 3 fight, 9 defeated.
     enum phase : int { enter = 0, descend = 1, raise = 2, fight = 3, defeated = 9 };
@@ -31,6 +31,9 @@ public:
     void on_destroy(World& w) override;
     void fields(FieldList& f) override;
 
+protected:
+    bool falls_in_step() const override { return true; }
+
 private:
     void fall(World& w);
 };
@@ -38,7 +41,7 @@ private:
 // A turret: waits 30, 60, 90 or 120 frames, opens, fires an aimed fan of three and closes again;
 // it holds its fire while the ship is within 50 pixels. Its wreck stays until the installation
 // falls.
-class zanac_boss_sub : public boss_entity {
+class zanac_boss_sub : public boss {
 public:
     // status: 1 draw a wait, 2 wait, 3 open and fire, 9 destroyed.
     enum phase : int { draw_wait = 1, wait = 2, volley = 3, destroyed = 9 };
@@ -54,6 +57,9 @@ public:
     void on_create(World& w) override;
     void on_step(World& w) override;
     void fields(FieldList& f) override;
+
+protected:
+    bool falls_in_step() const override { return true; }
 };
 
 }  // namespace sw::game

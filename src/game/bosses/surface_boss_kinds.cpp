@@ -1,6 +1,6 @@
 #include "game/bosses/battleship.hpp"
 #include "game/bosses/ground_boss.hpp"
-#include "game/kinds.hpp"
+#include "game/frame/wiring.hpp"
 
 namespace sw::game {
 

@@ -15,6 +15,7 @@
 #include "game/bosses/battleship.hpp"
 #include "game/bosses/ground_boss.hpp"
 #include "game/enemies/bullets.hpp"
+#include "game/hud/health_bars.hpp"
 #include "game/enemies/ground.hpp"
 #include "game/player/lockon.hpp"
 #include "game/player/shots.hpp"
