@@ -27,7 +27,7 @@ constexpr int cannon_depth = depth::ground_unit - 2;
 void daisenMgr::on_create(World& w) {
     enemy::on_create(w);
     spname = -1;
-    damage = 8;
+    damage = damage_state::passive;
     locks = lock = 0;
     hp = hps = 0;
     nextflg = 1;
@@ -74,7 +74,7 @@ void daisenMgr::fields(FieldList& f) { boss::fields(f); }
 void daisen_ship::size_ship(World& w) {
     size_boss({40, 50, 60}, {2, 3, 4}, gs(w).mode);
     depth = ship_depth;
-    damage = 8;
+    damage = damage_state::passive;
     set_vspeed(gs(w).scroll_speed);
     make_shadow<shadow2>(w, *this, spname);
 }
@@ -91,7 +91,7 @@ void daisen_ship::bob(World& w) {
 
 void daisen_ship::sink(World& w, int wreck_frame, Color wreck_color) {
     hp = 0;
-    damage = 9;
+    damage = damage_state::wreck;
     depth = wreck_depth;
     set_vspeed(gs(w).scroll_speed);
     // The shake, the wreck frame, the crystals and the score; bullets, locks, lasers and the
@@ -122,7 +122,7 @@ void daisen1::on_create(World& w) {
 }
 
 void daisen1::on_step(World& w) {
-    if (damage == 2 && hp <= 0) {
+    if (damage == damage_state::armoured && hp <= 0) {
         if (daisen1_h* gun = turret.get()) w.remove(*gun);
         sink(w, 2, colors::dark_grey);
         return;
@@ -133,7 +133,7 @@ void daisen1::on_step(World& w) {
             gun->status = daisen1_h::aiming;
             gun->step_move = 0;
         }
-        damage = 2;
+        damage = damage_state::armoured;
         status = fighting;
     }
     if (status == fighting) bob(w);
@@ -141,7 +141,7 @@ void daisen1::on_step(World& w) {
         const daisenMgr* m = mgr.get();
         if (!m || m->nextflg == 1) {
             const daisen2* two = m ? m->ship2.get() : w.first<daisen2>();
-            if (two && two->damage == 9 && ++step_destroy == next_after) {
+            if (two && two->damage == damage_state::wreck && ++step_destroy == next_after) {
                 w.each(Selector::of_group(group_sensha), [](Entity& e) {
                     if (auto* tank = dynamic_cast<enemy*>(&e)) tank->hp = 0;
                 });
@@ -153,7 +153,7 @@ void daisen1::on_step(World& w) {
             // the pair ends with this ship once no carrier is left, afloat or adrift.
             bool carrier_left = false;
             w.each<daisen2>([&](daisen2& two) {
-                if (two.damage == 9 && fallen_below(w, two, wrapped_end_below))
+                if (two.damage == damage_state::wreck && fallen_below(w, two, wrapped_end_below))
                     w.remove(two);
                 else
                     carrier_left = true;
@@ -183,7 +183,7 @@ void daisen1_h::on_create(World& w) {
     spname = w.sprite("spr_daisen1_h");
     size_boss({0, 0, 0}, {1, 2, 3}, gs(w).mode);
     depth = cannon_depth;
-    damage = 0;
+    damage = damage_state::inactive;
     status = idle;
     dir1 = rot = image_angle = 270;
     const Muzzle m = muzzle_of(x, y, dir1, length);
@@ -261,7 +261,7 @@ void daisen2::on_create(World& w) {
 
 void daisen2::on_step(World& w) {
     GameState& g = gs(w);
-    if (damage == 2 && hp <= 0) {
+    if (damage == damage_state::armoured && hp <= 0) {
         sink(w, 3, colors::black);
         return;
     }
@@ -276,16 +276,16 @@ void daisen2::on_step(World& w) {
         if (one) {
             if (one->y <= y) {
                 play_sound(w, "snd_gate", 500);
-                damage = 2;
+                damage = damage_state::armoured;
                 status = beside;
             } else if (one->status == daisen1::sunk && y > w.room_bottom() - low_line) {
-                damage = 2;
+                damage = damage_state::armoured;
                 status = alone;
             }
         }
     }
     if (status == beside) {
-        if (one && one->damage != 9) {
+        if (one && one->damage != damage_state::wreck) {
             // Side by side: where it lies and how it moves this frame.
             y = one->y;
             set_vspeed(one->vspeed());
@@ -307,7 +307,7 @@ void daisen2::fire_and_launch(World& w) {
         b.motion_set(d, spd);
         b.rot = b.image_angle = d;
     }
-    if (damage != 2) return;
+    if (damage != damage_state::armoured) return;
     // The top of the bob: reached or crossed on the way up (a rise of half a pixel a frame
     // seldom lands on the line exactly).
     const double top = w.room_bottom() - high_line;

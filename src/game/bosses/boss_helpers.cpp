@@ -45,7 +45,7 @@ void run_defeat(World& w, boss& self, const DefeatOptions& o) {
         score(w, self, self.hps);
     }
     if (takes(defeat_step::wreck_state)) {
-        self.damage = 9;
+        self.damage = damage_state::wreck;
         self.status = o.defeated_phase;
         self.step_move = 0;
     }

@@ -26,7 +26,7 @@ void zanac_boss::on_create(World& w) {
     enemy::on_create(w);
     spname = w.sprite("spr_zanac_boss");
     depth = installation_depth;
-    damage = 8;
+    damage = damage_state::passive;
     locks = lock = 0;
     hp = hps = 0;
     subImage = 0;
@@ -123,7 +123,7 @@ void zanac_boss_sub::on_create(World& w) {
     size_boss({10, 15, 20}, {2, 3, 4}, gs(w).mode);
     spname = w.sprite("spr_zanac_boss_sub");
     depth = turret_depth;
-    damage = 2;
+    damage = damage_state::armoured;
     status = draw_wait;
     subImage = 0;
     make_shadow<shadow2>(w, *this, spname);
@@ -131,9 +131,9 @@ void zanac_boss_sub::on_create(World& w) {
 
 void zanac_boss_sub::on_step(World& w) {
     const GameState& g = gs(w);
-    if (damage == 2 && hp <= 0) {
+    if (damage == damage_state::armoured && hp <= 0) {
         hp = 0;
-        damage = 9;
+        damage = damage_state::wreck;
         status = destroyed;
         subImage = 3;
         w.create<bom>(x, y).ins_id = this;
