@@ -275,7 +275,7 @@ void daisen2::on_step(World& w) {
         set_vspeed(g.scroll_speed);
         if (one) {
             if (one->y <= y) {
-                play_sound(w, "snd_gate", 500);
+                play_sound(w, "snd_gate", 500, x);
                 damage = damage_state::armoured;
                 status = beside;
             } else if (one->status == daisen1::sunk && y > w.room_bottom() - low_line) {

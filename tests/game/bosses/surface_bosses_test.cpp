@@ -368,7 +368,6 @@ TEST(Battleships, TheAreaClearsThreeSecondsAfterTheSecondShipWhicheverFallsFirst
         daisen1& one = *mgr.ship1.get();
         daisen2& two = *mgr.ship2.get();
         for (int guard = 0; two.status != daisen2::beside && guard < 2000; ++guard) f.steps(1);
-        sensha06& tank = f.w.create<sensha06>(150, f.w.view_top() + 100);
         enemy& first = carrier_first ? static_cast<enemy&>(two) : one;
         enemy& second = carrier_first ? static_cast<enemy&>(one) : two;
         first.hp = 0;
@@ -380,6 +379,8 @@ TEST(Battleships, TheAreaClearsThreeSecondsAfterTheSecondShipWhicheverFallsFirst
         }
         f.steps(4 * fps);
         EXPECT_FALSE(f.w.exists<next_clear>()) << "one ship down is not the end";
+        // A tank on the field, near the top so that it is still there when the clear comes.
+        const Ref<sensha06> tank(&f.w.create<sensha06>(150, f.w.view_top() + 20));
         second.hp = 0;
         f.steps(1);
         EXPECT_EQ(second.damage, 9);
@@ -387,7 +388,8 @@ TEST(Battleships, TheAreaClearsThreeSecondsAfterTheSecondShipWhicheverFallsFirst
         EXPECT_FALSE(f.w.exists<next_clear>());
         f.steps(2);
         EXPECT_TRUE(f.w.exists<next_clear>());
-        EXPECT_EQ(tank.damage, 9) << "the area clear takes every tank with it";
+        ASSERT_TRUE(tank);
+        EXPECT_EQ(tank->damage, 9) << "the area clear takes every tank with it";
         EXPECT_TRUE(f.w.exists<daisenMgr>()) << "the manager stays";
     }
 }
