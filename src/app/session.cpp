@@ -1,6 +1,7 @@
 #include "app/session.hpp"
 
 #include <charconv>
+#include <cstdlib>
 #include <ctime>
 #include <ostream>
 
@@ -100,6 +101,8 @@ void Recorder::after_step(const World& w) {
             start_laser_ = g.laser_level;
         }
         areas_ = std::max(areas_, g.stage_cnt);
+        continues_ = std::max(continues_, g.continue_setting - g.continue_cnt);
+        bonus_area_ = bonus_area_ || w.room_info().name == std::string_view("rm_stage_bonus");
     }
     if (!ending_) return;
     const replay::Replay r = make(w);
@@ -114,7 +117,8 @@ void Recorder::run_started(std::string_view mode) {
     ending_ = false;
     run_start_ = track_.steps();  // the step being made now
     mode_ = mode;
-    start_area_ = start_laser_ = areas_ = 0;
+    start_area_ = start_laser_ = areas_ = continues_ = 0;
+    bonus_area_ = false;
     entries_.clear();
 }
 
@@ -152,6 +156,9 @@ replay::Replay Recorder::make(const World& w) const {
     r.set("start_area", std::to_string(start_area_));
     r.set("laser_level", std::to_string(start_laser_));
     r.set("areas", std::to_string(areas_));
+    r.set("bonus_area", bonus_area_ ? "1" : "0");
+    r.set("continues", std::to_string(continues_));
+    r.set("ended", in_run_ && !ending_ ? "0" : "1");  // 0: the recording stopped in the middle of the run
     r.set("date", date_);
     r.hashes = hashes_;
     if (r.hashes.empty() || r.hashes.back().first != end) r.hashes.emplace_back(end, world_hash(w));
@@ -320,7 +327,13 @@ std::string clock_text(uint64_t steps) {
 }
 
 std::string now_text() {
-    const std::time_t t = std::time(nullptr);
+    // SOURCE_DATE_EPOCH, the reproducible builds' convention, pins the date: the golden runs
+    // recorded again from the same input come out byte for byte the same.
+    std::time_t t = std::time(nullptr);
+    if (const char* pinned = std::getenv("SOURCE_DATE_EPOCH")) {
+        uint64_t v = 0;
+        if (parse_u64(pinned, v)) t = std::time_t(v);
+    }
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[32];

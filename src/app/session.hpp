@@ -76,7 +76,8 @@ private:
     bool in_run_ = false, ending_ = false;
     uint64_t run_start_ = 0;
     std::string mode_;
-    int start_area_ = 0, start_laser_ = 0, areas_ = 0;
+    int start_area_ = 0, start_laser_ = 0, areas_ = 0, continues_ = 0;
+    bool bonus_area_ = false;
     std::vector<TableEntry> entries_;
     // The score the last run ended with, and the step it ended on: the score of a replay that
     // ends on that step (the title that ends a run clears the score in the same step).
@@ -152,7 +153,7 @@ void list_replays(const std::string& save_dir, std::ostream& out);
 
 // A run's length in steps, as minutes and seconds ("3:05").
 std::string clock_text(uint64_t steps);
-// The current date and time, UTC ("2026-12-24 15:04").
+// The current date and time, UTC ("2026-12-24 15:04"), or SOURCE_DATE_EPOCH's when it is set.
 std::string now_text();
 
 }  // namespace sw::session
