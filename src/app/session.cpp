@@ -364,7 +364,9 @@ void list_replays(const std::string& save_dir, std::ostream& out) {
                                       ? r.get("areas")
                                       : r.get("start_area") + "-" + r.get("areas");
         char line[160];
-        std::snprintf(line, sizeof line, "score %10s  %-6s  areas %-5s  %7s  %s", r.get("score").c_str(),
+        // The score the table holds for this entry; a run that continued may have ended on another.
+        const std::string score = r.get("entry_score", r.get("score"));
+        std::snprintf(line, sizeof line, "score %10s  %-6s  areas %-5s  %7s  %s", score.c_str(),
                       difficulty_name(r.get("difficulty")), e.table == "caravan" ? "-" : areas.c_str(),
                       clock_text(steps >= start ? steps - start + 1 : 0).c_str(), r.get("date").c_str());
         out << line << "\n";

@@ -21,7 +21,8 @@ constexpr size_t max_file_bytes = size_t(16) << 20;
 class Shelf {
 public:
     // `save_dir`: the folder that holds save.ini.
-    explicit Shelf(std::string save_dir) : dir_(std::move(save_dir) + "/" + shelf_folder) {}
+    explicit Shelf(const std::string& save_dir)
+        : dir_(save_dir + (save_dir.empty() || save_dir.back() != '/' ? "/" : "") + shelf_folder) {}
 
     static std::string file_name(std::string_view table, int rank);  // "arcade-01.swr"
     std::string path(std::string_view table, int rank) const;

@@ -95,6 +95,14 @@ TEST(ReplayShelf, TheRunsReplayIsKeptAtItsRankAndVerifies) {
     std::string error;
     ASSERT_TRUE(replay::load_file(run.dir.file("replays/arcade-01.swr"), &second, &error)) << error;
     EXPECT_EQ(std::stod(second.get("entry_score")), run.table_top());
+    // The list tells each entry with the score the table holds for it.
+    std::ostringstream list;
+    session::list_replays(run.dir.path, list);
+    const std::string top = Ini::format_number(run.table_top());
+    EXPECT_NE(list.str().find("arcade   1  score " + std::string(10 - top.size(), ' ') + top + "  NORMAL  areas 1"),
+              std::string::npos)
+        << list.str();
+    EXPECT_NE(list.str().find("arcade   2  score"), std::string::npos) << list.str();
 }
 
 TEST(ReplayShelf, ADamagedFolderNeverCostsTheTableItsScore) {
