@@ -14,6 +14,7 @@ void add_backdrop_art(ArtSet& set);  // star fields, area pictures, space, falli
 void add_ui_art(ArtSet& set);        // HUD bars, gauge pip, buttons, gate, pause button, logo
 void add_core_art(ArtSet& set);    // the core bosses
 void add_midboss_art(ArtSet& set);  // mid-bosses and the big ship
+void add_final_boss_art(ArtSet& set);  // the ring boss, the winged gunship and the urchin
 void add_fonts(ArtSet& set);
 
 // A sprite already in the set, by name; nullptr when absent.

@@ -1,6 +1,9 @@
 #include "game/bosses/core_bosses.hpp"
 #include "game/bosses/framework.hpp"
+#include "game/bosses/gunship.hpp"
 #include "game/bosses/midbosses.hpp"
+#include "game/bosses/ring_boss.hpp"
+#include "game/bosses/urchin.hpp"
 #include "game/kinds.hpp"
 
 namespace sw::game {
@@ -21,6 +24,9 @@ void register_boss_kinds(KindRegistry& r) {
     r.add<warning_n>("warning_n");
 
     register_core_kinds(r);
+    register_ring_boss_kinds(r);
+    register_gunship_kinds(r);
+    register_urchin_kinds(r);
 }
 
 }  // namespace sw::game
