@@ -77,15 +77,21 @@ void urchinMgr::make_arms(World& w) {
     }
 }
 
+// An arm overkilled by a laser stands below 0 until its own death sets it to 0; counted as
+// that 0, it cannot hide a living arm's hit points and end a phase early.
 double urchinMgr::arms_hp() const {
     double sum = 0;
     for (const Ref<urchin_arm>& a : arms)
-        if (const urchin_arm* arm = a.get()) sum += arm->hp;
+        if (const urchin_arm* arm = a.get()) sum += std::max(arm->hp, 0.0);
     return sum;
 }
 
 void urchinMgr::on_step(World& w) {
     const GameState& g = gs(w);
+    if (status == 9) {
+        if (++step_move >= ends_after) w.remove(*this);
+        return;
+    }
     if (status == 0) {
         set_vspeed(g.scroll_speed);
         if (y >= w.room_bottom() - 400) {
@@ -126,7 +132,6 @@ void urchinMgr::on_step(World& w) {
         status = 6;
     }
     if (status == 6) ram(w);
-    if (status == 9 && ++step_move >= ends_after) w.remove(*this);
 }
 
 // A 4-second cycle: three seconds turning along the path, then a halt in which every living
@@ -243,6 +248,9 @@ void urchin_arm::on_create(World& w) {
 
 void urchin_arm::on_step(World& w) {
     const urchinMgr* m = mgr.get();
+    // The manager sees the last arm out of hit points before that arm's own death runs here,
+    // so an order to come back survives the death it arrives with.
+    const bool revival_due = status == 4;
     if (damage == 1 && hp <= 0) {
         hp = 0;
         damage = 9;
@@ -252,6 +260,7 @@ void urchin_arm::on_step(World& w) {
         score(w, *this, hps);
         w.create<hahen_random>(x, y).ins_id = this;
         word_good(w, "GREAT!", 1);
+        if (revival_due) status = 4;
     }
     if (!m) return;
     if (status == 1) {
