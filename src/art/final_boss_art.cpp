@@ -241,6 +241,11 @@ Image gunship_drone(int frame) {
 
 // --- the urchin ----------------------------------------------------------------------------------
 
+constexpr int kArmW = 72;
+// The arms' first phase: gunmetal a step darker than the other armour, so the spikes read as
+// black iron against the fortress plating.
+constexpr Ramp kIron = {pal::night, pal::gun0, pal::gun1, pal::gun2};
+
 // The core: a dark armoured sphere with a ring of sockets the arms plug into, and a cold eye.
 // Frame 1 is the second phase (crimson plating, the eye hot), frame 2 the burnt-out shell.
 Image urchin_core(int frame) {
@@ -269,33 +274,37 @@ Image urchin_core(int frame) {
 }
 
 // An arm, pointing right (outward), its origin 20 px from the picture's left where it stands
-// 24 out from the core: a long barbed spike on an armoured socket. `ramp` is gunmetal for the
-// first phase, crimson for the second, burnt for the wreck.
+// 24 out from the core, so its tip reaches 76 out and the whole urchin spans about 150: a long
+// barbed spike on an armoured socket. `ramp` is dark gunmetal for the first phase, crimson for
+// the second, burnt for the wreck.
 Image urchin_spike(Ramp ramp, Ramp socket, bool dead) {
-    Image img(64, 24);
+    Image img(kArmW, 24);
     part(img, {{1, 6}, {14, 3}, {20, 5}, {20, 19}, {14, 21}, {1, 18}}, socket, 2.5f);
-    part(img, {{18, 7}, {40, 9}, {63, 12}, {40, 15}, {18, 17}}, ramp, 3);
-    // Barbs along the spike.
-    part(img, {{28, 9}, {36, 3}, {34, 10}}, ramp, 1);
-    part(img, {{28, 15}, {36, 21}, {34, 14}}, ramp, 1);
-    part(img, {{42, 10}, {48, 6}, {47, 11}}, ramp, 1);
-    part(img, {{42, 14}, {48, 18}, {47, 13}}, ramp, 1);
-    line(img, 20, 12, 56, 12, dead ? pal::smoke1 : pal::ink);
-    if (dead) scorch(img, 13, 6);
+    part(img, {{18, 7}, {44, 9}, {71, 12}, {44, 15}, {18, 17}}, ramp, 3);
+    // Barbs along the spike, swept back.
+    part(img, {{26, 9}, {36, 2}, {34, 10}}, ramp, 1);
+    part(img, {{26, 15}, {36, 22}, {34, 14}}, ramp, 1);
+    part(img, {{42, 10}, {50, 4}, {49, 11}}, ramp, 1);
+    part(img, {{42, 14}, {50, 20}, {49, 13}}, ramp, 1);
+    part(img, {{55, 11}, {60, 7}, {60, 11}}, ramp, 1);
+    part(img, {{55, 13}, {60, 17}, {60, 13}}, ramp, 1);
+    line(img, 20, 12, 64, 12, dead ? pal::smoke1 : pal::ink);
+    if (dead) scorch(img, 13, 7);
     else img.set(8, 12, pal::amber1);
     return finish(img);
 }
 
-// A diagonal arm: a shorter, heavier fork with two prongs and a claw between them.
+// A diagonal arm: a shorter, heavier fork with two curved prongs and a claw between them.
 Image urchin_fork(Ramp ramp, Ramp socket, bool dead) {
-    Image img(64, 24);
-    part(img, {{1, 5}, {14, 2}, {20, 4}, {20, 20}, {14, 22}, {1, 19}}, socket, 2.5f);
-    part(img, {{18, 8}, {32, 8}, {32, 16}, {18, 16}}, ramp, 2);
-    part(img, {{30, 6}, {40, 2}, {54, 1}, {40, 7}, {32, 11}}, ramp, 2);
-    part(img, {{30, 18}, {40, 22}, {54, 23}, {40, 17}, {32, 13}}, ramp, 2);
-    part(img, {{31, 10}, {46, 12}, {31, 14}}, ramp, 1);
-    if (dead) scorch(img, 17, 6);
-    else img.set(8, 12, pal::amber1);
+    Image img(kArmW, 28);
+    part(img, {{1, 7}, {14, 4}, {20, 6}, {20, 22}, {14, 24}, {1, 21}}, socket, 2.5f);
+    part(img, {{18, 10}, {36, 10}, {36, 18}, {18, 18}}, ramp, 2);
+    part(img, {{34, 8}, {46, 3}, {64, 1}, {48, 8}, {37, 13}}, ramp, 2);
+    part(img, {{34, 20}, {46, 25}, {64, 27}, {48, 20}, {37, 15}}, ramp, 2);
+    part(img, {{35, 12}, {56, 14}, {35, 16}}, ramp, 1);
+    line(img, 20, 14, 50, 14, dead ? pal::smoke1 : pal::ink);
+    if (dead) scorch(img, 17, 7);
+    else img.set(8, 14, pal::amber1);
     return finish(img);
 }
 
@@ -321,15 +330,14 @@ void add_final_boss_art(ArtSet& set) {
     set.sprites.push_back(make_sprite("spr_urchin00", {urchin_core(0), urchin_core(1), urchin_core(2)},
                                       CollisionShape::circle(0, 0, 18)));
     // Frames: 0 the second phase, 1 the first, 2 the wreck.
-    const CollisionShape spike = CollisionShape::rotbox(-16, -6, 40, 6);
     set.sprites.push_back(make_sprite("spr_urchinA",
-                                      {urchin_spike(kBlood, kCrim, false), urchin_spike(kGun, kGun, false),
+                                      {urchin_spike(kBlood, kCrim, false), urchin_spike(kIron, kGun, false),
                                        urchin_spike(kBurnt, kBurnt, true)},
-                                      spike, kArmOrigin, 12));
+                                      CollisionShape::rotbox(-16, -6, 48, 6), kArmOrigin, 12));
     set.sprites.push_back(make_sprite("spr_urchinB",
-                                      {urchin_fork(kBlood, kCrim, false), urchin_fork(kGun, kGun, false),
+                                      {urchin_fork(kBlood, kCrim, false), urchin_fork(kIron, kGun, false),
                                        urchin_fork(kBurnt, kBurnt, true)},
-                                      CollisionShape::rotbox(-16, -8, 32, 8), kArmOrigin, 12));
+                                      CollisionShape::rotbox(-16, -9, 40, 9), kArmOrigin, 14));
 }
 
 }  // namespace sw::art
