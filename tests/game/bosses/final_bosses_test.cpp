@@ -14,6 +14,7 @@
 
 #include "../enemies/enemy_sandbox.hpp"
 #include "game/bosses/gunship.hpp"
+#include "game/caravan/caravan.hpp"
 #include "game/bosses/ring_boss.hpp"
 #include "game/bosses/urchin.hpp"
 #include "game/enemies/bullets.hpp"
@@ -676,7 +677,9 @@ TEST(FinalAreas, Area6ClearsIntoArea7OnceTheCoreFalls) {
     en& core = *f.w.first<en>();
     f.steps(3);
     core.hp = 0;
+    const uint64_t fallen = f.w.frame();
     step_until(f, [&] { return f.w.room() == room::stage07; }, 30 * fps, "area 7 never came");
+    EXPECT_GT(f.w.frame() - fallen, uint64_t(3 * fps)) << "the area clear comes 3 seconds after the defeat, then tallies";
 }
 
 TEST(FinalAreas, Area7GoesFromTheGunshipToTheUrchinToTheSweepAndTheEnding) {
@@ -697,6 +700,25 @@ TEST(FinalAreas, Area7GoesFromTheGunshipToTheUrchinToTheSweepAndTheEnding) {
     step_until(f, [&] { return f.w.exists<bomMgr03>(); }, 5 * fps, "the sweep never came");
     step_until(f, [&] { return f.w.exists<next_clear>(); }, 10 * fps, "the area clear never came");
     step_until(f, [&] { return f.w.room() == room::ending; }, 60 * fps, "the ending never came");
+}
+
+TEST(FinalAreas, TheCaravanRunMeetsASilentGunshipAndGoesOnWhenItFalls) {
+    test::GameFixture f;
+    f.g().lives = 99;
+    f.enter("rm_calavan");
+    f.steps(5 * fps + 1);
+    calavan& c = *f.w.first<calavan>();
+    c.i = 27;  // entry 28: the wrapped gunship
+    c.create = 0;
+    step_until(f, [&] { return f.w.exists<raiden_boss>() && f.w.first<raiden_boss>()->status == 2; }, 200,
+               "the gunship never reached its station");
+    EXPECT_EQ(f.w.first<raiden_boss>()->nextflg, 0);
+    EXPECT_EQ(f.audio.count("snd_music_gunship"), 0) << "the caravan track plays on";
+    f.w.first<raiden_boss>()->hp = 0;
+    step_until(f, [&] { return !f.w.exists<raiden_boss_n>(); }, 10 * fps, "the wrapper never ended");
+    f.steps(2);
+    EXPECT_EQ(c.i, 29) << "the list goes on with enemyMgr11";
+    EXPECT_FALSE(f.w.exists<next_clear>());
 }
 
 }  // namespace
