@@ -150,11 +150,11 @@ Image gunship_hull(int frame) {
     const bool dead = frame == 2;
     const Ramp armour = dead ? kBurnt : kGun, hull = dead ? kBurnt : kCrim;
     // The delta wing, under everything.
-    part(img, mirrored({{2, 40}, {30, 24}, {62, 10}, {70, 8}, {70, 74}, {40, 70}, {6, 56}}, c), armour, 5);
-    // Leading-edge armour strakes.
-    part(img, mirrored({{4, 52}, {30, 62}, {60, 66}, {60, 72}, {34, 70}, {4, 58}}, c), hull, 2);
+    part(img, mirrored({{2, 44}, {30, 28}, {60, 14}, {80, 12}, {80, 74}, {44, 70}, {8, 58}}, c), armour, 5);
+    // The crimson leading edge along the wing's front.
+    part(img, mirrored({{6, 56}, {44, 67}, {80, 71}, {80, 78}, {44, 75}, {6, 62}}, c), hull, 2);
     // The engines at the tail.
-    for (float ex : {c - 22, c + 22}) {
+    for (float ex : {c - 24, c + 24}) {
         part(img, {{ex - 9, 0}, {ex + 9, 0}, {ex + 10, 30}, {ex - 10, 30}}, armour, 3);
         fill_rect(img, int(ex) - 6, 1, int(ex) + 6, 4, pal::ink);
         if (!dead) {
@@ -162,15 +162,17 @@ Image gunship_hull(int frame) {
             img.set(int(ex), 1, pal::flame0);
         }
     }
-    // The fuselage and its armoured spine.
-    part(img, mirrored({{64, 2}, {72, 0}, {72, 100}, {66, 90}, {60, 40}}, c), hull, 4);
-    part(img, mirrored({{74, 8}, {78, 6}, {78, 70}, {74, 60}}, c), armour, 2);
-    // The bridge, forward.
-    ellipse(img, c, 78, 5, 9, pal::ink);
-    ellipse(img, c, 78, 4, 8, dead ? pal::smoke1 : pal::op(0x5A1530));
+    // The fuselage, its armoured spine and the ram prow at the nose.
+    part(img, mirrored({{70, 0}, {80, 0}, {80, 103}, {75, 96}, {68, 62}, {66, 20}}, c), hull, 4);
+    part(img, mirrored({{76, 6}, {80, 4}, {80, 64}, {77, 58}}, c), armour, 2);
+    part(img, mirrored({{60, 76}, {68, 74}, {72, 96}, {66, 88}}, c), armour, 2);
+    // Plating seams across the fuselage, and the bridge ahead of the wing.
+    for (int k = 0; k < 4; ++k) line(img, int(c) - 11 + k, 16 + k * 12, int(c) + 10 - k, 16 + k * 12, pal::crim0);
+    ellipse(img, c, 66, 5, 8, pal::ink);
+    ellipse(img, c, 66, 4, 7, dead ? pal::smoke1 : pal::op(0x5A1530));
     if (!dead) {
-        ellipse(img, c - 1, 75, 1.5f, 3.5f, pal::amber1);
-        img.set(int(c) - 2, 72, pal::hot1);
+        ellipse(img, c - 1, 63, 1.5f, 3.5f, pal::amber1);
+        img.set(int(c) - 2, 60, pal::hot1);
     }
     // The drone bays: recesses under each docked drone.
     const float bays[4][2] = {{-61, -7}, {-61, 17}, {-37, -12}, {-37, 12}};
@@ -180,6 +182,10 @@ Image gunship_hull(int frame) {
             const float bx = side < 0 ? kHullCx + b[0] : kHullCx - b[0] - 1, by = kHullCy + b[1];
             fill_rect(img, int(bx) - 8, int(by) - 7, int(bx) + 8, int(by) + 7, pal::ink);
             fill_rect(img, int(bx) - 7, int(by) - 6, int(bx) + 7, int(by) + 6, dead ? pal::smoke1 : pal::night);
+            // The recess's far walls catch the light from the upper left.
+            fill_rect(img, int(bx) - 7, int(by) + 5, int(bx) + 7, int(by) + 6, dead ? pal::smoke0 : pal::gun1);
+            fill_rect(img, int(bx) + 6, int(by) - 6, int(bx) + 7, int(by) + 6, dead ? pal::smoke0 : pal::gun1);
+            line(img, int(bx) - 5, int(by), int(bx) + 4, int(by), pal::ink);
             if (frame == 1) {
                 img.set(int(bx) - 6, int(by) + 5, pal::amber1);
                 img.set(int(bx) + 6, int(by) + 5, pal::amber1);
