@@ -518,6 +518,13 @@ TEST(Urchin, EveryArmDownBringsThemAllBackRedAtHalfTheirFullValue) {
         EXPECT_EQ(arms[i]->color, colors::red);
     }
     EXPECT_DOUBLE_EQ(arms[2]->hp, 65);
+    // Red is drawn from the arm's own crimson frame, untinted, so its shading stays.
+    DrawList out;
+    arms[0]->on_draw(f.w, out);
+    ASSERT_EQ(out.size(), 1u);
+    const DrawSprite& drawn = std::get<DrawSprite>(out[0].what);
+    EXPECT_EQ(drawn.frame, 0);
+    EXPECT_EQ(drawn.color, colors::white);
     EXPECT_TRUE(f.w.exists<hp2>());
     f.frame();
     EXPECT_DOUBLE_EQ(f.w.first<hp2>()->hps, 7 * 50 + 65) << "the new bar covers the second phase";
