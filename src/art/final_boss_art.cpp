@@ -136,6 +136,25 @@ Image en_piece(bool dead) {
     return finish(img);
 }
 
+// The two tracks the rings turn on, faint solar glows broken into dashes, so the formation reads
+// as two rings even with pieces shot out of them: frame 0 the inner track (48 out), frame 1 the
+// outer (90 out). The core draws them turned with the rings.
+Image en_track(float radius, int dashes) {
+    const int n = 2 * 98;
+    const float c = n / 2.0f;
+    Image img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = float(x) + 0.5f - c, dy = float(y) + 0.5f - c;
+            const float off = std::fabs(std::hypot(dx, dy) - radius);
+            if (off > 2.0f) continue;
+            const float dash = 0.5f + 0.5f * std::cos(std::atan2(dy, dx) * float(dashes));
+            const float a = (1.0f - off / 2.0f) * (0.15f + 0.45f * dash);
+            img.set(x, y, with_alpha(pal::fire3, int(a * 255.0f)));
+        }
+    return img;
+}
+
 // --- the winged gunship --------------------------------------------------------------------------
 
 constexpr int kHullW = 160, kHullH = 104;
@@ -322,6 +341,7 @@ void add_final_boss_art(ArtSet& set) {
     set.sprites.push_back(
         make_sprite("spr_en", {en_core(0), en_core(1), en_core(2)}, CollisionShape::circle(0, 0, 22)));
     set.sprites.push_back(make_sprite("spr_en_sub", {en_piece(false), en_piece(true)}, CollisionShape::circle(0, 0, 12)));
+    set.sprites.push_back(make_sprite("spr_en_track", {en_track(48, 12), en_track(90, 20)}, CollisionShape::none()));
 
     set.sprites.push_back(make_sprite("spr_raiden_boss", {gunship_hull(0), gunship_hull(1), gunship_hull(2)},
                                       CollisionShape::box(-66, -36, 66, 50), kHullCx, kHullCy));

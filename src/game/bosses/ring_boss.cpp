@@ -132,6 +132,8 @@ void en::on_step(World& w) {
         x = m->x;
         y = m->y;
     }
+    track_in += en_sub1::turn_rate;
+    track_out += en_sub2::turn_rate;
     if (status < 9 && damage == 1 && hp <= 0) {
         die(w);
         return;
@@ -168,7 +170,16 @@ void en::die(World& w) {
     late::defeat(w, *this, core_dead, {.keep_hp_and_path = true, .keep_missiles = true, .keep_lasers = true});
 }
 
-void en::on_draw(const World&, DrawList& out) const { late::draw_by_state(*this, out, {.dead = core_dead}); }
+void en::on_draw(const World& w, DrawList& out) const {
+    // The tracks the rings turn on, while the rings still turn; drawing angles run
+    // counter-clockwise, the rings' angles clockwise.
+    if (status < 9) {
+        const int track = w.sprite("spr_en_track");
+        draw_picture(out, track, 0, x, y, colors::white, -track_in * 180 / std::numbers::pi);
+        draw_picture(out, track, 1, x, y, colors::white, -track_out * 180 / std::numbers::pi);
+    }
+    late::draw_by_state(*this, out, {.dead = core_dead});
+}
 
 void en::fields(FieldList& f) {
     boss_entity::fields(f);

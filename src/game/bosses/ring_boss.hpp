@@ -38,6 +38,7 @@ public:
     Ref<enMgr> mgr;
     int bullet_flg = 0;  // 1: this cycle's spiral turns by -30 degrees, 0: by +30
     int step_bullet = 0;
+    double track_in = 0, track_out = 0;  // the turn of the two ring tracks it draws, radians
 
     static constexpr int cycle = 250;
     static constexpr int next_after = 3 * 60;  // the area clear, 3 seconds after the defeat
@@ -74,9 +75,10 @@ protected:
 class en_sub1 : public en_sub {
 public:
     static constexpr double ring = 48;
+    static constexpr double turn_rate = 0.05;  // clockwise on the screen
 
 protected:
-    double turn() const override { return 0.05; }
+    double turn() const override { return turn_rate; }
     void size(int mode) override;
 };
 
@@ -84,9 +86,10 @@ protected:
 class en_sub2 : public en_sub {
 public:
     static constexpr double ring = 90;
+    static constexpr double turn_rate = -0.03;  // counter-clockwise
 
 protected:
-    double turn() const override { return -0.03; }
+    double turn() const override { return turn_rate; }
     void size(int mode) override;
 };
 
