@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/enemies/bullets.hpp"
+#include "game/hud/health_bars.hpp"
 #include "game/hud/messages.hpp"
 #include "game/hud/scoring.hpp"
 #include "game/player/lockon.hpp"
@@ -39,7 +40,7 @@ void draw_by_state(const Entity& e, DrawList& out, StateFrames frames) {
     out.push_back({s, false});
 }
 
-void defeat(World& w, boss_entity& self, int defeated_frame, const DefeatOptions& options) {
+void defeat(World& w, boss& self, int defeated_frame, const DefeatOptions& options) {
     if (!options.keep_hp_and_path) {
         self.hp = 0;
         self.path_end();
@@ -53,7 +54,7 @@ void defeat(World& w, boss_entity& self, int defeated_frame, const DefeatOptions
     if (!options.keep_lasers) w.remove_all<hlaser>();
     word_good(w, "EXCELLENT!", 1);
     score(w, self, self.hps);
-    self.damage = 9;
+    self.damage = damage_state::wreck;
     self.status = 9;
     self.step_move = 0;
 }

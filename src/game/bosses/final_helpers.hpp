@@ -1,15 +1,9 @@
-// Small pieces the last three bosses share: a named stretch of a timeline, a move toward a
-// point, and the defeat with the parts of the sweep a boss may keep.
+// Small pieces the last three bosses share: pictures with their own frames for the dead and
+// red states, a move toward a point, and the defeat with the parts of the sweep a boss may keep.
 #pragma once
 #include "game/bosses/framework.hpp"
 
 namespace sw::game::late {
-
-// A stretch of a phase counter, both ends included.
-struct Window {
-    int first, last;
-};
-constexpr bool within(Window w, int s) { return s >= w.first && s <= w.last; }
 
 // The frames a boss part's picture has for its states. A part shown dark grey (dead) or red
 // (second phase) is drawn from its own wreck or crimson frame, untinted, instead of having
@@ -33,6 +27,6 @@ struct DefeatOptions {
 };
 // The defeat of a boss body or manager with those steps left out; it ends in damage state 9
 // and phase 9.
-void defeat(World& w, boss_entity& self, int defeated_frame, const DefeatOptions& options);
+void defeat(World& w, boss& self, int defeated_frame, const DefeatOptions& options);
 
 }  // namespace sw::game::late

@@ -10,6 +10,7 @@
 #include "game/frame/companions.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
+#include "game/hud/health_bars.hpp"
 #include "game/frame/sound_channels.hpp"
 #include "game/hud/items.hpp"
 #include "game/hud/scoring.hpp"
@@ -36,7 +37,7 @@ constexpr DroneBay wave[8] = {
 };
 
 // A wing fires in the middle second of its 3-second cycle, a dart every 5 frames.
-constexpr late::Window wing_burst{60, 119};
+constexpr Window wing_burst{60, 119};
 constexpr int wing_rest = 30;  // the frame it shows between bursts comes on here
 constexpr int wing_cycle = 3 * 60;
 
@@ -52,7 +53,7 @@ void raiden_boss::on_create(World& w) {
     size_boss({90, 100, 110}, {0, 0, 0}, mode_of(w));
     spname = w.sprite("spr_raiden_boss");
     depth = depth::boss;
-    damage = 0;  // it absorbs shots while it arrives
+    damage = damage_state::inactive;  // it absorbs shots while it arrives
     nextflg = 1;
     y1 = w.room_bottom() - 400;
     x2 = 120;
@@ -62,7 +63,7 @@ void raiden_boss::on_create(World& w) {
 }
 
 void raiden_boss::on_step(World& w) {
-    if (status < 9 && damage == 1 && hp <= 0) {
+    if (status < 9 && damage == damage_state::active && hp <= 0) {
         die(w);
         return;
     }
@@ -88,7 +89,7 @@ void raiden_boss::on_step(World& w) {
     if (status == 1 && late::move_toward(*this, x2, y2, 2, 2)) {
         inshp = &w.create<hp2>(x, y);
         inshp->ins_id = this;
-        damage = 1;
+        damage = damage_state::active;
         path_start(path_raiden_boss(), 0.5, PathEnd::restart);
         w.each<raiden_boss_l>([](raiden_boss_l& g) { g.status = 2; });
         w.each<raiden_boss_r>([](raiden_boss_r& g) { g.status = 2; });
@@ -139,7 +140,7 @@ void raiden_boss::on_destroy(World& w) {
 void raiden_boss::on_draw(const World&, DrawList& out) const { late::draw_by_state(*this, out, {.dead = 2}); }
 
 void raiden_boss::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("y1", y1);
     f.add("x2", x2);
     f.add("y2", y2);
@@ -152,7 +153,7 @@ void raiden_boss_wing::on_create(World& w) {
     size_boss({10, 20, 30}, {3.5, 4, 4.5}, mode_of(w));
     spname = w.sprite(sprite_name());
     depth = depth::boss - 5;
-    damage = 1;
+    damage = damage_state::active;
     make_shadow(w, *this, spname);
 }
 
@@ -169,9 +170,9 @@ void raiden_boss_wing::on_step(World& w) {
     }
     x = b->x + xp;
     y = b->y + yp;
-    if (damage == 1 && hp <= 0) {
+    if (damage == damage_state::active && hp <= 0) {
         hp = 0;
-        damage = 9;
+        damage = damage_state::wreck;
         w.create<shake>(x, y);
         w.create<coin_random>(x, y);
         w.create<bom>(x, y);
@@ -183,7 +184,7 @@ void raiden_boss_wing::on_step(World& w) {
     if (status == 2) {
         ++step_move;
         if (step_move == wing_rest) subImage = 1;
-        if (late::within(wing_burst, step_move)) {
+        if (within(wing_burst, step_move)) {
             subImage = 0;
             if (fire_due(step_shot, 5)) {
                 bullet5& dart = w.create<bullet5>(x + muzzle(), y + 6);
@@ -199,7 +200,7 @@ void raiden_boss_wing::on_step(World& w) {
 void raiden_boss_wing::on_draw(const World&, DrawList& out) const { late::draw_by_state(*this, out, {.dead = 2}); }
 
 void raiden_boss_wing::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("xp", xp);
     f.add("yp", yp);
     f.add("step_shot", step_shot);
@@ -212,14 +213,14 @@ void raiden_boss_sub::on_create(World& w) {
     size_boss({1, 2, 3}, {4, 5, 6}, mode_of(w));
     spname = w.sprite("spr_raiden_boss_sub");
     depth = depth::boss - 10;  // on the body's bays
-    damage = 1;                // a docked drone can be shot
+    damage = damage_state::active;  // a docked drone can be shot
     status = 0;
 }
 
 void raiden_boss_sub::on_step(World& w) {
-    if (damage == 1 && hp <= 0) {
+    if (damage == damage_state::active && hp <= 0) {
         hp = 0;
-        damage = 9;
+        damage = damage_state::wreck;
         w.create<bom>(x, y).ins_id = this;
         add_combo(w);
         score(w, *this, hps);
@@ -256,7 +257,7 @@ void raiden_boss_sub::on_step(World& w) {
 }
 
 void raiden_boss_sub::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("xp", xp);
     f.add("yp", yp);
     f.add("dirp", dirp);

@@ -15,7 +15,7 @@ namespace sw::game {
 
 void register_gunship_kinds(KindRegistry& r);
 
-class raiden_boss : public boss_entity {
+class raiden_boss : public boss {
 public:
     double y1 = 0;           // the arrival line: the view top
     double x2 = 0, y2 = 0;   // its station
@@ -31,11 +31,14 @@ public:
 private:
     void launch_wave(World& w);
     void die(World& w);
+
+protected:
+    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 // A wing gun: rides on the body at its offset, hittable from the start, and fires a burst of
 // darts straight down in the middle second of every 3.
-class raiden_boss_wing : public boss_entity {
+class raiden_boss_wing : public boss {
 public:
     Ref<raiden_boss> body;
     double xp = 0, yp = 0;
@@ -49,6 +52,7 @@ public:
 protected:
     virtual const char* sprite_name() const = 0;
     virtual double muzzle() const = 0;  // the darts leave this far right of the wing's centre
+    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 class raiden_boss_l : public raiden_boss_wing {
@@ -69,7 +73,7 @@ protected:
 
 // A drone: docked on the body for 2 seconds, then out along its launch direction, a pause,
 // and a straight dash at where the ship was.
-class raiden_boss_sub : public boss_entity {
+class raiden_boss_sub : public boss {
 public:
     Ref<raiden_boss> body;
     double xp = 0, yp = 0;
@@ -80,6 +84,9 @@ public:
     void on_create(World& w) override;
     void on_step(World& w) override;
     void fields(FieldList& f) override;
+
+protected:
+    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 }  // namespace sw::game

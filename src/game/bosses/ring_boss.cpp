@@ -11,6 +11,7 @@
 #include "game/frame/companions.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
+#include "game/hud/health_bars.hpp"
 #include "game/hud/scoring.hpp"
 #include "game/player/lockon.hpp"
 #include "game/stages/area_clear.hpp"
@@ -22,7 +23,7 @@ namespace {
 int mode_of(const World& w) { return std::clamp(gs(w).mode, 1, 3); }
 
 // The spiral is fired through the middle of each cycle, a volley every 5 frames.
-constexpr late::Window spiral{101, 199};
+constexpr Window spiral{101, 199};
 
 // Frames of spr_en_sub and spr_en.
 constexpr late::StateFrames piece_frames{.dead = 1};
@@ -42,7 +43,7 @@ bool outside(const World& w, const Entity& e) {
 void enMgr::on_create(World& w) {
     enemy::on_create(w);
     spname = -1;
-    damage = 0;
+    damage = damage_state::inactive;
     hp = hps = 0;
     locks = lock = 0;
     lockflg = 1;
@@ -109,7 +110,7 @@ void enMgr::on_destroy(World& w) {
 }
 
 void enMgr::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("y1", y1);
 }
 
@@ -121,7 +122,7 @@ void en::on_create(World& w) {
     spname = w.sprite("spr_en");
     subImage = core_alive;
     depth = depth::boss;
-    damage = 8;
+    damage = damage_state::passive;
     nextflg = 1;
     dir1 = 0;
     bullet_flg = 0;
@@ -134,21 +135,21 @@ void en::on_step(World& w) {
     }
     track_in += en_sub1::turn_rate;
     track_out += en_sub2::turn_rate;
-    if (status < 9 && damage == 1 && hp <= 0) {
+    if (status < 9 && damage == damage_state::active && hp <= 0) {
         die(w);
         return;
     }
     if (status == 1) {
         inshp = &w.create<hp2>(x, y);
         inshp->ins_id = this;
-        damage = 1;
+        damage = damage_state::active;
         status = 2;
         step_move = 0;
     }
     if (status == 2) {
         ++step_move;
         if (step_move == 1) bullet_flg = bullet_flg == 1 ? 0 : 1;
-        if (late::within(spiral, step_move) && fire_due(step_bullet, 5)) {
+        if (within(spiral, step_move) && fire_due(step_bullet, 5)) {
             dir1 += bullet_flg == 1 ? -30 : 30;
             bullet4& b = w.create<bullet4>(x, y);
             b.motion_set(dir1, spd);
@@ -182,7 +183,7 @@ void en::on_draw(const World& w, DrawList& out) const {
 }
 
 void en::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("bullet_flg", bullet_flg);
     f.add("step_bullet", step_bullet);
 }
@@ -194,7 +195,7 @@ void en_sub::on_create(World& w) {
     size(mode_of(w));
     spname = w.sprite("spr_en_sub");
     depth = depth::boss - 5;  // over the core
-    damage = 8;
+    damage = damage_state::passive;
 }
 
 void en_sub::on_step(World& w) {
@@ -204,9 +205,9 @@ void en_sub::on_step(World& w) {
         y = m->y + length * std::sin(radian);
         rot = heading_between(x, y, m->x, m->y);
     }
-    if (status < 8 && damage == 1 && hp <= 0) {
+    if (status < 8 && damage == damage_state::active && hp <= 0) {
         hp = 0;
-        damage = 9;
+        damage = damage_state::wreck;
         status = 8;
         step_move = 0;
         w.create<shake>(x, y);
@@ -217,7 +218,7 @@ void en_sub::on_step(World& w) {
     if (status == 1) {
         // Back at full strength, which a killing laser may have raised.
         hp = hps;
-        damage = 1;
+        damage = damage_state::active;
         status = 2;
     }
     if (status == 8) {
@@ -225,7 +226,7 @@ void en_sub::on_step(World& w) {
         if (++step_move >= revival) status = 1;
     }
     if (status == 9) {
-        damage = 9;
+        damage = damage_state::wreck;
         color = colors::dark_grey;
     }
     if (status >= 1 && outside(w, *this)) w.remove(*this);
@@ -234,7 +235,7 @@ void en_sub::on_step(World& w) {
 void en_sub::on_draw(const World&, DrawList& out) const { late::draw_by_state(*this, out, piece_frames); }
 
 void en_sub::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("radian", radian);
     f.add("length", length);
 }

@@ -16,7 +16,7 @@ void register_ring_boss_kinds(KindRegistry& r);
 
 class en;
 
-class enMgr : public boss_entity {
+class enMgr : public boss {
 public:
     double y1 = 0;  // the start line, 400 above the view top
     Ref<en> core_ref;
@@ -29,11 +29,14 @@ public:
 
 private:
     void make_formation(World& w);
+
+protected:
+    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 // The core: fires a single spiral in the middle of every 250-frame cycle, turning the other
 // way each cycle.
-class en : public boss_entity {
+class en : public boss {
 public:
     Ref<enMgr> mgr;
     int bullet_flg = 0;  // 1: this cycle's spiral turns by -30 degrees, 0: by +30
@@ -50,11 +53,14 @@ public:
 
 private:
     void die(World& w);
+
+protected:
+    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 // A ring piece: turns round the manager at its own rate, facing the centre, blocks shots and
 // comes back at full strength ten seconds after it is shot down.
-class en_sub : public boss_entity {
+class en_sub : public boss {
 public:
     Ref<enMgr> mgr;
     double radian = 0;  // angle round the centre, growing clockwise on the screen
@@ -70,6 +76,7 @@ public:
 protected:
     virtual double turn() const = 0;  // radians per frame
     virtual void size(int mode) = 0;
+    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 class en_sub1 : public en_sub {

@@ -10,6 +10,7 @@
 #include "game/enemies/paths.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
+#include "game/hud/health_bars.hpp"
 #include "game/frame/sound_channels.hpp"
 #include "game/hud/messages.hpp"
 #include "game/hud/scoring.hpp"
@@ -51,7 +52,7 @@ void urchinMgr::on_create(World& w) {
     enemy::on_create(w);
     size_boss({0, 0, 0}, {2, 3, 4}, mode_of(w));  // no hit points of its own: it pays nothing
     spname = -1;
-    damage = 0;
+    damage = damage_state::inactive;
     lockflg = 1;
     depth = depth::boss;
     nextflg = 1;
@@ -142,7 +143,7 @@ void urchinMgr::turn_and_fire(World& w) {
     if (bullet_step == turning) {
         path_speed = 0;
         for (const Ref<urchin_arm>& a : arms)
-            if (urchin_arm* arm = a.get(); arm && arm->damage == 1) arm->status = 3;
+            if (urchin_arm* arm = a.get(); arm && arm->damage == damage_state::active) arm->status = 3;
     }
     if (bullet_step == laser_sound) play_sound(w, "snd_laser", 10);
     if (bullet_step == volley_cycle) {
@@ -201,7 +202,7 @@ void urchinMgr::on_destroy(World& w) {
 }
 
 void urchinMgr::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("radian", radian);
     f.add("rot_flg", rot_flg);
     f.add("bullet_step", bullet_step);
@@ -213,7 +214,7 @@ void urchin00::on_create(World& w) {
     enemy::on_create(w);
     spname = w.sprite("spr_urchin00");
     depth = depth::boss;
-    damage = 0;
+    damage = damage_state::inactive;
     locks = lock = 0;
     lockflg = 1;
     hp = hps = 0;
@@ -221,7 +222,7 @@ void urchin00::on_create(World& w) {
 }
 
 void urchin00::on_step(World&) {
-    damage = 0;
+    damage = damage_state::inactive;
     lockflg = 1;
     const urchinMgr* m = mgr.get();
     if (!m) return;
@@ -240,7 +241,7 @@ void urchin_arm::on_create(World& w) {
     size_boss({10, 20, 30}, {0, 0, 0}, mode_of(w));
     spname = w.sprite(sprite_name());
     depth = depth::boss - 5;
-    damage = 0;
+    damage = damage_state::inactive;
     subImage = arm_flying_in;
     length = 24;
     bullength = 60;
@@ -251,9 +252,9 @@ void urchin_arm::on_step(World& w) {
     // The manager sees the last arm out of hit points before that arm's own death runs here,
     // so an order to come back survives the death it arrives with.
     const bool revival_due = status == 4;
-    if (damage == 1 && hp <= 0) {
+    if (damage == damage_state::active && hp <= 0) {
         hp = 0;
-        damage = 9;
+        damage = damage_state::wreck;
         status = 9;
         color = colors::dark_grey;
         w.create<bomMgr>(x, y).ins_id = this;
@@ -268,7 +269,7 @@ void urchin_arm::on_step(World& w) {
         if (late::move_toward(*this, tx, ty, 2, 5)) {
             x = tx;
             y = ty;
-            damage = 1;
+            damage = damage_state::active;
             status = 2;
         }
     }
@@ -288,7 +289,7 @@ void urchin_arm::on_step(World& w) {
         hp = hps * 0.5;
         lock = locks;
         lockflg = 0;
-        damage = 1;
+        damage = damage_state::active;
         status = 5;
     }
     if (status == 5) color = colors::red;
@@ -308,7 +309,7 @@ void urchin_arm::fire(World& w) {
 void urchin_arm::on_draw(const World&, DrawList& out) const { late::draw_by_state(*this, out, arm_frames); }
 
 void urchin_arm::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("ptx", ptx);
     f.add("pty", pty);
     f.add("radian", radian);

@@ -22,7 +22,7 @@ void register_urchin_kinds(KindRegistry& r);
 class urchin00;
 class urchin_arm;
 
-class urchinMgr : public boss_entity {
+class urchinMgr : public boss {
 public:
     double radian = 0;  // the formation's turn, radians, growing clockwise on the screen
     int rot_flg = 0;    // 1: the next turn runs the other way
@@ -50,21 +50,27 @@ private:
     void turn_and_fire(World& w);
     void revive(World& w);
     void ram(World& w);
+
+protected:
+    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 // The core: rides at the centre, absorbs shots, and can be neither locked nor hurt.
-class urchin00 : public boss_entity {
+class urchin00 : public boss {
 public:
     Ref<urchinMgr> mgr;
 
     void on_create(World& w) override;
     void on_step(World& w) override;
     void on_draw(const World& w, DrawList& out) const override;
+
+protected:
+    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 // An arm: flies in to its docking point, then stands 24 out from the centre at its own angle
 // plus the formation's, spikes outward.
-class urchin_arm : public boss_entity {
+class urchin_arm : public boss {
 public:
     Ref<urchinMgr> mgr;
     double ptx = 0, pty = 0;  // docking offset from the manager
@@ -80,6 +86,7 @@ public:
 
 protected:
     virtual const char* sprite_name() const = 0;
+    bool falls_in_step() const override { return true; }  // its own step runs its death
 
 private:
     void fire(World& w);
