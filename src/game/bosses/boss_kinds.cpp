@@ -1,6 +1,7 @@
 #include "game/bosses/boss_base.hpp"
 #include "game/bosses/core_bosses.hpp"
 #include "game/bosses/framework.hpp"
+#include "game/bosses/ground_boss.hpp"
 #include "game/bosses/gunship.hpp"
 #include "game/bosses/midbosses.hpp"
 #include "game/bosses/ring_boss.hpp"
@@ -24,6 +25,7 @@ void register_boss_kinds(KindRegistry& r) {
     r.add<warning_n>("warning_n");
 
     register_core_kinds(r);
+    register_surface_boss_kinds(r);
     register_ring_boss_kinds(r);
     register_gunship_kinds(r);
     register_urchin_kinds(r);
