@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/bosses/boss_helpers.hpp"
 #include "game/bosses/final_helpers.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
@@ -86,7 +87,7 @@ void raiden_boss::on_step(World& w) {
             status = 1;
         }
     }
-    if (status == 1 && late::move_toward(*this, x2, y2, 2, 2)) {
+    if (status == 1 && move_toward(*this, x2, y2, 2, 2)) {
         inshp = &w.create<hp2>(x, y);
         inshp->ins_id = this;
         damage = damage_state::active;
@@ -120,14 +121,12 @@ void raiden_boss::launch_wave(World& w) {
 
 // It falls out of view; homing lasers in flight fly on, and it leaves no area clear behind.
 void raiden_boss::die(World& w) {
-    hp = 0;
-    path_end();
+    run_defeat(w, *this, {.keep_hlaser = true, .also_remove = [](World& world) {
+                              world.remove_all<lad2whiteMgr>();
+                              world.remove_all<lad2redMgr>();
+                              world.remove_all<raiden_boss_sub>();
+                          }});
     motion_set(270, 3);
-    w.remove_all<lad2whiteMgr>();
-    w.remove_all<lad2redMgr>();
-    w.remove_all<lock_marker>();
-    w.remove_all<raiden_boss_sub>();
-    late::defeat(w, *this, 0, {.keep_hp_and_path = true, .keep_lasers = true});
 }
 
 void raiden_boss::on_destroy(World& w) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/bosses/boss_helpers.hpp"
 #include "game/bosses/final_helpers.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
@@ -150,7 +151,7 @@ void en::on_step(World& w) {
         ++step_move;
         if (step_move == 1) bullet_flg = bullet_flg == 1 ? 0 : 1;
         if (within(spiral, step_move) && fire_due(step_bullet, 5)) {
-            dir1 += bullet_flg == 1 ? -30 : 30;
+            turn_single_spiral(*this, bullet_flg == 1);
             bullet4& b = w.create<bullet4>(x, y);
             b.motion_set(dir1, spd);
             b.rot = dir1;
@@ -168,7 +169,8 @@ void en::on_step(World& w) {
 
 // Missiles and homing lasers in flight fly on; every ring piece goes grey for good.
 void en::die(World& w) {
-    late::defeat(w, *this, core_dead, {.keep_hp_and_path = true, .keep_missiles = true, .keep_lasers = true});
+    run_defeat(w, *this,
+               {.defeated_frame = core_dead, .from_step = defeat_step::shake, .keep_hlaser = true, .keep_bullet_m = true});
 }
 
 void en::on_draw(const World& w, DrawList& out) const {
@@ -242,10 +244,6 @@ void en_sub::fields(FieldList& f) {
 
 void en_sub1::size(int mode) { size_boss({4, 5, 6}, {0, 0, 0}, mode); }
 
-void en_sub2::size(int mode) {
-    size_boss({5, 5, 5}, {0, 0, 0}, mode);
-    constexpr double fixed[3] = {10, 20, 30};
-    hps = hp = fixed[mode - 1];
-}
+void en_sub2::size(int mode) { size_boss_fixed(*this, {5, 5, 5}, {10, 20, 30}, {0, 0, 0}, mode); }
 
 }  // namespace sw::game

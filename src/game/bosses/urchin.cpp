@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/bosses/boss_helpers.hpp"
 #include "game/bosses/final_helpers.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
@@ -116,7 +117,7 @@ void urchinMgr::on_step(World& w) {
     if (status == 2) {
         const urchin_arm* last = arms.back().get();
         if (last && last->status == 2) {
-            play_sound(w, "snd_gate", 10);
+            play_sound(w, "snd_gate", 500, x);
             inshp = &w.create<hp2>(x, y);
             inshp->ins_id = this;
             path_start(path_urchin(), 1, PathEnd::restart);
@@ -145,7 +146,7 @@ void urchinMgr::turn_and_fire(World& w) {
         for (const Ref<urchin_arm>& a : arms)
             if (urchin_arm* arm = a.get(); arm && arm->damage == damage_state::active) arm->status = 3;
     }
-    if (bullet_step == laser_sound) play_sound(w, "snd_laser", 10);
+    if (bullet_step == laser_sound) play_sound(w, "snd_laser", 500, x);
     if (bullet_step == volley_cycle) {
         rot_flg = rot_flg == 1 ? 0 : 1;
         path_speed = 1;
@@ -173,7 +174,7 @@ void urchinMgr::ram(World& w) {
     if (hp <= 0) {
         hp = 0;
         motion_set(270, 2);
-        late::defeat(w, *this, 0, {});
+        run_defeat(w, *this, {.from_step = defeat_step::shake});
         return;
     }
     radian += spin_rate;
@@ -266,7 +267,7 @@ void urchin_arm::on_step(World& w) {
     if (!m) return;
     if (status == 1) {
         const double tx = m->x + ptx, ty = m->y + pty;
-        if (late::move_toward(*this, tx, ty, 2, 5)) {
+        if (move_toward(*this, tx, ty, 2, 5)) {
             x = tx;
             y = ty;
             damage = damage_state::active;
