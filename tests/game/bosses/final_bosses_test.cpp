@@ -398,11 +398,16 @@ TEST(Gunship, DefeatDropsItOutOfViewWithoutAnAreaClear) {
     EXPECT_EQ(wing.color, colors::dark_grey);
     EXPECT_EQ(wing.damage, 1) << "a surviving wing can still be shot for its score";
     EXPECT_DOUBLE_EQ(f.boss.vspeed(), 3);
-    for (int guard = 0; f.w.exists<raiden_boss>(); ++guard) {
-        ASSERT_LT(guard, 400);
+    // It ends once it has fallen 64 below the room bottom, taking its wings along.
+    const double fall_from = f.boss.y;
+    int frames = 0;
+    for (; f.w.exists<raiden_boss>(); ++frames) {
+        ASSERT_LT(frames, 400);
         f.frame();
     }
-    EXPECT_GE(f.boss.y, 0) << "(the reference is gone; only the loop's end matters)";
+    // (The frame it ends in, it no longer moves.)
+    EXPECT_GE(fall_from + 3 * (frames - 1), f.bottom() + 64);
+    EXPECT_LT(fall_from + 3 * (frames - 2), f.bottom() + 64);
     EXPECT_FALSE(f.w.exists<raiden_boss_l>());
     EXPECT_FALSE(f.w.exists<raiden_boss_r>());
     EXPECT_FALSE(f.w.exists<next_clear>());
