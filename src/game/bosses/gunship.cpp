@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/bosses/boss_helpers.hpp"
-#include "game/bosses/final_helpers.hpp"
+#include "game/bosses/state_frames.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/enemies/paths.hpp"
@@ -136,7 +136,7 @@ void raiden_boss::on_destroy(World& w) {
     enemy::on_destroy(w);
 }
 
-void raiden_boss::on_draw(const World&, DrawList& out) const { late::draw_by_state(*this, out, {.dead = 2}); }
+void raiden_boss::on_draw(const World&, DrawList& out) const { draw_by_state(*this, out, {.dead = 2}); }
 
 void raiden_boss::fields(FieldList& f) {
     boss::fields(f);
@@ -196,7 +196,7 @@ void raiden_boss_wing::on_step(World& w) {
     if (status == 9) color = colors::dark_grey;
 }
 
-void raiden_boss_wing::on_draw(const World&, DrawList& out) const { late::draw_by_state(*this, out, {.dead = 2}); }
+void raiden_boss_wing::on_draw(const World&, DrawList& out) const { draw_by_state(*this, out, {.dead = 2}); }
 
 void raiden_boss_wing::fields(FieldList& f) {
     boss::fields(f);

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "game/bosses/boss_helpers.hpp"
-#include "game/bosses/final_helpers.hpp"
+#include "game/bosses/state_frames.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/enemies/paths.hpp"
@@ -27,7 +27,7 @@ int mode_of(const World& w) { return std::clamp(gs(w).mode, 1, 3); }
 constexpr Window spiral{101, 199};
 
 // Frames of spr_en_sub and spr_en.
-constexpr late::StateFrames piece_frames{.dead = 1};
+constexpr StateFrames piece_frames{.dead = 1};
 constexpr int core_alive = 2, core_dead = 0;
 
 constexpr double degrees = std::numbers::pi / 180;
@@ -181,7 +181,7 @@ void en::on_draw(const World& w, DrawList& out) const {
         draw_picture(out, track, 0, x, y, colors::white, -track_in * 180 / std::numbers::pi);
         draw_picture(out, track, 1, x, y, colors::white, -track_out * 180 / std::numbers::pi);
     }
-    late::draw_by_state(*this, out, {.dead = core_dead});
+    draw_by_state(*this, out, {.dead = core_dead});
 }
 
 void en::fields(FieldList& f) {
@@ -234,7 +234,7 @@ void en_sub::on_step(World& w) {
     if (status >= 1 && outside(w, *this)) w.remove(*this);
 }
 
-void en_sub::on_draw(const World&, DrawList& out) const { late::draw_by_state(*this, out, piece_frames); }
+void en_sub::on_draw(const World&, DrawList& out) const { draw_by_state(*this, out, piece_frames); }
 
 void en_sub::fields(FieldList& f) {
     boss::fields(f);

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "game/bosses/boss_helpers.hpp"
-#include "game/bosses/final_helpers.hpp"
+#include "game/bosses/state_frames.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/enemies/paths.hpp"
@@ -42,8 +42,8 @@ constexpr double turn_rate = 0.05, spin_rate = 0.1;
 
 // Frames of the arms' and the core's pictures.
 constexpr int arm_flying_in = 1;
-constexpr late::StateFrames arm_frames{.red = 0, .dead = 2};
-constexpr late::StateFrames core_frames{.red = 1, .dead = 2};
+constexpr StateFrames arm_frames{.red = 0, .dead = 2};
+constexpr StateFrames core_frames{.red = 1, .dead = 2};
 
 }  // namespace
 
@@ -233,7 +233,7 @@ void urchin00::on_step(World&) {
     if (m->status == 9) color = colors::dark_grey;
 }
 
-void urchin00::on_draw(const World&, DrawList& out) const { late::draw_by_state(*this, out, core_frames); }
+void urchin00::on_draw(const World&, DrawList& out) const { draw_by_state(*this, out, core_frames); }
 
 // --- the arms ------------------------------------------------------------------------------------
 
@@ -307,7 +307,7 @@ void urchin_arm::fire(World& w) {
     b.mode = mode;
 }
 
-void urchin_arm::on_draw(const World&, DrawList& out) const { late::draw_by_state(*this, out, arm_frames); }
+void urchin_arm::on_draw(const World&, DrawList& out) const { draw_by_state(*this, out, arm_frames); }
 
 void urchin_arm::fields(FieldList& f) {
     boss::fields(f);

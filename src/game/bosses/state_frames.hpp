@@ -2,7 +2,7 @@
 #pragma once
 #include "engine/world.hpp"
 
-namespace sw::game::late {
+namespace sw::game {
 
 // The frames a boss part's picture has for its states. A part shown dark grey (dead) or red
 // (second phase) is drawn from its own wreck or crimson frame, untinted, instead of having
@@ -14,4 +14,4 @@ struct StateFrames {
 };
 void draw_by_state(const Entity& e, DrawList& out, StateFrames frames);
 
-}  // namespace sw::game::late
+}  // namespace sw::game

@@ -1,6 +1,6 @@
-#include "game/bosses/final_helpers.hpp"
+#include "game/bosses/state_frames.hpp"
 
-namespace sw::game::late {
+namespace sw::game {
 
 void draw_by_state(const Entity& e, DrawList& out, StateFrames frames) {
     if (e.spname < 0) return;
@@ -22,4 +22,4 @@ void draw_by_state(const Entity& e, DrawList& out, StateFrames frames) {
     out.push_back({s, false});
 }
 
-}  // namespace sw::game::late
+}  // namespace sw::game
