@@ -1,5 +1,6 @@
 #include "app/session.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
@@ -41,6 +42,23 @@ const char* difficulty_name(const std::string& mode) {
     if (mode == "2") return "NORMAL";
     if (mode == "3") return "HARD";
     return "?";
+}
+
+// "1.0.10" is newer than "1.0.9": the versions compared number by number.
+bool newer_version(const std::string& v, std::string_view than) {
+    std::vector<uint64_t> a, b;
+    auto numbers = [](std::string_view text, std::vector<uint64_t>& out) {
+        for (size_t at = 0; at <= text.size();) {
+            const size_t dot = std::min(text.find('.', at), text.size());
+            uint64_t n = 0;
+            std::from_chars(text.data() + at, text.data() + dot, n);
+            out.push_back(n);
+            at = dot + 1;
+        }
+    };
+    numbers(v, a);
+    numbers(than, b);
+    return std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end());
 }
 
 bool in_area(const World& w) {
@@ -238,6 +256,11 @@ Playback::Playback(const replay::Replay& r, const SpriteTable& sprites, AudioOut
     if (!parse_u64(r.get("seed"), seed) || !parse_u64(r.get("steps"), end_) ||
         !parse_u64(r.get("run_start", "1"), run_start_)) {
         error_ = "the replay is damaged (its seed or length is missing)";
+        return;
+    }
+    // A newer game may play differently; an older one is tried, and its hashes tell.
+    if (newer_version(r.get("version"), game_version)) {
+        error_ = "the replay comes from a newer version of the game (" + r.get("version") + ")";
         return;
     }
     restore_save(r, storage_);

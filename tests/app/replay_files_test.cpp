@@ -156,6 +156,11 @@ TEST(ReplayVerify, AFileThatIsNoPlayableReplayIsRefusedWithOneMessage) {
     flipped[flipped.size() / 2] ^= 0x10;
     std::string newer = good;
     newer[8] = 99;  // the format number
+    replay::Replay later;
+    std::string error;
+    ASSERT_TRUE(replay::decode(std::vector<uint8_t>(good.begin(), good.end()), &later, &error)) << error;
+    later.set("version", "99.0.0");
+    const std::vector<uint8_t> later_bytes = replay::encode(later);
     struct Case {
         const char* name;
         std::string bytes;
@@ -165,6 +170,7 @@ TEST(ReplayVerify, AFileThatIsNoPlayableReplayIsRefusedWithOneMessage) {
         {"a text file", "[common]\nmode=2\n", "not a SKY WARDEN replay"},
         {"one byte changed", flipped, "damaged"},
         {"a newer format", newer, "newer version"},
+        {"a newer game", std::string(later_bytes.begin(), later_bytes.end()), "newer version of the game (99.0.0)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
