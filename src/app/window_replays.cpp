@@ -171,16 +171,17 @@ World& WindowReplays::shown(World& live) {
 }
 
 void WindowReplays::caption(DrawList& out, const World& w) const {
-    const double top = w.view_top();
+    // Under the score lines and above a boss's health bar, clear of where the ship flies.
+    const double y = w.view_top() + 34;
     if (demo_) {
         // Blinks: half a second on, half off.
-        if ((w.frame() / 30) % 2 == 0) game::text(w, out, 120, top + 300, "DEMO PLAY", colors::white, Align::center);
+        if ((w.frame() / 30) % 2 == 0) game::text(w, out, 120, y, "DEMO PLAY", colors::white, Align::center);
         return;
     }
     if (!watch_) return;
     std::string words = paused_ ? "PAUSED" : fast_ ? "REPLAY  X4" : "REPLAY";
     if (!watch_->trouble.empty()) words = watch_->trouble;
-    game::text(w, out, 120, top + 300, words, colors::white, Align::center);
+    game::text(w, out, 120, y, words, colors::white, Align::center);
 }
 
 void WindowReplays::finish(const World& live) {

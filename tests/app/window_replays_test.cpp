@@ -150,7 +150,15 @@ TEST(AttractDemo, PlaysAfterThirtySecondsOnTheTitleAndAnyInputGivesTheTitleBack)
     const uint64_t title = session::world_hash(*live);
     World& demo = replays.shown(*live);
     ASSERT_NE(&demo, live.get());
-    for (int i = 0; i < 300; ++i) step();
+    bool told = false;  // "DEMO PLAY" blinks: shown on some of these steps
+    for (int i = 0; i < 300; ++i) {
+        step();
+        DrawList words;
+        replays.caption(words, replays.shown(*live));
+        for (const DrawCommand& c : words)
+            if (const auto* t = std::get_if<DrawText>(&c.what); t && t->text == "DEMO PLAY") told = true;
+    }
+    EXPECT_TRUE(told) << "the demo never said DEMO PLAY";
     EXPECT_TRUE(replays.demo_playing());
     EXPECT_EQ(session::world_hash(*live), title) << "the title moved while the demo played";
     InputState::press(live->input.keys[vk::x]);
