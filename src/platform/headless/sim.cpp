@@ -39,6 +39,11 @@ Runs SKY WARDEN headless and prints one JSON object per line for each dumped fra
   --dump-fields K.F,...  add field F of kind K to the entities' dumps
   --spawn KIND:X:Y       create an entity of KIND at (X, Y) before the first frame (repeatable)
   --screenshot N:FILE    write frame N as a PNG (repeatable)
+  --window-shot N:WxH:FILE   write frame N as a W x H window shows it (repeatable)
+  --scale-mode integer|fit   the window shots' scale mode (default: save.ini's, else integer;
+                           also --set scale_mode=0|1)
+  --tate 0|90|270        the window shots' turn, clockwise (default: save.ini's, else 0;
+                           also --set rotation=0|90|270)
   --export-art DIR       write every sprite sheet and font as PNG, then exit
   --render-audio NAME:SECONDS:FILE.wav   render one effect or track (repeatable), then exit
   --export-audio DIR     render every effect and track as WAV, then exit
@@ -148,6 +153,30 @@ bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::st
             if (colon == std::string::npos || !parse_u64(v.substr(0, colon), f) || f == 0 || colon + 1 == v.size())
                 return fail("--screenshot takes N:FILE.png with N from 1, got '" + v + "'");
             o.screenshots.emplace_back(f, v.substr(colon + 1));
+        } else if (a == "--window-shot") {
+            if (!next(v)) return fail("--window-shot needs N:WxH:FILE.png");
+            const auto p = split(v, ':');
+            WindowShot shot;
+            uint64_t f = 0, w = 0, h = 0;
+            const auto x = p.size() >= 3 ? p[1].find('x') : std::string::npos;
+            // A file name may hold colons of its own: everything after the size is the name.
+            if (p.size() < 3 || !parse_u64(p[0], f) || f == 0 || x == std::string::npos ||
+                !parse_u64(p[1].substr(0, x), w) || !parse_u64(p[1].substr(x + 1), h) || w == 0 || h == 0 ||
+                w > 8192 || h > 8192 || v.size() == p[0].size() + p[1].size() + 2)
+                return fail("--window-shot takes N:WxH:FILE.png with N from 1 and sizes from 1 to 8192, got '" + v + "'");
+            shot.frame = f;
+            shot.w = int(w);
+            shot.h = int(h);
+            shot.file = v.substr(p[0].size() + p[1].size() + 2);
+            o.window_shots.push_back(shot);
+        } else if (a == "--scale-mode") {
+            ScaleMode m{};
+            if (!next(v) || !parse_scale_mode(v, m)) return fail("--scale-mode takes integer or fit");
+            o.scale_mode = m;
+        } else if (a == "--tate") {
+            int r = 0;
+            if (!next(v) || !parse_rotation(v, r)) return fail("--tate takes 0, 90 or 270");
+            o.rotation = r;
         } else if (a == "--export-art") {
             if (!next(v) || v.empty()) return fail("--export-art needs a folder");
             o.export_art_dir = v;

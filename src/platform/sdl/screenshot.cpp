@@ -46,18 +46,56 @@ Image OffscreenRenderer::render(Scene& scene, const DrawList& list) {
     return renderer_->read_view();
 }
 
-headless::FrameHook screenshot_hook(const std::vector<std::pair<uint64_t, std::string>>& shots) {
-    if (shots.empty()) return {};
+Image window_picture(const Image& view, int w, int h, ScaleMode mode, int rotation, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why + ": " + SDL_GetError();
+        return Image{};
+    };
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return fail("cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " surface");
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    Image out;
+    if (!sdl) {
+        out = fail("cannot make the software renderer");
+    } else {
+        {
+            // The present needs no art: only the finished view goes through it.
+            Renderer r(sdl, ArtSet{});
+            if (!r.load_view(view)) {
+                out = fail("cannot load the view");
+            } else {
+                r.present_view(mode, rotation);
+                out = r.read_output();
+                if (out.pixels.empty()) out = fail("cannot read the window picture");
+            }
+        }
+        SDL_DestroyRenderer(sdl);
+    }
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+headless::FrameHook screenshot_hook(const std::vector<std::pair<uint64_t, std::string>>& shots,
+                                    const std::vector<headless::WindowShot>& window_shots, ScaleMode mode,
+                                    int rotation) {
+    if (shots.empty() && window_shots.empty()) return {};
     struct State {
         std::multimap<uint64_t, std::string> shots;
+        std::multimap<uint64_t, headless::WindowShot> window_shots;
+        ScaleMode mode;
+        int rotation;
         std::unique_ptr<OffscreenRenderer> out;  // made on first use: the art is drawn once
     };
     auto st = std::make_shared<State>();
     for (const auto& s : shots) st->shots.emplace(s.first, s.second);
+    for (const auto& s : window_shots) st->window_shots.emplace(s.frame, s);
+    st->mode = mode;
+    st->rotation = rotation;
     return [st](uint64_t frame, const World& w, const DrawList& list, std::string* error) {
         const auto [from, to] = st->shots.equal_range(frame);
+        const auto [wfrom, wto] = st->window_shots.equal_range(frame);
         // Frames between shots are drawn only when the game captures one for later.
-        if (from == to && !w.scene.capture_requested) return true;
+        if (from == to && wfrom == wto && !w.scene.capture_requested) return true;
         if (!st->out) {
             st->out = std::make_unique<OffscreenRenderer>(art::build_art());
             if (!st->out->ok()) {
@@ -77,6 +115,19 @@ headless::FrameHook screenshot_hook(const std::vector<std::pair<uint64_t, std::s
                 *error = "--screenshot: cannot write '" + it->second + "'";
                 return false;
             }
+        for (auto it = wfrom; it != wto; ++it) {
+            const headless::WindowShot& shot = it->second;
+            std::string why;
+            const Image pic = window_picture(img, shot.w, shot.h, st->mode, st->rotation, &why);
+            if (pic.pixels.empty()) {
+                *error = "--window-shot: " + why;
+                return false;
+            }
+            if (!write_png(shot.file, pic)) {
+                *error = "--window-shot: cannot write '" + shot.file + "'";
+                return false;
+            }
+        }
         return true;
     };
 }

@@ -10,6 +10,7 @@
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
 #include "engine/image.hpp"
+#include "engine/letterbox.hpp"
 #include "platform/headless/sim.hpp"
 
 struct SDL_Surface;
@@ -45,9 +46,17 @@ private:
     std::string error_;
 };
 
-// A frame hook that writes the listed frames as 240 x 400 PNG files. It also serves the game's
-// capture requests as the window does (clearing the request, setting has_capture), so a
-// screenshot of a paused frame shows the frozen image.
-headless::FrameHook screenshot_hook(const std::vector<std::pair<uint64_t, std::string>>& shots);
+// A finished 240 x 400 frame as a window of w x h shows it: through the window's own present
+// (black bars, the scale mode, the turn), on SDL's software renderer. Empty with a reason on
+// failure.
+Image window_picture(const Image& view, int w, int h, ScaleMode mode, int rotation, std::string* error);
+
+// A frame hook that writes the listed frames as 240 x 400 PNG files, and the window shots as
+// the window would show them. It also serves the game's capture requests as the window does
+// (clearing the request, setting has_capture), so a screenshot of a paused frame shows the
+// frozen image.
+headless::FrameHook screenshot_hook(const std::vector<std::pair<uint64_t, std::string>>& shots,
+                                    const std::vector<headless::WindowShot>& window_shots = {},
+                                    ScaleMode mode = ScaleMode::integer, int rotation = 0);
 
 }  // namespace sw::sdl
