@@ -64,10 +64,6 @@ bool WindowGame::open(std::string* error) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The click that brings the window to the front is a touch like any other.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
-        return fail("cannot start SDL video");
-    video_ = true;
-
     // The game's own folder for save.ini; without one the game plays on and keeps nothing.
     if (!opt_.save_dir.empty()) {
         storage_ = std::make_unique<FolderStorage>(opt_.save_dir);
@@ -81,6 +77,15 @@ bool WindowGame::open(std::string* error) {
         storage_ = std::move(none);
     }
 
+    // The renderer is chosen before SDL video starts here: the OpenGL question is asked apart.
+    const RendererPref pref = opt_.renderer.value_or(renderer_pref_of(game::SaveFile(*storage_).read("renderer")));
+    kind_ = pref == RendererPref::automatic ? choose_renderer(pref, probe_gl_renderer_apart(), true)
+                                            : choose_renderer(pref, {}, true);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+        return fail("cannot start SDL video");
+    video_ = true;
+    if (pref == RendererPref::automatic && !accelerated_driver()) kind_ = RendererKind::software;
+
     art_ = std::make_unique<ArtSet>(art::build_art());
     sprites_ = std::make_unique<SpriteTable>(*art_);
     mixer_ = std::make_unique<sound::Mixer>();
@@ -93,16 +98,14 @@ bool WindowGame::open(std::string* error) {
         std::string why;
         if (!game::start_in_room(*world_, opt_.room, &why)) {
             SDL_ClearError();
-            return fail(why);
+            bad_argument_ = true;
+            return fail("--room: " + why);
         }
     }
 
     const game::SaveFile& save = *game::context(*world_).save;
-    const RendererPref pref = opt_.renderer.value_or(renderer_pref_of(save.read("renderer")));
     scale_mode_ = opt_.scale_mode.value_or(scale_mode_of(save.read("scale_mode")));
     rotation_ = opt_.rotation.value_or(rotation_of(save.read("rotation")));
-    kind_ = pref == RendererPref::automatic ? choose_renderer(pref, probe_gl_renderer(), accelerated_driver())
-                                            : choose_renderer(pref, {}, true);
     // Read when the window's framebuffer is made: the software renderer then writes straight
     // into the window's pixels instead of handing each frame to OpenGL to show.
     if (kind_ == RendererKind::software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -316,6 +319,8 @@ void WindowGame::redraw() {
     world_->draw(list_);
     renderer_->draw_view(world_->scene, list_);
     renderer_->serve_requests(world_->scene);
+    // Renderers that queue their drawing do it now, so the overlay's draw time is the drawing's.
+    SDL_RenderFlush(sdl_renderer_);
 }
 
 void WindowGame::present() {

@@ -54,6 +54,8 @@ public:
     // Starts SDL, the game (in the boot room), the window, renderer and audio. False with a
     // reason when there is no window to play in; a missing audio device only makes it silent.
     bool open(std::string* error);
+    // open() failed on what the command line asked for (a room that doesn't exist).
+    bool bad_argument() const { return bad_argument_; }
     // Plays until the window is closed (or the asked-for frames have run).
     void run();
     // One pass of the display loop without its wait: events, the steps that are due, drawing
@@ -120,6 +122,7 @@ private:
     Letterbox view_box_;
     std::vector<float> silent_mix_;
     bool running_ = false;
+    bool bad_argument_ = false;
     bool vsync_ = false;  // presenting waits for the display
     uint64_t steps_ = 0;
 };

@@ -63,12 +63,18 @@ inline bool vsync_can_pace(bool vsync, double display_hz) { return vsync && disp
 class Pacer {
 public:
     Pacer(uint64_t frequency, uint64_t now, bool vsync_paced)
-        : clock_(frequency, now), vsync_(vsync_paced), last_(now), debt_(int64_t(clock_.frequency())) {}
+        : clock_(frequency, now), vsync_(vsync_paced), last_(now) {}
 
     // Steps to run before drawing the display frame that starts at `now`.
     int advance(uint64_t now) {
         if (!vsync_) return clock_.advance(now);
         const int64_t step = int64_t(clock_.frequency());
+        if (!synced_) {
+            // The first frame (or the first after a reset) is where the count starts: one step.
+            synced_ = true;
+            last_ = now;
+            debt_ = step;
+        }
         if (now > last_) debt_ += int64_t((now - last_) * FixedStep::rate);
         last_ = now;
         if (debt_ > FixedStep::max_catch_up * step) {
@@ -96,7 +102,7 @@ public:
     void reset(uint64_t now) {
         clock_.reset(now);
         last_ = now;
-        debt_ = int64_t(clock_.frequency());
+        synced_ = false;
         window_frames_ = window_skips_ = 0;
     }
     bool vsync_paced() const { return vsync_; }
@@ -107,8 +113,9 @@ private:
     bool vsync_;
     uint64_t last_;
     // Real time times the rate, less the steps run times the frequency: above 0 the game is
-    // behind the clock, below 0 ahead of it. The first frame is owed its step.
-    int64_t debt_;
+    // behind the clock, below 0 ahead of it.
+    int64_t debt_ = 0;
+    bool synced_ = false;
     static constexpr int watch_frames = 120, watch_skips = 3;
     int window_frames_ = 0, window_skips_ = 0;
 };

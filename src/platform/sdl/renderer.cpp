@@ -231,9 +231,13 @@ void Renderer::draw_frame(const Frame& f, float x, float y, float xorigin, float
         if (rr <= 0 || b <= 0 || l >= float(clip_w_) || t >= float(clip_h_)) return;
     }
 
+    // An opaque picture drawn plain is copied, not blended: the same pixels, and for the
+    // software renderer a straight copy instead of a blend of every pixel of the star field.
+    const bool plain = f.opaque && !additive && color == colors::white && alpha >= 1;
     for (const Piece& p : f.pieces) {
         SDL_Texture* tex = pages_[size_t(p.page)];
         set_mods(tex, color, alpha, additive);
+        if (plain) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
         const float px = flip_x ? float(f.w - p.dx - p.src.w) : float(p.dx);
         const float py = flip_y ? float(f.h - p.dy - p.src.h) : float(p.dy);
         const SDL_FRect dst{left + px * axs, top + py * ays, float(p.src.w) * axs, float(p.src.h) * ays};
@@ -440,8 +444,19 @@ Letterbox Renderer::present_view(ScaleMode mode, int rotation) {
     SDL_GetRendererOutputSize(r_, &output_w, &output_h);
     const Letterbox box = Letterbox::place(output_w, output_h, mode, rotation);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
-    if (!ok()) return box;
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    if (!ok()) {
+        SDL_RenderClear(r_);
+        return box;
+    }
+    // Only the bars are cleared: the picture covers the rest (a whole-window clear is a
+    // second fill of every pixel for a software renderer).
+    const SDL_Rect bars[] = {{0, 0, output_w, box.y},
+                             {0, box.y + box.h, output_w, output_h - box.y - box.h},
+                             {0, box.y, box.x, box.h},
+                             {box.x + box.w, box.y, output_w - box.x - box.w, box.h}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(r_, &bar);
     SDL_Texture* picture = view_;
     if (box.sharp > 1) {
         if (sharp_k_ != box.sharp) {

@@ -5,6 +5,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/wait.h>
+#include <unistd.h>
+#define SKYWARDEN_PROBE_APART 1
+#endif
 
 namespace sw::sdl {
 
@@ -46,6 +53,46 @@ std::string probe_gl_renderer() {
     }
     SDL_DestroyWindow(w);
     return name;
+}
+
+std::string probe_gl_renderer_apart() {
+#ifdef SKYWARDEN_PROBE_APART
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return {};
+    const pid_t child = fork();
+    if (child < 0) {
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+        return {};
+    }
+    if (child == 0) {
+        close(pipe_ends[0]);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            const std::string name = probe_gl_renderer();
+            if (write(pipe_ends[1], name.data(), name.size()) < 0) _exit(1);
+        }
+        _exit(0);
+    }
+    close(pipe_ends[1]);
+    std::string name;
+    char buf[256];
+    for (ssize_t n; (n = read(pipe_ends[0], buf, sizeof buf)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        name.append(buf, size_t(n));
+    }
+    close(pipe_ends[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return name;
+#else
+    const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    std::string name = started ? probe_gl_renderer() : std::string();
+    return name;
+#endif
 }
 
 }  // namespace sw::sdl

@@ -34,5 +34,9 @@ RendererKind choose_renderer(RendererPref pref, std::string_view gl_renderer, bo
 // Asks the video driver for its OpenGL renderer string through a hidden 1 x 1 window; empty
 // when the driver has no OpenGL. SDL video must be running.
 std::string probe_gl_renderer();
+// The same, asked by a child process where there is one, before SDL video starts here: a
+// software rasteriser loaded for the question (tens of megabytes and a few threads) then
+// leaves with the child instead of staying in the game.
+std::string probe_gl_renderer_apart();
 
 }  // namespace sw::sdl
