@@ -195,7 +195,28 @@ void WindowGame::open_audio() {
 }
 
 void WindowGame::toggle_fullscreen() {
-    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Without a window manager (a bare X server) nobody answers SDL's request to fill the
+    // screen: SDL takes the window for the display's size while the X window keeps its own,
+    // and the game drew a display-sized frame into it, black where the window is. So the
+    // window is first moved over the whole display by hand, and put back by hand afterwards;
+    // a window manager fills the screen as it always does.
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (!fullscreen()) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        if (windowed_.w > 0) {
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
+    }
     dirty_ = true;
 }
 

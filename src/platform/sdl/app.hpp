@@ -120,6 +120,7 @@ private:
     bool dirty_ = true;  // the window needs a picture now (opened, resized, exposed)
     DrawList list_;
     Letterbox view_box_;
+    SDL_Rect windowed_{};  // the window's place before it went fullscreen
     std::vector<float> silent_mix_;
     bool running_ = false;
     bool bad_argument_ = false;

@@ -56,6 +56,9 @@ std::string probe_gl_renderer() {
 }
 
 std::string probe_gl_renderer_apart() {
+    // A child of a process whose SDL video already runs would ask on the parent's own
+    // connection to the display and garble it: then the question is asked here.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return probe_gl_renderer();
 #ifdef SKYWARDEN_PROBE_APART
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) return {};
@@ -89,8 +92,9 @@ std::string probe_gl_renderer_apart() {
     }
     return name;
 #else
-    const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    std::string name = started ? probe_gl_renderer() : std::string();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};
+    std::string name = probe_gl_renderer();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return name;
 #endif
 }
