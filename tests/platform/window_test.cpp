@@ -16,7 +16,10 @@ namespace {
 class Window : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        dir_ = testing::TempDir() + "/skywarden-window-" + GetParam();
+        // One folder per test: run side by side, they must not share a save.ini.
+        dir_ = testing::TempDir() + "/skywarden-window-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+               "-" + GetParam();
+        std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         if (std::string(GetParam()) == "x11" && !std::getenv("DISPLAY"))
             GTEST_SKIP() << "no X display (run under xvfb-run -a to open a real window)";
