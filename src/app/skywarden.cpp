@@ -1,6 +1,7 @@
 // SKY WARDEN: the game in a window.
 #include <SDL.h>
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -36,6 +37,17 @@ int main(int argc, char** argv) {
             }
         } else {
             game.run();
+            // A run of so many frames is a benchmark: what it measured.
+            if (args.window.frames) {
+                const auto run = game.frame_stats()->whole_run();
+                std::printf("renderer %s, %s%s; first frame %.1f ms after start\n", game.renderer_name().c_str(),
+                            game.vsync_paced() ? "paced by vsync" : "paced by the own clock",
+                            game.vsync() ? ", vsync on" : "", game.first_frame_ms());
+                const char* names[] = {"step", "draw", "present"};
+                for (int p = 0; p < 3; ++p)
+                    std::printf("%s: mean %.3f ms, worst %.3f ms over %d frames\n", names[p], run.phase[p].mean_ms,
+                                run.phase[p].worst_ms, run.frames);
+            }
         }
     }
     SDL_Quit();

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,6 +48,8 @@ Runs SKY WARDEN headless and prints one JSON object per line for each dumped fra
   --export-art DIR       write every sprite sheet and font as PNG, then exit
   --render-audio NAME:SECONDS:FILE.wav   render one effect or track (repeatable), then exit
   --export-audio DIR     render every effect and track as WAV, then exit
+  --timing               end with a JSON line: the run's speed as a multiple of real time
+                           and its mean and worst frame (step and draw) in ms
   --help                 this text
 )";
 }
@@ -177,6 +180,8 @@ bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::st
             int r = 0;
             if (!next(v) || !parse_rotation(v, r)) return fail("--tate takes 0, 90 or 270");
             o.rotation = r;
+        } else if (a == "--timing") {
+            o.timing = true;
         } else if (a == "--export-art") {
             if (!next(v) || v.empty()) return fail("--export-art needs a folder");
             o.export_art_dir = v;
@@ -458,19 +463,38 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
 
     std::vector<float> audio(800 * 2);
     DrawList list;
+    using clock = std::chrono::steady_clock;
+    const auto run_start = clock::now();
+    clock::duration worst{};
     for (uint64_t f = 1; f <= opt.frames; ++f) {
+        const auto frame_start = clock::now();
         const game::GameState& g = game::gs(w);
         script.apply(f, w.input, g.window_width, g.window_height);
         w.step();
         mixer.mix(audio.data(), 800);
         list.clear();
         w.draw(list);
+        if (opt.timing) worst = std::max(worst, clock::now() - frame_start);
         if (hook && !hook(f, w, list, &error)) {
             err << "skywarden-sim: " << error << "\n";
             return 1;
         }
         if (opt.dump_at.count(f) || (opt.dump_every && f % opt.dump_every == 0))
             out << dump_frame(f, w, list, opt.dump_fields) << "\n";
+    }
+    if (opt.timing) {
+        const double seconds = std::chrono::duration<double>(clock::now() - run_start).count();
+        Json j;
+        j.begin_object();
+        j.key("timing").begin_object();
+        j.key("frames").value(opt.frames);
+        j.key("seconds").value(seconds);
+        j.key("real_time_multiple").value(seconds > 0 ? double(opt.frames) / 60.0 / seconds : 0.0);
+        j.key("mean_frame_ms").value(opt.frames ? seconds * 1000.0 / double(opt.frames) : 0.0);
+        j.key("worst_frame_ms").value(std::chrono::duration<double, std::milli>(worst).count());
+        j.end_object();
+        j.end_object();
+        out << j.str() << "\n";
     }
     out.flush();
     return 0;

@@ -51,6 +51,7 @@ struct SimOptions {
     };
     std::vector<AudioRender> render_audio;
     std::string export_audio_dir;
+    bool timing = false;  // a last line with the run's speed and its worst step
     bool help = false;
 };
 

@@ -53,6 +53,7 @@ WindowGame::~WindowGame() {
 }
 
 bool WindowGame::open(std::string* error) {
+    opened_at_ = SDL_GetPerformanceCounter();
     auto fail = [&](const std::string& why) {
         if (error) *error = why + (SDL_GetError()[0] ? std::string(": ") + SDL_GetError() : std::string());
         return false;
@@ -381,6 +382,8 @@ bool WindowGame::iterate() {
         present();
         const uint64_t t3 = SDL_GetPerformanceCounter();
         stats_->add(t3, t1 - t0, t2 - t1, t3 - t2);
+        if (first_frame_ms_ == 0)
+            first_frame_ms_ = double(t3 - opened_at_) * 1000.0 / double(SDL_GetPerformanceFrequency());
     }
     return running_;
 }

@@ -81,6 +81,8 @@ public:
     int rotation() const { return rotation_; }
     bool overlay() const { return overlay_; }
     const FrameStats* frame_stats() const { return stats_.get(); }
+    // From the start of open() to the first picture presented (0 before it).
+    double first_frame_ms() const { return first_frame_ms_; }
     // F10 and F9: the next scale mode and the next turn of the picture, kept in save.ini.
     void cycle_scale_mode();
     void cycle_rotation();
@@ -122,6 +124,8 @@ private:
     Letterbox view_box_;
     SDL_Rect windowed_{};  // the window's place before it went fullscreen
     std::vector<float> silent_mix_;
+    uint64_t opened_at_ = 0;
+    double first_frame_ms_ = 0;
     bool running_ = false;
     bool bad_argument_ = false;
     bool vsync_ = false;  // presenting waits for the display

@@ -34,8 +34,11 @@ public:
         for (int p = 0; p < phases; ++p) {
             sum_[p] += t[p];
             worst_[p] = std::max(worst_[p], t[p]);
+            run_sum_[p] += t[p];
+            run_worst_[p] = std::max(run_worst_[p], t[p]);
         }
         ++frames_;
+        ++run_frames_;
         if (now - start_ >= frequency_) {
             last_.frames = frames_;
             for (int p = 0; p < phases; ++p) {
@@ -49,6 +52,16 @@ public:
     }
     // The last whole second (all zero until one has passed).
     const Second& last_second() const { return last_; }
+    // Every frame since the start: `frames` counts them all.
+    Second whole_run() const {
+        Second r;
+        r.frames = int(run_frames_);
+        for (int p = 0; p < phases; ++p) {
+            r.phase[p].mean_ms = run_frames_ ? ms(run_sum_[p]) / double(run_frames_) : 0;
+            r.phase[p].worst_ms = ms(run_worst_[p]);
+        }
+        return r;
+    }
 
     // The overlay's lines: frames per second, the three phases, the renderer.
     std::vector<std::string> lines(const std::string& renderer) const {
@@ -74,6 +87,7 @@ private:
     bool started_ = false;
     int frames_ = 0;
     uint64_t sum_[phases] = {}, worst_[phases] = {};
+    uint64_t run_frames_ = 0, run_sum_[phases] = {}, run_worst_[phases] = {};
     Second last_;
 };
 
