@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/headless/script.hpp"
+#include "version.hpp"
 
 namespace sw::app {
 
@@ -32,7 +33,7 @@ picture; F3: frame times.
 )";
 }
 
-std::string window_version() { return "skywarden " SKYWARDEN_VERSION "\n"; }
+std::string window_version() { return std::string("skywarden ") + game_version + "\n"; }
 
 bool parse_window_args(const std::vector<std::string>& args, WindowArgs& o, std::string* error) {
     auto fail = [&](const std::string& why) {

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <iostream>
 #include <thread>
+#include <utility>
 
 #include "art/art.hpp"
 #include "game/frame/game_state.hpp"
@@ -66,6 +67,7 @@ bool WindowGame::open(std::string* error) {
     // The click that brings the window to the front is a touch like any other.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The game's own folder for save.ini; without one the game plays on and keeps nothing.
+    bool told = false;  // the player has heard that nothing will be kept
     if (!opt_.save_dir.empty()) {
         storage_ = std::make_unique<FolderStorage>(opt_.save_dir);
     } else if (char* pref = SDL_GetPrefPath("Osprel", "SkyWarden")) {
@@ -76,6 +78,7 @@ bool WindowGame::open(std::string* error) {
         auto none = std::make_unique<MemoryStorage>();
         none->fail_writes = true;
         storage_ = std::move(none);
+        told = true;
     }
 
     // The renderer is chosen before SDL video starts here: the OpenGL question is asked apart.
@@ -91,7 +94,13 @@ bool WindowGame::open(std::string* error) {
     sprites_ = std::make_unique<SpriteTable>(*art_);
     mixer_ = std::make_unique<sound::Mixer>();
     const uint64_t seed = opt_.seed ? opt_.seed : SDL_GetPerformanceCounter() ^ uint64_t(std::time(nullptr));
-    world_ = game::make_world(*sprites_, *mixer_, *storage_, seed);
+    // Each failed write is told on the worker; the player hears of it once.
+    writer_ = std::make_unique<WriteBehind>(
+        *storage_, [said = told](const std::string& name, const std::string& why) mutable {
+            if (std::exchange(said, true)) return;
+            std::cerr << "skywarden: cannot write " << name << " (" << why << "); playing on without saving\n";
+        });
+    world_ = game::make_world(*sprites_, *mixer_, *writer_, seed);
     // The boot's creation reads save.ini into GameState, the window size with it.
     if (opt_.room.empty()) {
         game::start_boot(*world_);

@@ -14,6 +14,7 @@
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
 #include "engine/storage.hpp"
+#include "engine/write_behind.hpp"
 #include "engine/world.hpp"
 #include "engine/letterbox.hpp"
 #include "platform/sdl/frame_stats.hpp"
@@ -106,6 +107,7 @@ private:
     std::unique_ptr<SpriteTable> sprites_;
     std::unique_ptr<sound::Mixer> mixer_;
     std::unique_ptr<Storage> storage_;
+    std::unique_ptr<Storage> writer_;  // writes storage_ off the frame; going, it waits for them
     std::unique_ptr<World> world_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_renderer_ = nullptr;
