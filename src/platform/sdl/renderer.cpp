@@ -63,6 +63,7 @@ Renderer::Renderer(SDL_Renderer* renderer, const ArtSet& art) : r_(renderer) {
 Renderer::~Renderer() {
     for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
     if (sharp_) SDL_DestroyTexture(sharp_);
+    if (turned_) SDL_DestroyTexture(turned_);
     if (view_) SDL_DestroyTexture(view_);
     if (capture_) SDL_DestroyTexture(capture_);
 }
@@ -458,35 +459,54 @@ Letterbox Renderer::present_view(ScaleMode mode, int rotation) {
     for (const SDL_Rect& bar : bars)
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(r_, &bar);
     SDL_Texture* picture = view_;
-    if (box.sharp > 1) {
-        if (sharp_k_ != box.sharp) {
-            if (sharp_) SDL_DestroyTexture(sharp_);
-            sharp_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Scene::view_w * box.sharp,
-                                       Scene::view_h * box.sharp);
-            sharp_k_ = sharp_ ? box.sharp : 0;
-            if (sharp_) {
-                SDL_SetTextureBlendMode(sharp_, SDL_BLENDMODE_NONE);
-                SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
-            }
+    const bool turned = box.rotation != 0;
+    const int seen_w = turned ? Scene::view_h : Scene::view_w, seen_h = turned ? Scene::view_w : Scene::view_h;
+    if (turned) {
+        // Turned at 1x first, then scaled like an upright picture: a software renderer turns
+        // 96,000 pixels instead of every pixel of the window.
+        if (!turned_) {
+            turned_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, seen_w, seen_h);
+            if (turned_) SDL_SetTextureBlendMode(turned_, SDL_BLENDMODE_NONE);
         }
-        // Without the big target (too big for this GPU) the view is smoothed straight to size.
-        if (sharp_) {
+        if (turned_) {
             SDL_SetTextureScaleMode(view_, SDL_ScaleModeNearest);
+            SDL_SetRenderTarget(r_, turned_);
+            // The upright view centred on the turned target, turned about its centre.
+            const SDL_Rect dst{(seen_w - Scene::view_w) / 2, (seen_h - Scene::view_h) / 2, Scene::view_w, Scene::view_h};
+            SDL_RenderCopyEx(r_, view_, nullptr, &dst, double(box.rotation), nullptr, SDL_FLIP_NONE);
+            SDL_SetRenderTarget(r_, nullptr);
+            picture = turned_;
+        }
+    }
+    if (box.sharp > 1 && (picture == turned_ || !turned)) {
+        const int sw = seen_w * box.sharp, sh = seen_h * box.sharp;
+        if (sharp_w_ != sw || sharp_h_ != sh) {
+            if (sharp_) SDL_DestroyTexture(sharp_);
+            sharp_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
+            sharp_w_ = sharp_ ? sw : 0;
+            sharp_h_ = sharp_ ? sh : 0;
+            if (sharp_) SDL_SetTextureBlendMode(sharp_, SDL_BLENDMODE_NONE);
+        }
+        // Without the big target (too big for this GPU) the picture is smoothed straight to size.
+        if (sharp_) {
+            SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
             SDL_SetRenderTarget(r_, sharp_);
-            SDL_RenderCopy(r_, view_, nullptr, nullptr);
+            SDL_RenderCopy(r_, picture, nullptr, nullptr);
             SDL_SetRenderTarget(r_, nullptr);
             picture = sharp_;
         }
     }
-    if (picture == view_)
-        SDL_SetTextureScaleMode(view_, box.scale >= 1 && box.scale == std::floor(box.scale) ? SDL_ScaleModeNearest
-                                                                                           : SDL_ScaleModeLinear);
-    // The picture upright, centred where the turned one is seen, then turned about its centre.
-    const bool turned = box.rotation != 0;
-    const float pw = float(turned ? box.h : box.w), ph = float(turned ? box.w : box.h);
-    const SDL_FRect dst{float(box.x) + (float(box.w) - pw) / 2, float(box.y) + (float(box.h) - ph) / 2, pw, ph};
-    if (turned) SDL_RenderCopyExF(r_, picture, nullptr, &dst, double(box.rotation), nullptr, SDL_FLIP_NONE);
-    else SDL_RenderCopyF(r_, picture, nullptr, &dst);
+    const bool whole = box.scale >= 1 && box.scale == std::floor(box.scale);
+    SDL_SetTextureScaleMode(picture, whole && picture != sharp_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (turned && picture == view_) {
+        // No turned target could be made: turned and scaled in one go.
+        const float pw = float(box.h), ph = float(box.w);
+        const SDL_FRect dst{float(box.x) + (float(box.w) - pw) / 2, float(box.y) + (float(box.h) - ph) / 2, pw, ph};
+        SDL_RenderCopyExF(r_, picture, nullptr, &dst, double(box.rotation), nullptr, SDL_FLIP_NONE);
+    } else {
+        const SDL_Rect dst{box.x, box.y, box.w, box.h};
+        SDL_RenderCopy(r_, picture, nullptr, &dst);
+    }
     return box;
 }
 

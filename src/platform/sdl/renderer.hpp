@@ -111,8 +111,9 @@ private:
     // What a picture must reach to be drawn: the view, or the window's output for the overlay.
     int clip_w_ = Scene::view_w, clip_h_ = Scene::view_h;
     SDL_Texture* view_ = nullptr;
-    SDL_Texture* sharp_ = nullptr;  // fit mode: the view at a whole multiple, before smoothing
-    int sharp_k_ = 0;
+    SDL_Texture* turned_ = nullptr;  // the view a quarter turn round, 400 x 240
+    SDL_Texture* sharp_ = nullptr;   // fit mode: the picture at a whole multiple, before smoothing
+    int sharp_w_ = 0, sharp_h_ = 0;
     SDL_Texture* capture_ = nullptr;
     bool has_capture_ = false;
     std::string error_;
