@@ -35,6 +35,15 @@ Image make_ring(int age) {
     return img;
 }
 
+// A big picture that is nine tenths transparent (the star fields) is kept as its tiles of
+// 16 x 16 that hold something.
+constexpr int sparse_tile = 16;
+bool sparse(const Image& img) {
+    if (img.width < 8 * sparse_tile || img.height < 8 * sparse_tile) return false;
+    const auto clear = std::count_if(img.pixels.begin(), img.pixels.end(), [](uint32_t p) { return (p >> 24) == 0; });
+    return clear * 10 >= std::ptrdiff_t(img.pixels.size()) * 9;
+}
+
 struct PackItem {
     const Image* image;
     int sx, sy, w, h;  // the part of the image this item holds
@@ -56,6 +65,11 @@ Renderer::Renderer(SDL_Renderer* renderer, const ArtSet& art) : r_(renderer) {
     }
     SDL_SetTextureBlendMode(view_, SDL_BLENDMODE_NONE);
     SDL_SetTextureBlendMode(capture_, SDL_BLENDMODE_BLEND);
+    // A software renderer drawing a window draws into the window's own pixels.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        if (SDL_Window* window = SDL_RenderGetWindow(r_))
+            if (const Uint32 f = SDL_GetWindowPixelFormat(window); f == SDL_PIXELFORMAT_RGB888) output_format_ = f;
     SDL_SetTextureScaleMode(capture_, SDL_ScaleModeNearest);
     upload(art);
 }
@@ -64,6 +78,7 @@ Renderer::~Renderer() {
     for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
     if (sharp_) SDL_DestroyTexture(sharp_);
     if (turned_) SDL_DestroyTexture(turned_);
+    if (converted_) SDL_DestroyTexture(converted_);
     if (view_) SDL_DestroyTexture(view_);
     if (capture_) SDL_DestroyTexture(capture_);
 }
@@ -99,6 +114,30 @@ void Renderer::upload(const ArtSet& art) {
         f.opaque = std::all_of(img.pixels.begin(), img.pixels.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
         const int slot = int(slots.size());
         slots.push_back(&f);
+        if (sparse(img)) {
+            // A star field: only its tiles that hold something become pieces, each row's
+            // neighbours as one, and the empty sky between them costs no blending at all.
+            const auto empty = [&](int tx, int ty) {
+                for (int y = ty * sparse_tile; y < std::min(img.height, (ty + 1) * sparse_tile); ++y)
+                    for (int x = tx * sparse_tile; x < std::min(img.width, (tx + 1) * sparse_tile); ++x)
+                        if (img.at(x, y) >> 24) return false;
+                return true;
+            };
+            const int tiles_w = (img.width + sparse_tile - 1) / sparse_tile;
+            for (int ty = 0; ty * sparse_tile < img.height; ++ty)
+                for (int tx = 0; tx < tiles_w;) {
+                    if (empty(tx, ty)) {
+                        ++tx;
+                        continue;
+                    }
+                    const int from = tx;
+                    while (tx < tiles_w && !empty(tx, ty)) ++tx;
+                    const int x = from * sparse_tile, y = ty * sparse_tile;
+                    items.push_back({&img, x, y, std::min(tx * sparse_tile, img.width) - x,
+                                     std::min(sparse_tile, img.height - y), x, y, slot});
+                }
+            return;
+        }
         for (int y = 0; y < img.height; y += piece_h)
             for (int x = 0; x < img.width; x += piece_w)
                 items.push_back({&img, x, y, std::min(piece_w, img.width - x), std::min(piece_h, img.height - y), x, y, slot});
@@ -243,6 +282,8 @@ void Renderer::draw_frame(const Frame& f, float x, float y, float xorigin, float
         const float py = flip_y ? float(f.h - p.dy - p.src.h) : float(p.dy);
         const SDL_FRect dst{left + px * axs, top + py * ays, float(p.src.w) * axs, float(p.src.h) * ays};
         if (!turned && !flip) {
+            // A piece off the view (of a tiled layer's copy, of a star field) is not drawn.
+            if (dst.x + dst.w <= 0 || dst.y + dst.h <= 0 || dst.x >= float(clip_w_) || dst.y >= float(clip_h_)) continue;
             SDL_RenderCopyF(r_, tex, &p.src, &dst);
         } else {
             const SDL_FPoint centre{(fox - px) * axs, (foy - py) * ays};
@@ -465,7 +506,7 @@ Letterbox Renderer::present_view(ScaleMode mode, int rotation) {
         // Turned at 1x first, then scaled like an upright picture: a software renderer turns
         // 96,000 pixels instead of every pixel of the window.
         if (!turned_) {
-            turned_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, seen_w, seen_h);
+            turned_ = SDL_CreateTexture(r_, output_format_, SDL_TEXTUREACCESS_TARGET, seen_w, seen_h);
             if (turned_) SDL_SetTextureBlendMode(turned_, SDL_BLENDMODE_NONE);
         }
         if (turned_) {
@@ -478,11 +519,25 @@ Letterbox Renderer::present_view(ScaleMode mode, int rotation) {
             picture = turned_;
         }
     }
-    if (box.sharp > 1 && (picture == turned_ || !turned)) {
+    if (picture == view_ && output_format_ != SDL_PIXELFORMAT_ARGB8888) {
+        // A software renderer scales between two formats pixel by pixel, five times slower
+        // than within one: the view is put into the window's own format at 1x first.
+        if (!converted_) {
+            converted_ = SDL_CreateTexture(r_, output_format_, SDL_TEXTUREACCESS_TARGET, Scene::view_w, Scene::view_h);
+            if (converted_) SDL_SetTextureBlendMode(converted_, SDL_BLENDMODE_NONE);
+        }
+        if (converted_) {
+            SDL_SetRenderTarget(r_, converted_);
+            SDL_RenderCopy(r_, view_, nullptr, nullptr);
+            SDL_SetRenderTarget(r_, nullptr);
+            picture = converted_;
+        }
+    }
+    if (box.sharp > 1 && (picture != view_ || !turned)) {
         const int sw = seen_w * box.sharp, sh = seen_h * box.sharp;
         if (sharp_w_ != sw || sharp_h_ != sh) {
             if (sharp_) SDL_DestroyTexture(sharp_);
-            sharp_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
+            sharp_ = SDL_CreateTexture(r_, output_format_, SDL_TEXTUREACCESS_TARGET, sw, sh);
             sharp_w_ = sharp_ ? sw : 0;
             sharp_h_ = sharp_ ? sh : 0;
             if (sharp_) SDL_SetTextureBlendMode(sharp_, SDL_BLENDMODE_NONE);
@@ -498,7 +553,7 @@ Letterbox Renderer::present_view(ScaleMode mode, int rotation) {
     }
     const bool whole = box.scale >= 1 && box.scale == std::floor(box.scale);
     SDL_SetTextureScaleMode(picture, whole && picture != sharp_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    if (turned && picture == view_) {
+    if (turned && picture != turned_ && picture != sharp_) {
         // No turned target could be made: turned and scaled in one go.
         const float pw = float(box.h), ph = float(box.w);
         const SDL_FRect dst{float(box.x) + (float(box.w) - pw) / 2, float(box.y) + (float(box.h) - ph) / 2, pw, ph};

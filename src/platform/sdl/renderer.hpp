@@ -111,6 +111,8 @@ private:
     // What a picture must reach to be drawn: the view, or the window's output for the overlay.
     int clip_w_ = Scene::view_w, clip_h_ = Scene::view_h;
     SDL_Texture* view_ = nullptr;
+    Uint32 output_format_ = SDL_PIXELFORMAT_ARGB8888;  // the pixels of what present_view() draws into
+    SDL_Texture* converted_ = nullptr;  // the view in the output's format, when it has another
     SDL_Texture* turned_ = nullptr;  // the view a quarter turn round, 400 x 240
     SDL_Texture* sharp_ = nullptr;   // fit mode: the picture at a whole multiple, before smoothing
     int sharp_w_ = 0, sharp_h_ = 0;
