@@ -128,10 +128,12 @@ bool WindowGame::open(std::string* error) {
                   << "x" << sane.h << "\n";
     // A turned picture opens a landscape window of the same scale.
     const Size size = turned(fit_desktop(sane, turned(desktop_size(nullptr), rotation_)), rotation_);
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (opt_.fullscreen.value_or(false)) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("SKY WARDEN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
+    window_ = SDL_CreateWindow("SKY WARDEN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                               SDL_WINDOW_RESIZABLE);
     if (!window_) return fail("cannot open the window");
+    // Opened as a window and then filled, the way F11 does it, so it fills the screen without
+    // a window manager too.
+    if (opt_.fullscreen.value_or(false)) toggle_fullscreen();
     const Size least = turned({Scene::view_w / 2, Scene::view_h / 2}, rotation_);
     SDL_SetWindowMinimumSize(window_, least.w, least.h);
     if (!make_renderer(kind_)) {
