@@ -81,14 +81,14 @@ bool WindowGame::open(std::string* error) {
         told = true;
     }
 
-    // The renderer is chosen before SDL video starts here: the OpenGL question is asked apart.
+    // The OpenGL question is asked apart before SDL video starts here, answered while the art
+    // is drawn, and the renderer chosen from it before the window is made.
     const RendererPref pref = opt_.renderer.value_or(renderer_pref_of(game::SaveFile(*storage_).read("renderer")));
-    kind_ = pref == RendererPref::automatic ? choose_renderer(pref, probe_gl_renderer_apart(), true)
-                                            : choose_renderer(pref, {}, true);
+    std::optional<GlProbe> probe;
+    if (pref == RendererPref::automatic) probe.emplace(GlProbe::start());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
         return fail("cannot start SDL video");
     video_ = true;
-    if (pref == RendererPref::automatic && !accelerated_driver()) kind_ = RendererKind::software;
 
     art_ = std::make_unique<ArtSet>(art::build_art());
     sprites_ = std::make_unique<SpriteTable>(*art_);
@@ -113,6 +113,7 @@ bool WindowGame::open(std::string* error) {
         }
     }
 
+    kind_ = probe ? choose_renderer(pref, probe->finish(), accelerated_driver()) : choose_renderer(pref, {}, true);
     const game::SaveFile& save = *game::context(*world_).save;
     scale_mode_ = opt_.scale_mode.value_or(scale_mode_of(save.read("scale_mode")));
     rotation_ = opt_.rotation.value_or(rotation_of(save.read("rotation")));

@@ -55,18 +55,20 @@ std::string probe_gl_renderer() {
     return name;
 }
 
-std::string probe_gl_renderer_apart() {
+GlProbe GlProbe::start() {
+    GlProbe p;
     // A child of a process whose SDL video already runs would ask on the parent's own
-    // connection to the display and garble it: then the question is asked here.
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return probe_gl_renderer();
+    // connection to the display and garble it: then the question is asked here, at finish().
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return p;
 #ifdef SKYWARDEN_PROBE_APART
     int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) return {};
+    if (pipe(pipe_ends) != 0) return p;
     const pid_t child = fork();
     if (child < 0) {
         close(pipe_ends[0]);
         close(pipe_ends[1]);
-        return {};
+        p.failed_ = true;
+        return p;
     }
     if (child == 0) {
         close(pipe_ends[0]);
@@ -77,26 +79,50 @@ std::string probe_gl_renderer_apart() {
         _exit(0);
     }
     close(pipe_ends[1]);
-    std::string name;
-    char buf[256];
-    for (ssize_t n; (n = read(pipe_ends[0], buf, sizeof buf)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
+    p.child_ = int(child);
+    p.pipe_ = pipe_ends[0];
+#endif
+    return p;
+}
+
+GlProbe::~GlProbe() {
+#ifdef SKYWARDEN_PROBE_APART
+    if (child_ > 0) {
+        close(pipe_);
+        int status = 0;
+        while (waitpid(pid_t(child_), &status, 0) < 0 && errno == EINTR) {
         }
-        name.append(buf, size_t(n));
     }
-    close(pipe_ends[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+#endif
+}
+
+std::string GlProbe::finish() {
+    if (failed_) return {};
+#ifdef SKYWARDEN_PROBE_APART
+    if (child_ > 0) {
+        std::string name;
+        char buf[256];
+        for (ssize_t n; (n = read(pipe_, buf, sizeof buf)) != 0;) {
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            name.append(buf, size_t(n));
+        }
+        close(pipe_);
+        int status = 0;
+        while (waitpid(pid_t(child_), &status, 0) < 0 && errno == EINTR) {
+        }
+        child_ = -1;
+        return name;
     }
-    return name;
-#else
+#endif
+    // Asked here: SDL video ran already at start(), or there is no child process to ask.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return probe_gl_renderer();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};
     std::string name = probe_gl_renderer();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return name;
-#endif
 }
 
 }  // namespace sw::sdl

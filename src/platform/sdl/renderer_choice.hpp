@@ -34,9 +34,26 @@ RendererKind choose_renderer(RendererPref pref, std::string_view gl_renderer, bo
 // Asks the video driver for its OpenGL renderer string through a hidden 1 x 1 window; empty
 // when the driver has no OpenGL. SDL video must be running.
 std::string probe_gl_renderer();
-// The same, asked by a child process where there is one, before SDL video starts here: a
-// software rasteriser loaded for the question (tens of megabytes and a few threads) then
-// leaves with the child instead of staying in the game.
-std::string probe_gl_renderer_apart();
+// The same, asked by a child process where there is one: a software rasteriser loaded for the
+// question (tens of megabytes and a few threads) then leaves with the child instead of staying
+// in the game, and the game builds its art meanwhile. start() must come before SDL video
+// starts here; finish() waits for the answer (empty when there is no OpenGL).
+class GlProbe {
+public:
+    static GlProbe start();
+    std::string finish();
+
+    GlProbe() = default;
+    GlProbe(GlProbe&& o) noexcept : child_(o.child_), pipe_(o.pipe_), failed_(o.failed_) { o.child_ = o.pipe_ = -1; }
+    GlProbe(const GlProbe&) = delete;
+    GlProbe& operator=(const GlProbe&) = delete;
+    GlProbe& operator=(GlProbe&&) = delete;
+    // A question never finished (the window failed to open) leaves no child behind.
+    ~GlProbe();
+
+private:
+    int child_ = -1, pipe_ = -1;
+    bool failed_ = false;
+};
 
 }  // namespace sw::sdl
