@@ -20,7 +20,9 @@ if [[ "${1:-}" == "--measure-window" ]]; then
             # utime, stime, and the children's (the OpenGL question asked apart) after the name.
             read -r -a f <<<"${stat##*) }"
             ticks=$((f[11] + f[12] + f[13] + f[14]))
-            hwm=$(awk '/^VmHWM/ {print $2}' <<<"$status")
+            now=$(awk '/^VmHWM/ {print $2}' <<<"$status")
+            # A process on its way out has no memory figures left.
+            [[ -n $now ]] && hwm=$now
         fi
         sleep 0.2
     done
