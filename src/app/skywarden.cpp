@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     }
     int code = 0;
     {
-        sw::sdl::WindowGame game(args.window);
+        sw::app::WindowGame game(args.window);
         if (!game.open(&error)) {
             std::cerr << "skywarden: " << error << "\n";
             if (game.bad_argument()) {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/app.hpp"
+#include "app/window_game.hpp"
 
 namespace sw::app {
 
 struct WindowArgs {
-    sdl::WindowOptions window;
+    WindowOptions window;
     std::string input_file;  // a script as skywarden-sim reads it; empty: the devices
     bool help = false, version = false;
 };

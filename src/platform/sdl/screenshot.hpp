@@ -1,17 +1,14 @@
-// Screenshots of headless frames through the real renderer (SDL's software renderer, so the
-// picture is the same on every machine).
+// The window's renderer drawing into memory, for screenshots of headless frames (SDL's
+// software renderer, so the picture is the same on every machine).
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
 #include "engine/image.hpp"
 #include "engine/letterbox.hpp"
-#include "platform/headless/sim.hpp"
 
 struct SDL_Surface;
 struct SDL_Renderer;
@@ -50,13 +47,5 @@ private:
 // (black bars, the scale mode, the turn), on SDL's software renderer. Empty with a reason on
 // failure.
 Image window_picture(const Image& view, int w, int h, ScaleMode mode, int rotation, std::string* error);
-
-// A frame hook that writes the listed frames as 240 x 400 PNG files, and the window shots as
-// the window would show them. It also serves the game's capture requests as the window does
-// (clearing the request, setting has_capture), so a screenshot of a paused frame shows the
-// frozen image.
-headless::FrameHook screenshot_hook(const std::vector<std::pair<uint64_t, std::string>>& shots,
-                                    const std::vector<headless::WindowShot>& window_shots = {},
-                                    ScaleMode mode = ScaleMode::integer, int rotation = 0);
 
 }  // namespace sw::sdl

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "enemy_sandbox.hpp"
-#include "game/enemies/boss_base.hpp"
+#include "game/bosses/boss_base.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/frame/companions.hpp"
+#include "game/kinds.hpp"
 #include "game/player/shots.hpp"
 
 namespace sw::game {
@@ -28,12 +31,23 @@ struct StateCase {
 
 // hp starts at 20 in every case.
 const StateCase state_cases[] = {
-    {0, true, 20, true, 20, 10, 0},   // not yet active: spends shots, takes nothing
-    {1, true, 19, true, 10, 10, 10},  // active
-    {2, false, 20, false, 20, 0, 0},  // armoured: only the laser hurts
-    {8, false, 20, false, 20, 0, 0},  // a boss not engaged yet
-    {9, false, 20, false, 20, 0, 0},  // a wreck
+    {damage_state::inactive, true, 20, true, 20, 10, 0},  // spends shots, takes nothing
+    {damage_state::active, true, 19, true, 10, 10, 10},
+    {damage_state::armoured, false, 20, false, 20, 0, 0},  // only the laser hurts
+    {damage_state::passive, false, 20, false, 20, 0, 0},   // a boss not engaged yet
+    {damage_state::wreck, false, 20, false, 20, 0, 0},
 };
+
+// The collision rules take every enemy-group member as an `enemy`: a kind in the group that
+// were not one would be read as one.
+TEST(EnemyGroup, EveryMemberKindIsAnEnemy) {
+    const KindRegistry& k = kinds();
+    for (KindId id = 1; id < k.size(); ++id) {
+        if ((k.info(id).groups & group_enemy) == 0) continue;
+        const std::unique_ptr<Entity> e = k.info(id).make();
+        EXPECT_NE(dynamic_cast<enemy*>(e.get()), nullptr) << k.info(id).name << " is in the enemy group";
+    }
+}
 
 TEST(DamageStates, ShotTouchingAMember) {
     for (const StateCase& c : state_cases) {
@@ -52,7 +66,7 @@ TEST(DamageStates, ShotTouchingAMember) {
             EXPECT_EQ(spark->x, 121);
             EXPECT_EQ(spark->y, 7801) << "the spark is where the shot was";
         }
-        if (c.damage == 1) {
+        if (c.damage == damage_state::active) {
             EXPECT_EQ(e.color, colors::blue);
             s.frame();
             EXPECT_EQ(e.color, colors::white) << "the flash lasts the frame of the hit";
@@ -111,7 +125,7 @@ TEST(StandardDeath, LeavesADarkWreckWithARidingExplosion) {
     enemy& e = s.make<enemy>(100, 7800);
     e.hp = 0;
     e.standard_death(s.w, colors::dark_grey);
-    EXPECT_EQ(e.damage, 9);
+    EXPECT_EQ(e.damage, damage_state::wreck);
     EXPECT_EQ(e.status, 9);
     EXPECT_EQ(e.step, 0);
     EXPECT_EQ(e.color, colors::dark_grey);
@@ -161,7 +175,7 @@ TEST(Effects, ImagesAndLifetimes) {
 TEST(Effects, ExplosionsRideTheirOwnerSpinAndShareOneSound) {
     EnemySandbox s;
     enemy& wreck = s.make<enemy>(100, 7800);
-    wreck.damage = 9;
+    wreck.damage = damage_state::wreck;
     wreck.set_vspeed(3);
     bom& a = s.make<bom>(100, 7800);
     a.ins_id = &wreck;
@@ -179,6 +193,25 @@ TEST(Effects, ExplosionsRideTheirOwnerSpinAndShareOneSound) {
     const double y = a.y;
     s.frames(3);
     EXPECT_EQ(a.y, y) << "stays once its owner is gone";
+}
+
+// Explosions are heard where they go off: left of the middle on the left, never past half of
+// full pan at the edges (the far side keeps some of the sound).
+TEST(Effects, ExplosionSoundsArePannedByTheirX) {
+    struct Case {
+        double x;
+        float pan;
+    };
+    for (const Case c : {Case{0, -0.5f}, Case{60, -0.25f}, Case{120, 0.f}, Case{240, 0.5f}, Case{300, 0.5f}}) {
+        EnemySandbox s;
+        s.make<bom>(c.x, 7800);
+        const auto* v = s.audio.voice(s.g().sound_bom);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->asset, "snd_bom");
+        EXPECT_FLOAT_EQ(v->pan, c.pan) << "x " << c.x;
+        s.make<bomMgr>(c.x, 7800);
+        EXPECT_FLOAT_EQ(s.audio.voice(s.g().sound_bom)->pan, c.pan) << "chain at x " << c.x;
+    }
 }
 
 TEST(Effects, DebrisBurstThrowsNinePiecesUpwardThatFallBack) {
@@ -251,7 +284,7 @@ TEST(Effects, ChainsMakeARotatingStarOfSilentExplosions) {
 TEST(Effects, ChainRidesASinkingWreckAndKeepsItsLastPoint) {
     EnemySandbox s;
     enemy& wreck = s.make<enemy>(60, 7700);
-    wreck.damage = 9;
+    wreck.damage = damage_state::wreck;
     wreck.set_vspeed(2);
     bomMgr& chain = s.make<bomMgr>(60, 7700);
     chain.ins_id = &wreck;
@@ -284,6 +317,37 @@ TEST(Effects, ScreenSweepCoversTheViewOnA24PixelGrid) {
     EXPECT_EQ(s.audio.count("snd_bom"), 0);
 }
 
+// Over a sweep the explosions must not read as one picture stamped on a grid: each is drawn
+// turned and mirrored its own way, and the fresh burst glows with a light-adding second pass.
+TEST(Effects, SweepExplosionsVaryTurnAndMirrorAndTheBurstGlows) {
+    EnemySandbox s;
+    s.make<bomMgr03>(0, 0);
+    s.frames(19);  // 19 explosions, all still on their burst picture
+    DrawList list;
+    s.w.draw(list);
+    const int bom_sprite = s.w.sprite("spr_bom");
+    std::set<std::pair<int, int>> looks;
+    int normal = 0, glows = 0, mirrored = 0;
+    for (const DrawCommand& c : list) {
+        const auto* d = std::get_if<DrawSprite>(&c.what);
+        if (!d || d->sprite != bom_sprite) continue;
+        ASSERT_EQ(d->frame, 0);
+        if (d->additive) {
+            ++glows;
+            EXPECT_LT(d->alpha, 0.5f);
+            continue;
+        }
+        ++normal;
+        mirrored += d->xscale < 0;
+        looks.insert({int(d->rot), int(d->xscale)});
+    }
+    EXPECT_EQ(normal, 19);
+    EXPECT_EQ(glows, 19);
+    EXPECT_GT(mirrored, 3);
+    EXPECT_LT(mirrored, 16);
+    EXPECT_GE(looks.size(), 17u);
+}
+
 TEST(Effects, EnemyDestroyClearsTheGroupBulletsAndBossesWithoutScoreOrExplosions) {
     EnemySandbox s;
     s.make<enemy>(10, 7700);
@@ -304,13 +368,13 @@ TEST(BossGroup, EndOfFrameDefeatClearsBulletsAndPaysOnce) {
     boss& b = s.make<boss>(120, 7700);
     b.hp = b.hps = 10;
     enemy& part = s.make<enemy>(60, 7700);
-    part.damage = 8;  // a part not engaged: it takes the emptied hit points without dying
+    part.damage = damage_state::passive;  // a part not engaged: it takes the emptied hit points without dying
     s.make<bullet4>(20, 7800);
     s.make<bullet_m>(30, 7800);
     s.make<bullet_l>(40, 7800);
     b.hp = 0;
     s.frame();
-    EXPECT_EQ(b.damage, 9);
+    EXPECT_EQ(b.damage, damage_state::wreck);
     EXPECT_EQ(b.status, 9);
     EXPECT_EQ(b.color, colors::dark_grey);
     EXPECT_EQ(part.hp, 0);

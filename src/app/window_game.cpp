@@ -1,4 +1,4 @@
-#include "platform/sdl/app.hpp"
+#include "app/window_game.hpp"
 
 #include <chrono>
 #include <ctime>
@@ -11,7 +11,21 @@
 #include "game/game.hpp"
 #include "platform/sdl/window_size.hpp"
 
-namespace sw::sdl {
+namespace sw::app {
+
+using sdl::FixedStep;
+using sdl::FrameStats;
+using sdl::GlProbe;
+using sdl::InputDevices;
+using sdl::Pacer;
+using sdl::Renderer;
+using sdl::RendererKind;
+using sdl::RendererPref;
+using sdl::Size;
+using sdl::renderer_pref_of;
+using sdl::step_window_scale;
+using sdl::turned;
+using sdl::vsync_can_pace;
 
 namespace {
 
@@ -414,4 +428,4 @@ void WindowGame::run() {
     }
 }
 
-}  // namespace sw::sdl
+}  // namespace sw::app

@@ -1,7 +1,5 @@
 // The sim's command line: bad arguments get a clear message and status 2; the same arguments
 // always give the same output.
-#include "platform/headless/sim.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,9 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/sim.hpp"
 #include "support/processes.hpp"
 
-namespace sw::headless {
+namespace sw::app {
 namespace {
 
 struct SimRun {
@@ -123,6 +122,21 @@ TEST(Sim, SameArgumentsSameOutput) {
     EXPECT_EQ(std::count(a.out.begin(), a.out.end(), '\n'), 4);
 }
 
+// The run's own mix, 800 stereo frames a game frame, as a 16-bit WAV; a file that cannot be
+// written is a failure with its reason, not a crash.
+TEST(Sim, RecordAudioKeepsTheRunsMix) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "sw_sim_record_test.wav";
+    const SimRun r = run({"--room", "rm_stage01", "--frames", "90", "--record-audio", file.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("before the limiter"), std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(file), 44u + 90u * 800u * 4u);
+    std::filesystem::remove(file);
+
+    const SimRun bad = run({"--room", "rm_stage01", "--frames", "2", "--record-audio", "/nonexistent/dir/x.wav"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find("--record-audio"), std::string::npos);
+}
+
 TEST(Sim, BootLeavesForTheTitleOnFrame120) {
     const SimRun r = run({"--frames", "121", "--dump-at", "119,120"});
     ASSERT_EQ(r.code, 0) << r.err;
@@ -177,4 +191,4 @@ TEST(Sim, WindowShotsTakeTheTurnFromSaveIniOrTheCommandLine) {
 }
 
 }  // namespace
-}  // namespace sw::headless
+}  // namespace sw::app

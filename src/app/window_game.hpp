@@ -1,6 +1,6 @@
-// The game in a window: SDL video, audio and input around one running World, stepped at a
-// fixed 60 Hz whatever the display's own rate: a 60 Hz display's vsync paces the loop, any
-// other display the game's own clock.
+// The composition of the game in a window: SDL video, audio and input around one running
+// World, stepped at a fixed 60 Hz whatever the display's own rate: a 60 Hz display's vsync
+// paces the loop, any other display the game's own clock.
 #pragma once
 #include <SDL.h>
 
@@ -24,7 +24,7 @@
 #include "platform/sdl/renderer_choice.hpp"
 #include "sound/mixer.hpp"
 
-namespace sw::sdl {
+namespace sw::app {
 
 // A run's input from a script instead of the devices: fills the input of step `frame` (1 for
 // the first step) the way the headless tool does.
@@ -36,7 +36,7 @@ struct WindowOptions {
     bool audio = true;
     uint64_t seed = 0;         // 0: a fresh seed from the clock
     // Unset: as save.ini keeps them (renderer, scale_mode, rotation); set: for this run only.
-    std::optional<RendererPref> renderer;
+    std::optional<sdl::RendererPref> renderer;
     std::optional<ScaleMode> scale_mode;
     std::optional<int> rotation;
     std::optional<bool> fullscreen;  // unset: windowed
@@ -77,11 +77,11 @@ public:
     bool has_audio_device() const { return audio_device_ != 0; }
     bool vsync() const { return vsync_; }
     bool vsync_paced() const { return pacer_ && pacer_->vsync_paced(); }
-    RendererKind renderer_kind() const { return kind_; }
+    sdl::RendererKind renderer_kind() const { return kind_; }
     ScaleMode scale_mode() const { return scale_mode_; }
     int rotation() const { return rotation_; }
     bool overlay() const { return overlay_; }
-    const FrameStats* frame_stats() const { return stats_.get(); }
+    const sdl::FrameStats* frame_stats() const { return stats_.get(); }
     // From the start of open() to the first picture presented (0 before it).
     double first_frame_ms() const { return first_frame_ms_; }
     // F10 and F9: the next scale mode and the next turn of the picture, kept in save.ini.
@@ -96,7 +96,7 @@ private:
     void step_once(bool last_of_batch);
     void redraw();
     void present();
-    bool make_renderer(RendererKind kind);
+    bool make_renderer(sdl::RendererKind kind);
     void fit_window_to_rotation();
     void open_audio();
     static void audio_callback(void* mixer, Uint8* stream, int len);
@@ -111,13 +111,13 @@ private:
     std::unique_ptr<World> world_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_renderer_ = nullptr;
-    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<sdl::Renderer> renderer_;
     std::string renderer_name_;
     SDL_AudioDeviceID audio_device_ = 0;
-    std::unique_ptr<InputDevices> input_;
-    std::unique_ptr<Pacer> pacer_;
-    std::unique_ptr<FrameStats> stats_;
-    RendererKind kind_ = RendererKind::software;
+    std::unique_ptr<sdl::InputDevices> input_;
+    std::unique_ptr<sdl::Pacer> pacer_;
+    std::unique_ptr<sdl::FrameStats> stats_;
+    sdl::RendererKind kind_ = sdl::RendererKind::software;
     ScaleMode scale_mode_ = ScaleMode::integer;
     int rotation_ = 0;
     bool overlay_ = false;
@@ -134,4 +134,4 @@ private:
     uint64_t steps_ = 0;
 };
 
-}  // namespace sw::sdl
+}  // namespace sw::app
