@@ -14,22 +14,24 @@ if [[ "${1:-}" == "--measure-window" ]]; then
     "$game" --renderer "$renderer" --room rm_stage01 --input "$fire" --frames 1200 --save-dir "$save" \
         >"$save/summary.txt" 2>"$save/stderr.txt" &
     pid=$!
-    ticks=0 hwm=0
+    ticks=0 hwm=0 rss=0
     while kill -0 "$pid" 2>/dev/null; do
         if stat=$(cat "/proc/$pid/stat" 2>/dev/null) && status=$(cat "/proc/$pid/status" 2>/dev/null); then
             # utime, stime, and the children's (the OpenGL question asked apart) after the name.
             read -r -a f <<<"${stat##*) }"
             ticks=$((f[11] + f[12] + f[13] + f[14]))
             now=$(awk '/^VmHWM/ {print $2}' <<<"$status")
+            rss_now=$(awk '/^VmRSS/ {print $2}' <<<"$status")
             # A process on its way out has no memory figures left.
             [[ -n $now ]] && hwm=$now
+            [[ -n $rss_now ]] && rss=$rss_now
         fi
         sleep 0.2
     done
     wait "$pid"
     end=$(date +%s.%N)
-    awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" -v s="$start" -v e="$end" -v m="$hwm" -v r="$renderer" \
-        'BEGIN { printf "| %s | %.1f %% | %.1f s | %.1f MB |", r, 100 * t / hz / (e - s), e - s, m / 1024 }'
+    awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" -v s="$start" -v e="$end" -v m="$hwm" -v q="$rss" -v r="$renderer" \
+        'BEGIN { printf "| %s | %.1f %% | %.1f s | %.1f MB | %.1f MB |", r, 100 * t / hz / (e - s), e - s, q / 1024, m / 1024 }'
     first=$(sed -n 's/.*first frame \([0-9.]*\) ms.*/\1/p' "$save/summary.txt")
     name=$(sed -n 's/^renderer \([^,]*\),.*/\1/p' "$save/summary.txt")
     present=$(sed -n 's/^present: mean \([0-9.]*\) ms, worst \([0-9.]*\) ms.*/\1 \/ \2 ms/p' "$save/summary.txt")
@@ -80,8 +82,8 @@ fi
 if command -v xvfb-run >/dev/null; then
     echo "## The window under Xvfb (1920 × 1080), area 1, fire held, 1200 frames (20 s)"
     echo
-    echo "| renderer asked | processor (one core) | run | peak memory | renderer | first frame | draw mean / worst | present mean / worst |"
-    echo "|---|---|---|---|---|---|---|---|"
+    echo "| renderer asked | processor (one core) | run | memory in play | peak memory | renderer | first frame | draw mean / worst | present mean / worst |"
+    echo "|---|---|---|---|---|---|---|---|---|"
     for renderer in auto software gpu; do
         save=$tmp/save-$renderer
         mkdir -p "$save"

@@ -1,5 +1,9 @@
 #include "app/window_game.hpp"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <ctime>
 #include <iostream>
@@ -157,6 +161,13 @@ bool WindowGame::open(std::string* error) {
             return fail("cannot make a renderer");
         kind_ = RendererKind::software;
     }
+    // The pictures live in the renderer's atlas pages from here on; their pixels (the ground
+    // maps alone are 30 MB) are let go, and a lost device draws them afresh. The C library
+    // keeps freed memory for itself unless asked to hand it back.
+    art_.reset();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 
     input_ = std::make_unique<InputDevices>();
     if (opt_.audio) open_audio();
@@ -331,7 +342,7 @@ void WindowGame::handle(const SDL_Event& e) {
             return;
         case SDL_RENDER_DEVICE_RESET:
             // Every texture is gone: upload the art again.
-            renderer_ = std::make_unique<Renderer>(sdl_renderer_, *art_);
+            renderer_ = std::make_unique<Renderer>(sdl_renderer_, art::build_art());
             world_->scene.has_capture = false;
             dirty_ = true;
             return;
