@@ -200,10 +200,11 @@ ShelfKeeper::~ShelfKeeper() {
     worker_.join();
 }
 
-void ShelfKeeper::listen(Recorder& r) {
+void ShelfKeeper::listen(Recorder& r, bool store_runs) {
     r.on_entry = [this](const TableEntry& e) {
         queue([this, e](std::string* why) { return shelf_.make_room(e.table, e.rank, why); });
     };
+    if (!store_runs) return;
     r.on_run = [this](const replay::Replay& run, const std::vector<TableEntry>& entries) {
         for (const TableEntry& e : entries) {
             replay::Replay kept = run;

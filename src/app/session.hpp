@@ -95,7 +95,8 @@ public:
     ~ShelfKeeper();
     ShelfKeeper(const ShelfKeeper&) = delete;
     ShelfKeeper& operator=(const ShelfKeeper&) = delete;
-    void listen(Recorder& r);
+    // `store_runs` false: the files follow the tables, but no run's replay is kept.
+    void listen(Recorder& r, bool store_runs = true);
     void flush();
 
 private:

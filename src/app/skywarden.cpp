@@ -1,17 +1,18 @@
 // SKY WARDEN: the game in a window.
 #include <SDL.h>
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "app/window_game.hpp"
-#include "version.hpp"
+#include "app/window_args.hpp"
 
 namespace {
 
-// The game's own folder, where save.ini and the replays live ("" when there is none).
-std::string game_folder() {
+// The folder of save.ini and the replays: --save-dir's, else the game's own ("" when none).
+std::string game_folder(const std::string& save_dir) {
+    if (!save_dir.empty()) return save_dir;
     char* pref = SDL_GetPrefPath("Osprel", "SkyWarden");
     if (!pref) return {};
     std::string dir = pref;
@@ -22,31 +23,47 @@ std::string game_folder() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && args[0] == "--version") {
-        std::cout << "skywarden " << sw::game_version << "\n";
-        return 0;
-    }
-    sw::app::WindowOptions opt;
+    sw::app::WindowArgs args;
     std::string error;
-    if (!sw::app::take_replay_options(args, opt.replays, &error)) {
+    std::vector<std::string> words(argv + 1, argv + argc);
+    if (!sw::app::take_replay_options(words, args.window.replays, &error) ||
+        !sw::app::parse_window_args(words, args, &error) || !sw::app::load_window_script(args, &error)) {
         std::cerr << "skywarden: " << error << "\n";
         return 2;
     }
-    if (!args.empty()) {
-        std::cerr << "skywarden: unknown argument '" << args[0] << "'\n";
-        return 2;
+    if (args.help) {
+        std::cout << sw::app::window_usage() << sw::app::replay_usage();
+        return 0;
     }
-    if (opt.replays.list) return sw::app::list_stored_replays(game_folder());
+    if (args.version) {
+        std::cout << sw::app::window_version();
+        return 0;
+    }
+    if (args.window.replays.list) return sw::app::list_stored_replays(game_folder(args.window.save_dir));
     int code = 0;
     {
-        sw::app::WindowGame game(opt);
+        sw::app::WindowGame game(args.window);
         if (!game.open(&error)) {
             std::cerr << "skywarden: " << error << "\n";
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "SKY WARDEN", error.c_str(), nullptr);
-            code = 1;
+            if (game.bad_argument()) {
+                code = 2;
+            } else {
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "SKY WARDEN", error.c_str(), nullptr);
+                code = 1;
+            }
         } else {
             game.run();
+            // A run of so many frames is a benchmark: what it measured.
+            if (args.window.frames) {
+                const auto run = game.frame_stats()->whole_run();
+                std::printf("renderer %s, %s%s; first frame %.1f ms after start\n", game.renderer_name().c_str(),
+                            game.vsync_paced() ? "paced by vsync" : "paced by the own clock",
+                            game.vsync() ? ", vsync on" : "", game.first_frame_ms());
+                const char* names[] = {"step", "draw", "present"};
+                for (int p = 0; p < 3; ++p)
+                    std::printf("%s: mean %.3f ms, worst %.3f ms over %d frames\n", names[p], run.phase[p].mean_ms,
+                                run.phase[p].worst_ms, run.frames);
+            }
         }
     }
     SDL_Quit();

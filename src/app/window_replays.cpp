@@ -66,6 +66,13 @@ bool take_replay_options(std::vector<std::string>& args, ReplayOptions& out, std
     return true;
 }
 
+std::string replay_usage() {
+    return R"(  --replay FILE          watch a replay: Tab held plays it at 4x, P or Space pauses
+  --replays              list the replays kept with the top tens, then exit
+  --record FILE          also write the whole session's replay to FILE when the window closes
+)";
+}
+
 WindowReplays::WindowReplays(uint64_t seed, const Storage& storage, std::string save_dir, ReplayOptions options)
     : opt_(std::move(options)), save_dir_(std::move(save_dir)), recorder_(seed, storage, session::now_text()) {
     if (save_dir_.empty()) return;
@@ -101,9 +108,17 @@ std::unique_ptr<WindowReplays::Shown> WindowReplays::open_replay(const std::stri
     return s;
 }
 
-bool WindowReplays::attach(World& live, const SpriteTable& sprites, AudioOut& audio, std::string* error) {
+bool WindowReplays::attach(World& live, const SpriteTable& sprites, AudioOut& audio, bool from_boot,
+                           std::string* error) {
     sprites_ = &sprites;
     game::listen_to_runs(live, recorder_);
+    if (!from_boot) {
+        recorder_.on_run = nullptr;
+        if (!opt_.record.empty()) {
+            if (error) *error = "--record records from the program's start: it does not go with --room";
+            return false;
+        }
+    }
     if (opt_.watch.empty()) return true;
     watch_ = open_replay(opt_.watch, &audio, error);
     return watch_ != nullptr;
@@ -193,6 +208,10 @@ void WindowReplays::finish(const World& live) {
 }
 
 int list_stored_replays(const std::string& save_dir) {
+    if (save_dir.empty()) {
+        std::cerr << "skywarden: the game has no folder of its own, so no replays are kept\n";
+        return 1;
+    }
     session::list_replays(save_dir, std::cout);
     return 0;
 }

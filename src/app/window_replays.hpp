@@ -22,6 +22,8 @@ struct ReplayOptions {
 
 // Takes the replay options out of `args`, leaving the others; false with a message for a bad one.
 bool take_replay_options(std::vector<std::string>& args, ReplayOptions& out, std::string* error);
+// Their lines for --help.
+std::string replay_usage();
 
 // An audio device that can be shut: what a replay plays while it is stepped unseen is not heard.
 class GatedAudio final : public AudioOut {
@@ -50,7 +52,9 @@ public:
     ~WindowReplays();
 
     // After the live world is made: listens to its runs, and opens the replay to watch, if any.
-    bool attach(World& live, const SpriteTable& sprites, AudioOut& audio, std::string* error);
+    // `from_boot` false (a session started in a room): the tables' files still move with the
+    // entries, but no run is kept, since none could be re-run from the program's start.
+    bool attach(World& live, const SpriteTable& sprites, AudioOut& audio, bool from_boot, std::string* error);
     // One step of the window; `live.input` holds what the devices say now.
     void step(World& live);
     // The world to draw, and the words drawn over it.

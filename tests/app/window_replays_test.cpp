@@ -137,7 +137,7 @@ TEST(AttractDemo, PlaysAfterThirtySecondsOnTheTitleAndAnyInputGivesTheTitleBack)
     std::unique_ptr<World> live = game::make_world(test::game_sprites(), audio, storage, 5);
     WindowReplays replays(5, storage, dir.path, {});
     std::string error;
-    ASSERT_TRUE(replays.attach(*live, test::game_sprites(), audio, &error)) << error;
+    ASSERT_TRUE(replays.attach(*live, test::game_sprites(), audio, true, &error)) << error;
     game::start_boot(*live);
     auto step = [&] {
         live->input.new_frame();
