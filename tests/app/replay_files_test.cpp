@@ -105,6 +105,23 @@ TEST(ReplayShelf, TheRunsReplayIsKeptAtItsRankAndVerifies) {
     EXPECT_NE(list.str().find("arcade   2  score"), std::string::npos) << list.str();
 }
 
+TEST(ReplayShelf, ARunStartedInARoomMovesTheFilesButKeepsNoReplay) {
+    // It could not be re-run from the program's start, but its entry still pushes the others down.
+    ShortRun earlier;
+    earlier.play();
+    const std::string first = earlier.dir.get("replays/arcade-01.swr");
+    ASSERT_FALSE(first.empty());
+    earlier.dir.put("room.txt", "100 down space\n");
+    const test::SimRun r = test::run_sim({"--save-dir", earlier.dir.path, "--room", "rm_stage01", "--input",
+                                          earlier.dir.file("room.txt"), "--frames", "1500", "--set", "lives=1"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Ini ini = Ini::parse(earlier.dir.get("save.ini"));
+    ASSERT_GE(ini.read_real("common", "hi_score_arcade", 0), ini.read_real("common", "hi_score_arcade2", 0));
+    ASSERT_GT(ini.read_real("common", "hi_score_arcade2", 0), 0) << "the room's run entered no table";
+    EXPECT_FALSE(fs::exists(earlier.dir.file("replays/arcade-01.swr")));
+    EXPECT_EQ(earlier.dir.get("replays/arcade-02.swr"), first);
+}
+
 TEST(ReplayShelf, ADamagedFolderNeverCostsTheTableItsScore) {
     struct Case {
         const char* name;
