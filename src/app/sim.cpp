@@ -1,8 +1,10 @@
 // skywarden-sim: the headless game, for tests, bots, benchmarks and looking at frames.
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/runs.hpp"
 #include "platform/headless/sim.hpp"
 #include "platform/sdl/screenshot.hpp"
 
@@ -14,5 +16,13 @@ int main(int argc, char** argv) {
         std::cerr << "skywarden-sim: " << error << "\n";
         return 2;
     }
-    return sw::headless::run_sim(opt, std::cout, std::cerr, sw::sdl::screenshot_hook(opt.screenshots));
+    // The pilot is made on the first frame, from the world's own sprite table.
+    std::unique_ptr<sw::app::PilotDriver> pilot;
+    sw::headless::StepHook fly;
+    if (opt.pilot)
+        fly = [&](sw::World& w) {
+            if (!pilot) pilot = std::make_unique<sw::app::PilotDriver>(w.sprites(), opt.seed);
+            pilot->before_step(w);
+        };
+    return sw::headless::run_sim(opt, std::cout, std::cerr, sw::sdl::screenshot_hook(opt.screenshots), fly);
 }

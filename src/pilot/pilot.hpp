@@ -1,0 +1,108 @@
+// The autopilot: plays SKY WARDEN as a good player does, from what the screen shows, and
+// answers through the input a player's keyboard fills.
+//
+// Each frame it is shown the draw list the game produced (pictures by name, position, size and
+// tint; the texts drawn) and the view's corner; it measures speeds by following each picture from
+// one frame to the next, plans a short flight that keeps the ship's body clear of bullets and
+// enemies, steers the sight over enemies while the fire key is held and launches the volley with
+// a second laser key. It never looks inside the game: no entity field, no random stream, no
+// GameState. Given a seed, its choices are the same every time.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/assets.hpp"
+#include "engine/draw.hpp"
+#include "engine/input.hpp"
+#include "engine/rng.hpp"
+
+namespace sw::pilot {
+
+// What a picture on the screen is to the player.
+enum class Look : uint8_t {
+    ignore,  // scenery, effects, the HUD, the ship's own weapons
+    ship,
+    sight,
+    marker,  // a lock placed on a target
+    bullet,  // small and fast: keep clear
+    body,    // an enemy: keep clear, lock and shoot it
+    item,    // worth flying into
+};
+
+// One picture as the pilot sees it, in view pixels (0..240, 0..400).
+struct Seen {
+    Look look = Look::ignore;
+    int sprite = -1;
+    double x = 0, y = 0;    // where the picture stands
+    double cx = 0, cy = 0;  // centre of its body
+    double hw = 0, hh = 0;  // half extents of its body
+    double vx = 0, vy = 0;  // pixels per frame, from the last frame
+    bool tracked = false;   // seen last frame too, so its speed is measured
+};
+
+struct Sight {
+    bool ship = false;
+    Seen ship_body;
+    bool sight = false;  // the lock-on sight is drawn: the ship is in play
+    double sight_x = 0, sight_y = 0;
+    std::vector<Seen> markers;
+    std::vector<Seen> things;  // bullets, bodies and items
+    std::vector<std::string> texts;
+};
+
+struct PilotStats {
+    uint64_t frames_in_play = 0;
+    uint64_t launches = 0;
+};
+
+class Pilot {
+public:
+    Pilot(const SpriteTable& sprites, uint64_t seed);
+
+    // What was drawn last frame; (view_x, view_y) is the view's top-left corner in the room.
+    void look(const DrawList& list, double view_x, double view_y);
+    // This frame's input, written over the keys the pilot uses (other devices are left alone).
+    void act(InputState& in);
+
+    const Sight& sight() const { return now_; }
+    const PilotStats& stats() const { return stats_; }
+    Look look_of(int sprite) const;
+
+    // The ship's flight limits and speed, as the ship's own clamp and keys allow.
+    static constexpr double left_edge = 5, right_edge = 235, top_edge = 50, bottom_edge = 360, speed = 4;
+    static constexpr double footer_top = 372;
+
+private:
+    struct Plan {
+        int dir = 0;     // keypad code: 0 none, 8 up, 2 down, 4 left, 6 right, 7 9 1 3 diagonals
+        int frames = 0;  // frames the direction is held before stopping
+    };
+    double plan_cost(const Plan& p, double gx, double gy) const;
+    void choose_goal(double& gx, double& gy);
+    bool locked(const Seen& body) const;
+    void play(InputState& in);
+    void screens(InputState& in);
+
+    const SpriteTable& sprites_;
+    std::vector<Look> looks_;  // by sprite id
+    std::vector<Seen> before_;
+    Sight now_;
+    Rng rng_;
+    PilotStats stats_;
+    uint64_t frame_ = 0;
+    int last_markers_ = 0;
+    int since_new_lock_ = 0;
+    int launch_wait_ = 0;      // frames the launch key stays down
+    int screen_wait_ = 0;      // frames until the next confirm on a screen
+    double home_x_ = 120;      // where to wait when nothing is worth chasing
+    int home_timer_ = 0;
+    int last_dir_ = 0;
+    int target_sprite_ = -1;   // the body the sight is being taken to
+    double target_x_ = 0, target_y_ = 0;
+};
+
+// Keypad direction code as a unit step (y grows downward).
+void direction_of(int code, double& dx, double& dy);
+
+}  // namespace sw::pilot
