@@ -1,15 +1,32 @@
-// SKY WARDEN: the game in a window.
+// SKY WARDEN: the game in a window. With --pilot the autopilot plays it, for demos and for
+// watching its judgement; the keyboard, pad and pointer still work alongside.
 #include <SDL.h>
 
 #include <iostream>
+#include <memory>
 #include <string>
 
+#include "app/runs.hpp"
 #include "platform/sdl/app.hpp"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    sw::sdl::WindowOptions options;
+    std::unique_ptr<sw::app::PilotDriver> pilot;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--pilot") {
+            options.before_step = [&pilot](sw::World& w) {
+                if (!pilot) pilot = std::make_unique<sw::app::PilotDriver>(w.sprites(), w.frame() + 1);
+                pilot->before_step(w);
+            };
+        } else {
+            std::cerr << "skywarden: unknown argument '" << a << "'\nusage: skywarden [--pilot]\n";
+            return 2;
+        }
+    }
     int code = 0;
     {
-        sw::sdl::WindowGame game;
+        sw::sdl::WindowGame game(options);
         std::string error;
         if (!game.open(&error)) {
             std::cerr << "skywarden: " << error << "\n";

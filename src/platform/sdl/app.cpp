@@ -198,6 +198,7 @@ void WindowGame::handle(const SDL_Event& e) {
 
 void WindowGame::step_once(bool last_of_batch) {
     input_->apply(world_->input);
+    if (opt_.before_step) opt_.before_step(*world_);
     world_->step();
     ++steps_;
     if (!audio_device_) mixer_->mix(silent_mix_.data(), samples_per_step);

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct WindowOptions {
     bool hardware = true;      // try the hardware renderer first
     bool audio = true;
     uint64_t seed = 0;         // 0: a fresh seed from the clock
+    // Called before each step, after the devices' input: where an autopilot takes the controls.
+    std::function<void(World&)> before_step;
 };
 
 class WindowGame {
