@@ -199,17 +199,46 @@ void Pilot::choose_goal(double& gx, double& gy) {
     // The sight rides 80 pixels ahead of the ship; take it over the nearest enemy not locked
     // yet, lowest first, and keep to one target until it is locked or gone.
     const double sx = now_.sight ? now_.sight_x : ship.x, sy = now_.sight ? now_.sight_y : ship.y - 80;
-    const Seen* pick = nullptr;
-    best = 1e18;
+    std::vector<const Seen*> open;
     for (const Seen& s : now_.things) {
         if (s.look != Look::body || s.cy < 15 || s.cy > 330 || s.cx < 4 || s.cx > 236) continue;
         const bool big = s.hw * s.hh > 300;  // a big body takes several locks: stay on it
         if (locked(s) && !big) continue;
-        double cost = std::hypot(s.cx - sx, s.cy - sy) - 0.4 * s.cy;
-        if (s.sprite == target_sprite_ && std::hypot(s.cx - target_x_, s.cy - target_y_) < 16) cost -= 40;
+        open.push_back(&s);
+    }
+    // A sweep: the first target is the one that starts the shortest pass over all the others
+    // (nearest next each time), so a row is taken from one end and not from the middle out.
+    auto pass_from = [&](const Seen* first) {
+        std::vector<bool> done(open.size(), false);
+        double length = 0, x = first->cx, y = first->cy;
+        for (size_t i = 0; i < open.size(); ++i)
+            if (open[i] == first) done[i] = true;
+        for (size_t n = 1; n < open.size(); ++n) {
+            double near = 1e18;
+            size_t next = 0;
+            for (size_t i = 0; i < open.size(); ++i) {
+                if (done[i]) continue;
+                const double d = std::hypot(open[i]->cx - x, open[i]->cy - y);
+                if (d < near) {
+                    near = d;
+                    next = i;
+                }
+            }
+            done[next] = true;
+            length += near;
+            x = open[next]->cx;
+            y = open[next]->cy;
+        }
+        return length;
+    };
+    const Seen* pick = nullptr;
+    best = 1e18;
+    for (const Seen* s : open) {
+        double cost = std::hypot(s->cx - sx, s->cy - sy) + pass_from(s) - 0.4 * s->cy;
+        if (s->sprite == target_sprite_ && std::hypot(s->cx - target_x_, s->cy - target_y_) < 16) cost -= 20;
         if (cost < best) {
             best = cost;
-            pick = &s;
+            pick = s;
         }
     }
     if (!pick) {
@@ -301,7 +330,7 @@ void Pilot::play(InputState& in) {
     for (const Seen& s : now_.things)
         if (s.look == Look::body && !locked(s) && s.cy > 15 && s.cy < 330) more = true;
     if (launch_wait_ > 0) --launch_wait_;
-    const bool launch = markers > 0 && launch_wait_ == 0 && (since_new_lock_ >= 14 || (!more && since_new_lock_ >= 2));
+    const bool launch = markers > 0 && launch_wait_ == 0 && (since_new_lock_ >= 40 || (!more && since_new_lock_ >= 2));
     hold(in.keys[vk::x], launch);
     if (launch) {
         launch_wait_ = 30;

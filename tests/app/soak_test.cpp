@@ -1,0 +1,74 @@
+// The whole game soaked with the autopilot: every area on every difficulty and the caravan,
+// a few seeds each, checked frame by frame (finite positions and speeds, a bounded population)
+// and at the end (the run finished or ended in a game over within its budget, the same final
+// state when played again). scripts/soak.sh runs the same for hours under the sanitizers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/runs.hpp"
+#include "support/game_fixture.hpp"
+
+namespace sw {
+namespace {
+
+// Areas whose boss is not built yet: their table waits for it, so a run there may still be
+// playing when its budget runs out. Every other run must end.
+const std::vector<std::string> awaiting_boss = {"rm_stage04", "rm_stage05"};
+
+// Six minutes of play: the slowest clear seen takes under three, and a game over with its
+// screen under one more.
+constexpr uint64_t budget = 21600;
+// The busiest screens hold about a hundred entities: ten times that is a leak.
+constexpr int most_entities = 1000;
+
+struct SoakCase {
+    std::string room;
+    int mode;
+};
+
+std::vector<SoakCase> cases() {
+    std::vector<SoakCase> out;
+    for (const std::string& room : app::soak_rooms())
+        for (int mode : {1, 2, 3})
+            if (room != "rm_calavan" || mode == 2) out.push_back({room, mode});
+    return out;
+}
+
+class Soak : public ::testing::TestWithParam<SoakCase> {};
+
+TEST_P(Soak, PlaysThroughWithoutAFault) {
+    const SoakCase& c = GetParam();
+    const bool may_run_out = std::find(awaiting_boss.begin(), awaiting_boss.end(), c.room) != awaiting_boss.end();
+    for (uint64_t seed : {1, 2}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        app::RunSetup s;
+        s.room = c.room;
+        s.mode = c.mode;
+        s.seed = seed;
+        s.frames = budget;
+        const app::RunReport r = app::play_run(s, test::game_sprites());
+        EXPECT_EQ(r.fault, "");
+        EXPECT_LE(r.entities_most, most_entities);
+        if (!may_run_out) {
+            EXPECT_FALSE(r.budget) << "still in " << r.end_room << " after " << r.frames << " frames";
+        }
+        EXPECT_TRUE(r.cleared || r.game_over || (may_run_out && r.budget));
+        // Played again, the run ends in the same state: nothing hangs on the wall clock,
+        // addresses or the order of a container. Once per area is enough to show it.
+        if (seed == 1) {
+            EXPECT_EQ(app::play_run(s, test::game_sprites()).hash, r.hash);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryArea, Soak, ::testing::ValuesIn(cases()), [](const auto& info) {
+    std::string name = info.param.room.substr(3) + "_mode" + std::to_string(info.param.mode);
+    std::replace(name.begin(), name.end(), '_', 'X');
+    return name;
+});
+
+}  // namespace
+}  // namespace sw
