@@ -1,6 +1,7 @@
 #include "app/runs.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "engine/rng.hpp"
@@ -164,7 +165,10 @@ RunReport play_run(const RunSetup& setup, const SpriteTable& sprites) {
         rep.entities_most = std::max(rep.entities_most, count);
 
         // What the run shows.
-        if (g.lives < lives_before) rep.ships_lost += lives_before - g.lives;
+        if (g.lives < lives_before) {
+            rep.ships_lost += lives_before - g.lives;
+            rep.losses.push_back(f);
+        }
         lives_before = g.lives;
         if (w.room() == start_room) {
             int bullets = 0, enemies = 0;

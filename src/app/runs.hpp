@@ -47,6 +47,7 @@ struct RunReport {
     uint64_t frames = 0;
     uint64_t clear_frame = 0;
     int ships_lost = 0;
+    std::vector<uint64_t> losses;  // the frames on which a ship was lost
     int kills_laser = 0, kills_shot = 0;
     int bullets_most = 0;
     double bullets_mean = 0;

@@ -110,7 +110,9 @@ int main(int argc, char** argv) {
                               << ' ' << r.budget << ' ' << r.frames << ' ' << r.clear_frame << ' ' << r.ships_lost
                               << ' ' << r.kills_laser << ' ' << r.kills_shot << ' ' << r.bullets_most << ' '
                               << r.bullets_mean << ' ' << r.quiet_longest << ' ' << r.entities_most << ' ' << r.end_room << ' ' << std::hex
-                              << r.hash << std::dec << ' ' << (same ? "" : "NOT-REPEATED ") << r.fault << std::endl;
+                              << r.hash << std::dec << ' ' << (same ? "" : "NOT-REPEATED ") << r.fault;
+                    for (uint64_t f : r.losses) std::cout << " lost@" << f;
+                    std::cout << std::endl;
                     if (hours > 0 && elapsed_hours() >= hours) goto done;
                 }
         seed += uint64_t(seeds);

@@ -144,7 +144,7 @@ void Pilot::look(const DrawList& list, double view_x, double view_y) {
     // for the fastest bullet to have come from there.
     std::vector<bool> taken(before_.size(), false);
     for (Seen& s : now_.things) {
-        double best = 14 * 14;
+        double best = 20 * 20;
         size_t pick = before_.size();
         for (size_t i = 0; i < before_.size(); ++i) {
             if (taken[i] || before_[i].sprite != s.sprite) continue;
@@ -161,6 +161,18 @@ void Pilot::look(const DrawList& list, double view_x, double view_y) {
         s.vx = s.cx - before_[pick].cx;
         s.vy = s.cy - before_[pick].cy;
         s.tracked = true;
+        s.sight_on = before_[pick].sight_on;
+    }
+    // A body the sight has covered for a while without taking a lock is a wreck, a part not
+    // fighting yet or something never lockable: the sight stops going for it.
+    const int markers = int(now_.markers.size());
+    const bool new_lock = markers > last_seen_markers_;
+    last_seen_markers_ = markers;
+    for (Seen& s : now_.things) {
+        if (s.look != Look::body || !now_.sight) continue;
+        const bool covered = std::abs(now_.sight_x - s.cx) < s.hw + 8 && std::abs(now_.sight_y - s.cy) < s.hh + 8;
+        if (new_lock && covered) s.sight_on = 0;
+        else if (covered) ++s.sight_on;
     }
 }
 
@@ -203,7 +215,7 @@ void Pilot::choose_goal(double& gx, double& gy) {
     for (const Seen& s : now_.things) {
         if (s.look != Look::body || s.cy < 15 || s.cy > 330 || s.cx < 4 || s.cx > 236) continue;
         const bool big = s.hw * s.hh > 300;  // a big body takes several locks: stay on it
-        if (locked(s) && !big) continue;
+        if ((locked(s) && !big) || s.sight_on > unlockable_after) continue;
         open.push_back(&s);
     }
     // A sweep: the first target is the one that starts the shortest pass over all the others
@@ -249,8 +261,11 @@ void Pilot::choose_goal(double& gx, double& gy) {
     target_x_ = pick->cx + pick->vx;
     target_y_ = pick->cy + pick->vy;
     const double lead = std::min(20.0, std::hypot(pick->cx - sx, pick->cy - sy) / speed);
+    // The sight need only touch a body: under a big one it sits on the lower edge, which keeps
+    // the ship as far below it as the lock allows.
+    const double reach = std::max(0.0, pick->hh - 6);
     gx = pick->cx + pick->vx * lead;
-    gy = std::clamp(pick->cy + pick->vy * lead + 80 + (ship.cy - ship.y), 150.0, 355.0);
+    gy = std::clamp(pick->cy + reach + pick->vy * lead + 80 + (ship.cy - ship.y), 150.0, 355.0);
 }
 
 double Pilot::plan_cost(const Plan& p, double gx, double gy) const {
@@ -281,7 +296,7 @@ double Pilot::plan_cost(const Plan& p, double gx, double gy) const {
             }
             const double gap = std::max(std::abs(hx - px) - h.hw - ship.hw, std::abs(hy - py) - h.hh - ship.hh);
             if (gap < margin) return 1e6 * (horizon + 1 - t) + cost;  // the ship is lost here
-            const double close = margin + 12 - gap;
+            const double close = margin + (h.look == Look::body ? 20 : 12) - gap;
             if (close > 0) cost += close * close * 3 * near;
         }
         path += std::hypot(px - gx, py - gy);

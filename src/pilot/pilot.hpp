@@ -39,6 +39,7 @@ struct Seen {
     double hw = 0, hh = 0;  // half extents of its body
     double vx = 0, vy = 0;  // pixels per frame, from the last frame
     bool tracked = false;   // seen last frame too, so its speed is measured
+    int sight_on = 0;       // frames the sight has covered it without a lock being placed
 };
 
 struct Sight {
@@ -92,6 +93,10 @@ private:
     PilotStats stats_;
     uint64_t frame_ = 0;
     int last_markers_ = 0;
+    int last_seen_markers_ = 0;
+    // Frames the sight may rest on a body before the pilot takes it as one that cannot be locked:
+    // longer than a volley's launch (3 frames a lock, 12 locks at most).
+    static constexpr int unlockable_after = 45;
     int since_new_lock_ = 0;
     int launch_wait_ = 0;      // frames the launch key stays down
     int screen_wait_ = 0;      // frames until the next confirm on a screen
