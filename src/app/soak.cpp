@@ -15,7 +15,8 @@ namespace {
 const char* usage = R"(usage: skywarden-soak [options]
 Plays areas with the autopilot and prints one line per run:
   room mode seed cleared game_over budget frames clear_frame ships_lost kills_laser kills_shot
-  bullets_most bullets_mean quiet_longest entities_most end_room hash fault
+  bullets_most bullets_mean quiet_longest entities_most end_room hash
+  then lost@FRAME for each ship lost, NOT-REPEATED when --twice found another end, fault: WHY
 
   --room NAME      a room to play (repeatable; default: every area, the bonus area and the caravan)
   --mode M         1 EASY, 2 NORMAL, 3 HARD (repeatable; default: all three)
@@ -110,8 +111,10 @@ int main(int argc, char** argv) {
                               << ' ' << r.budget << ' ' << r.frames << ' ' << r.clear_frame << ' ' << r.ships_lost
                               << ' ' << r.kills_laser << ' ' << r.kills_shot << ' ' << r.bullets_most << ' '
                               << r.bullets_mean << ' ' << r.quiet_longest << ' ' << r.entities_most << ' ' << r.end_room << ' ' << std::hex
-                              << r.hash << std::dec << ' ' << (same ? "" : "NOT-REPEATED ") << r.fault;
+                              << r.hash << std::dec;
                     for (uint64_t f : r.losses) std::cout << " lost@" << f;
+                    if (!same) std::cout << " NOT-REPEATED";
+                    if (!r.fault.empty()) std::cout << " fault: " << r.fault;
                     std::cout << std::endl;
                     if (hours > 0 && elapsed_hours() >= hours) goto done;
                 }

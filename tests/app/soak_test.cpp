@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ std::vector<SoakCase> cases() {
     return out;
 }
 
+void PrintTo(const SoakCase& c, std::ostream* os) { *os << c.room << " on difficulty " << c.mode; }
+
 class Soak : public ::testing::TestWithParam<SoakCase> {};
 
 TEST_P(Soak, PlaysThroughWithoutAFault) {
@@ -64,11 +67,12 @@ TEST_P(Soak, PlaysThroughWithoutAFault) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryArea, Soak, ::testing::ValuesIn(cases()), [](const auto& info) {
-    std::string name = info.param.room.substr(3) + "_mode" + std::to_string(info.param.mode);
-    std::replace(name.begin(), name.end(), '_', 'X');
-    return name;
-});
+std::string case_name(const ::testing::TestParamInfo<SoakCase>& info) {
+    static const char* const difficulty[] = {"", "EASY", "NORMAL", "HARD"};
+    return info.param.room.substr(3) + "_" + difficulty[info.param.mode];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryArea, Soak, ::testing::ValuesIn(cases()), case_name);
 
 }  // namespace
 }  // namespace sw
