@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "engine/replay.hpp"
 #include "engine/rng.hpp"
 #include "engine/storage.hpp"
 #include "game/caravan/caravan.hpp"
@@ -29,50 +30,6 @@ std::vector<std::string> soak_rooms() {
 }
 
 namespace {
-
-uint64_t mix(uint64_t h, uint64_t v) {
-    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    return h;
-}
-
-uint64_t bits(double d) {
-    uint64_t u = 0;
-    static_assert(sizeof u == sizeof d);
-    __builtin_memcpy(&u, &d, sizeof u);
-    return u;
-}
-
-uint64_t hash_fields(uint64_t h, FieldList& fields) {
-    for (const Field& f : fields.fields())
-        std::visit(
-            [&](auto* p) {
-                using T = std::remove_pointer_t<decltype(p)>;
-                if constexpr (std::is_same_v<T, double>) h = mix(h, bits(*p));
-                else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, bool> || std::is_same_v<T, uint32_t>)
-                    h = mix(h, uint64_t(int64_t(*p)));
-                else if constexpr (std::is_same_v<T, std::string>) h = mix(h, std::hash<std::string>{}(*p));
-            },
-            f.ptr);
-    return h;
-}
-
-uint64_t state_hash(World& w) {
-    uint64_t h = mix(0, uint64_t(w.room()));
-    FieldList g;
-    game::gs(w).fields(g);
-    h = hash_fields(h, g);
-    w.each_entity([&](const Entity& ce) {
-        Entity& e = const_cast<Entity&>(ce);
-        h = mix(h, e.kind());
-        h = mix(h, bits(e.x));
-        h = mix(h, bits(e.y));
-        h = mix(h, uint64_t(int64_t(e.status)));
-        FieldList f;
-        e.fields(f);
-        h = hash_fields(h, f);
-    });
-    return h;
-}
 
 // A keyboard, pad or pointer event a restless player might add: any key the game reads,
 // pointer taps anywhere, the stick pushed about. Pause keys and return keys are left out so
@@ -220,7 +177,9 @@ RunReport play_run(const RunSetup& setup, const SpriteTable& sprites) {
         rep.budget = !rep.game_over;
     }
     rep.bullets_mean = play_frames ? double(bullets_sum) / double(play_frames) : 0;
-    rep.hash = state_hash(w);
+    FieldList globals;
+    game::gs(w).fields(globals);
+    rep.hash = replay::state_hash(w, globals);
     return rep;
 }
 

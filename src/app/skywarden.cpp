@@ -8,19 +8,36 @@
 
 #include "app/runs.hpp"
 #include "platform/sdl/app.hpp"
+#include "version.hpp"
+
+namespace {
+const char* const usage = R"(usage: skywarden [options]
+  --pilot     the autopilot plays, from the boot screen on; keyboard, pad and pointer still work
+  --version   print the version and exit
+  --help      this text
+)";
+}  // namespace
 
 int main(int argc, char** argv) {
     sw::sdl::WindowOptions options;
     std::unique_ptr<sw::app::PilotDriver> pilot;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--version") {
+            std::cout << "skywarden " << sw::game_version << "\n";
+            return 0;
+        }
+        if (a == "--help" || a == "-h") {
+            std::cout << usage;
+            return 0;
+        }
         if (a == "--pilot") {
             options.before_step = [&pilot](sw::World& w) {
                 if (!pilot) pilot = std::make_unique<sw::app::PilotDriver>(w.sprites(), w.frame() + 1);
                 pilot->before_step(w);
             };
         } else {
-            std::cerr << "skywarden: unknown argument '" << a << "'\nusage: skywarden [--pilot]\n";
+            std::cerr << "skywarden: unknown argument '" << a << "'\n" << usage;
             return 2;
         }
     }
