@@ -13,7 +13,7 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYWARDEN_SANIT
 cmake --build build-sanitize -j"$(nproc)" --target skywarden-soak
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 log="build-sanitize/soak-$(date -u +%Y%m%d-%H%M%S).log"
-jobs="$(nproc)"
+jobs="${SOAK_JOBS:-$(nproc)}"
 # One soak per core, each on its own band of seeds, all stopping at the same hour.
 pids=()
 for j in $(seq 0 $((jobs - 1))); do
@@ -26,12 +26,12 @@ for p in "${pids[@]}"; do wait "$p" || status=1; done
 cat "$log".* > "$log"
 rm -f "$log".*
 echo "== soak of ${hours} h on ${jobs} cores, noise ${noise}: ${log}"
+printf "%-16s %-4s %6s %8s %10s %8s %6s %6s\n" room mode runs cleared "game over" budget lost faults
 awk '!/^#/ && NF > 10 && $1 ~ /^rm_/ {
        k = $1 " " $2; runs[k]++; clear[k] += $4; over[k] += $5; budget[k] += $6; lost[k] += $9
        if ($0 ~ /NOT-REPEATED|fault:/) bad[k]++
      }
      END {
-       printf "%-16s %-4s %6s %8s %10s %8s %6s %6s\n", "room", "mode", "runs", "cleared", "game over", "budget", "lost", "faults"
        for (k in runs) { split(k, p, " ")
          printf "%-16s %-4s %6d %8d %10d %8d %6d %6d\n", p[1], p[2], runs[k], clear[k], over[k], budget[k], lost[k], bad[k] }
      }' "$log" | sort

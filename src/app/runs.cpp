@@ -31,37 +31,48 @@ std::vector<std::string> soak_rooms() {
 
 namespace {
 
-// A keyboard, pad or pointer event a restless player might add: any key the game reads,
-// pointer taps anywhere, the stick pushed about. Pause keys and return keys are left out so
-// the run is not thrown back to the title or frozen for good.
-void add_noise(InputState& in, Rng& r) {
-    static constexpr int keys[] = {vk::space, vk::z, vk::x, vk::c, vk::v, vk::left, vk::right, vk::up, vk::down,
-                                   vk::a, vk::d, vk::w, vk::s};
-    switch (r.range_int(0, 3)) {
-        case 0: {
-            ButtonState& b = in.keys[size_t(keys[r.range_int(0, std::size(keys) - 1)])];
-            b.held ? InputState::release(b) : InputState::press(b);
-            break;
-        }
-        case 1: {
-            PointerState& p = in.pointer[size_t(r.range_int(0, 1))];
-            p.x = float(r.range_real(0, 240));
-            p.y = float(r.range_real(0, 400));
-            p.left.held ? InputState::release(p.left) : InputState::press(p.left);
-            break;
-        }
-        case 2:
-            in.pad_connected = true;
-            in.stick_x = float(r.range_real(-1, 1));
-            in.stick_y = float(r.range_real(-1, 1));
-            break;
-        default: {
-            ButtonState& b = in.pad[size_t(r.range_int(0, int(Pad::rt)))];
-            b.held ? InputState::release(b) : InputState::press(b);
-            break;
+// A keyboard, pad or pointer tap a restless player might add: any key the game reads, pointer
+// taps anywhere, the stick pushed about. Each is let go on the next frame. Pause keys and return
+// keys are left out so the run is not thrown back to the title or frozen for good.
+class Noise {
+public:
+    explicit Noise(uint64_t seed) : r_(seed) {}
+    void frame(InputState& in, double chance) {
+        for (ButtonState* b : down_) InputState::release(*b);
+        down_.clear();
+        if (stick_) in.stick_x = in.stick_y = 0, stick_ = false;
+        if (r_.range_real(0, 1) >= chance) return;
+        static constexpr int keys[] = {vk::space, vk::z, vk::x, vk::c, vk::v, vk::left, vk::right,
+                                       vk::up,    vk::down, vk::a, vk::d, vk::w, vk::s};
+        switch (r_.range_int(0, 3)) {
+            case 0: tap(in.keys[size_t(keys[r_.range_int(0, int(std::size(keys)) - 1)])]); break;
+            case 1: {
+                PointerState& p = in.pointer[size_t(r_.range_int(0, 1))];
+                p.x = float(r_.range_real(0, 240));
+                p.y = float(r_.range_real(0, 400));
+                tap(p.left);
+                break;
+            }
+            case 2:
+                in.pad_connected = true;
+                in.stick_x = float(r_.range_real(-1, 1));
+                in.stick_y = float(r_.range_real(-1, 1));
+                stick_ = true;
+                break;
+            default: tap(in.pad[size_t(r_.range_int(0, int(Pad::rt)))]); break;
         }
     }
-}
+
+private:
+    void tap(ButtonState& b) {
+        if (b.held) return;  // the pilot holds it already
+        InputState::press(b);
+        down_.push_back(&b);
+    }
+    Rng r_;
+    std::vector<ButtonState*> down_;
+    bool stick_ = false;
+};
 
 }  // namespace
 
@@ -86,7 +97,7 @@ RunReport play_run(const RunSetup& setup, const SpriteTable& sprites) {
     const bool caravan = start_room == game::room::calavan;
 
     PilotDriver driver(sprites, setup.seed);
-    Rng noise(setup.seed ^ 0x5EED);
+    Noise noise(setup.seed ^ 0x5EED);
     std::vector<float> audio(800 * 2);
     // Enemies alive last frame: their hit points and the size of the last blow, to tell what
     // finished each one (a homing laser takes 5 at once, a shot or the rear guard 1).
@@ -102,7 +113,7 @@ RunReport play_run(const RunSetup& setup, const SpriteTable& sprites) {
     for (uint64_t f = 1; f <= setup.frames; ++f) {
         w.input.new_frame();
         driver.before_step(w);
-        if (setup.noise > 0 && noise.range_real(0, 1) < setup.noise) add_noise(w.input, noise);
+        if (setup.noise > 0) noise.frame(w.input, setup.noise);
         w.step();
         mixer.mix(audio.data(), 800);
         rep.frames = f;
