@@ -115,8 +115,6 @@ void Pilot::look(const DrawList& list, double view_x, double view_y) {
         if (look == Look::ignore) continue;
         // Shadows are drawn black and wrecks black or dark grey: none of them can hurt.
         if (s->color == colors::black || s->color == colors::dark_grey) continue;
-        // The footer along the bottom shows the ships left and the lock gauge: not the field.
-        if (s->y - view_y >= footer_top) continue;
         Seen seen;
         seen.look = look;
         seen.sprite = s->sprite;
@@ -126,6 +124,9 @@ void Pilot::look(const DrawList& list, double view_x, double view_y) {
         local.x = float(seen.x);
         local.y = float(seen.y);
         body_of(sprites_.info(s->sprite), local, seen);
+        // The footer along the bottom shows the ships left and the lock gauge: what lies wholly
+        // in it is not in the field (a long hull standing up from below the view still is).
+        if (seen.cy - seen.hh >= footer_top) continue;
         switch (look) {
             case Look::ship:
                 now_.ship = true;
@@ -140,6 +141,8 @@ void Pilot::look(const DrawList& list, double view_x, double view_y) {
             default: now_.things.push_back(seen); break;
         }
     }
+    if (std::getenv("PILOT_THINGS") && frame_ == std::strtoull(std::getenv("PILOT_THINGS"), nullptr, 10))
+        for (const Seen& t : now_.things) std::fprintf(stderr, "  %s at %.1f,%.1f body %.1f,%.1f half %.1f %.1f\n", sprites_.info(t.sprite).name.c_str(), t.x, t.y, t.cx, t.cy, t.hw, t.hh);
     // Speeds: each picture is the nearest one of the same kind seen last frame, if near enough
     // for the fastest bullet to have come from there.
     std::vector<bool> taken(before_.size(), false);
