@@ -175,7 +175,8 @@ void Pilot::look(const DrawList& list, double view_x, double view_y) {
         if (s.look != Look::body || !now_.sight) continue;
         const bool covered = std::abs(now_.sight_x - s.cx) < s.hw + 8 && std::abs(now_.sight_y - s.cy) < s.hh + 8;
         if (new_lock && covered) s.sight_on = 0;
-        else if (covered) ++s.sight_on;
+        else if (covered && ++s.sight_on == unlockable_after) s.sight_on += retry_after;
+        else if (!covered && s.sight_on > 0) --s.sight_on;  // worth another look in a while
     }
 }
 
@@ -214,11 +215,11 @@ void Pilot::choose_goal(double& gx, double& gy) {
     // The sight rides 80 pixels ahead of the ship; take it over the nearest enemy not locked
     // yet, lowest first, and keep to one target until it is locked or gone.
     const double sx = now_.sight ? now_.sight_x : ship.x, sy = now_.sight ? now_.sight_y : ship.y - 80;
-    std::vector<const Seen*> open;
-    for (const Seen& s : now_.things) {
+    std::vector<Seen*> open;
+    for (Seen& s : now_.things) {
         if (s.look != Look::body || s.cy < 15 || s.cy > 330 || s.cx < 4 || s.cx > 236) continue;
         const bool big = s.hw * s.hh > 300;  // a big body takes several locks: stay on it
-        if ((locked(s) && !big) || s.sight_on > unlockable_after) continue;
+        if ((locked(s) && !big) || s.sight_on >= unlockable_after) continue;
         open.push_back(&s);
     }
     // A sweep: the first target is the one that starts the shortest pass over all the others
@@ -246,9 +247,9 @@ void Pilot::choose_goal(double& gx, double& gy) {
         }
         return length;
     };
-    const Seen* pick = nullptr;
+    Seen* pick = nullptr;
     best = 1e18;
-    for (const Seen* s : open) {
+    for (Seen* s : open) {
         double cost = std::hypot(s->cx - sx, s->cy - sy) + pass_from(s) - 0.4 * s->cy;
         if (s->sprite == target_sprite_ && std::hypot(s->cx - target_x_, s->cy - target_y_) < 16) cost -= 20;
         if (cost < best) {
@@ -259,6 +260,14 @@ void Pilot::choose_goal(double& gx, double& gy) {
     if (!pick) {
         target_sprite_ = -1;
         return;
+    }
+    // A target chased for long without a lock is out of reach (walled in by fire, at the edge):
+    // leave it for a while like one that cannot be locked.
+    const bool same = pick->sprite == target_sprite_ && std::hypot(pick->cx - target_x_, pick->cy - target_y_) < 16;
+    chase_ = same && int(now_.markers.size()) <= last_markers_ ? chase_ + 1 : 0;
+    if (chase_ > chase_limit) {
+        pick->sight_on = unlockable_after + retry_after;
+        chase_ = 0;
     }
     target_sprite_ = pick->sprite;
     target_x_ = pick->cx + pick->vx;
@@ -304,7 +313,9 @@ double Pilot::plan_cost(const Plan& p, double gx, double gy) const {
         }
         path += std::hypot(px - gx, py - gy);
         // Walls leave half the ways out closed.
-        if (x < left_edge + 10 || x > right_edge - 10) cost += 8 * near;
+        if (x < left_edge + 16) cost += (left_edge + 16 - x) * 2 * near;
+        if (x > right_edge - 16) cost += (x - right_edge + 16) * 2 * near;
+        if (y > bottom_edge - 12) cost += (y - bottom_edge + 12) * 2 * near;
         if (y < top_edge + 40) cost += (top_edge + 40 - y) * near;
     }
     cost += path / horizon * 2;

@@ -39,7 +39,7 @@ struct Seen {
     double hw = 0, hh = 0;  // half extents of its body
     double vx = 0, vy = 0;  // pixels per frame, from the last frame
     bool tracked = false;   // seen last frame too, so its speed is measured
-    int sight_on = 0;       // frames the sight has covered it without a lock being placed
+    int sight_on = 0;       // frames the sight has covered it without a lock; counts down off it
 };
 
 struct Sight {
@@ -97,12 +97,17 @@ private:
     // Frames the sight may rest on a body before the pilot takes it as one that cannot be locked:
     // longer than a volley's launch (3 frames a lock, 12 locks at most).
     static constexpr int unlockable_after = 45;
+    // Frames before such a body is tried again (a boss part may take locks once it fights); long,
+    // as wrecks of ground units stand for the whole of a fight that stops the scroll.
+    static constexpr int retry_after = 900;
     int since_new_lock_ = 0;
     int launch_wait_ = 0;      // frames the launch key stays down
     int screen_wait_ = 0;      // frames until the next confirm on a screen
     double home_x_ = 120;      // where to wait when nothing is worth chasing
     int home_timer_ = 0;
     int last_dir_ = 0;
+    int chase_ = 0;  // frames the current target has been chased without a new lock
+    static constexpr int chase_limit = 150;
     int target_sprite_ = -1;   // the body the sight is being taken to
     double target_x_ = 0, target_y_ = 0;
 };
