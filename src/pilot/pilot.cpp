@@ -27,6 +27,7 @@ Look classify(const SpriteInfo& info) {
     if (n == "spr_lockon") return Look::sight;
     if (n == "spr_lock") return Look::marker;
     if (n == "spr_item_l" || n == "spr_coin") return Look::item;
+    if (n.starts_with("spr_laser_h")) return Look::charge;
     for (std::string_view h : harmless)
         if (n == h) return Look::ignore;
     // A picture that can touch nothing is background, whatever it shows.
@@ -64,10 +65,11 @@ void body_of(const SpriteInfo& info, const DrawSprite& s, Seen& out) {
             out.cy = s.y + c.cy * s.yscale;
             out.hw = out.hh = c.radius * std::max(xs, ys);
             return;
-        case ShapeKind::None:
-            out.cx = s.x;
-            out.cy = s.y;
-            out.hw = out.hh = 0;
+        case ShapeKind::None:  // touches nothing: the picture's own size, for what it warns of
+            out.cx = s.x + (info.width / 2.0 - info.xorigin) * s.xscale;
+            out.cy = s.y + (info.height / 2.0 - info.yorigin) * s.yscale;
+            out.hw = info.width / 2.0 * xs;
+            out.hh = info.height / 2.0 * ys;
             return;
     }
 }
@@ -109,8 +111,8 @@ void Pilot::look(const DrawList& list, double view_x, double view_y) {
             continue;
         }
         const auto* s = std::get_if<DrawSprite>(&c.what);
-        // The HUD is drawn on the glass and strips are gauges: neither is in the play field.
-        if (!s || c.screen || s->part_w >= 0) continue;
+        // The HUD is drawn on the glass: not in the play field.
+        if (!s || c.screen) continue;
         const Look look = look_of(s->sprite);
         if (look == Look::ignore) continue;
         // Shadows are drawn black and wrecks black or dark grey: none of them can hurt.
@@ -123,6 +125,13 @@ void Pilot::look(const DrawList& list, double view_x, double view_y) {
         DrawSprite local = *s;
         local.x = float(seen.x);
         local.y = float(seen.y);
+        if (s->part_w >= 0) {
+            // A strip of a picture (a boss fading in row by row) is drawn from its top-left
+            // corner: the whole body it belongs to stands where the full picture would.
+            const SpriteInfo& info = sprites_.info(s->sprite);
+            local.x += float((info.xorigin - s->part_left) * s->xscale);
+            local.y += float((info.yorigin - s->part_top) * s->yscale);
+        }
         body_of(sprites_.info(s->sprite), local, seen);
         // The footer along the bottom shows the ships left and the lock gauge: what lies wholly
         // in it is not in the field (a long hull standing up from below the view still is).
@@ -166,6 +175,11 @@ void Pilot::look(const DrawList& list, double view_x, double view_y) {
         s.tracked = true;
         s.sight_on = before_[pick].sight_on;
     }
+    // Where bullets come into being, something fires again soon: a beam puts out a segment
+    // there every few frames. Those points stay dangerous for a while.
+    std::erase_if(spawns_, [&](const Spawn& p) { return p.until < frame_; });
+    for (const Seen& s : now_.things)
+        if (s.look == Look::bullet && !s.tracked) spawns_.push_back({s.cx, s.cy, s.hw, s.hh, frame_ + spawn_memory});
     // A body the sight has covered for a while without taking a lock is a wreck, a part not
     // fighting yet or something never lockable: the sight stops going for it.
     const int markers = int(now_.markers.size());
@@ -297,6 +311,11 @@ double Pilot::plan_cost(const Plan& p, double gx, double gy) const {
         const double near = 1.0 / (1 + 0.12 * t);  // the far future is only a guess
         for (const Seen& h : now_.things) {
             if (h.look == Look::item) continue;
+            if (h.look == Look::charge) {
+                // The beam will come straight down from the glow, as wide as the glow's core.
+                if (std::abs(h.cx - px) < h.hw / 2 + ship.hw + 3 && py > h.cy - h.hh) cost += 1e5 * near;
+                continue;
+            }
             double hx = h.cx + h.vx * t, hy = h.cy + h.vy * t;
             double margin = h.look == Look::bullet ? 1.5 + 0.12 * t : 3 + 0.3 * t;
             if (!h.tracked && h.look == Look::bullet) {
@@ -307,10 +326,18 @@ double Pilot::plan_cost(const Plan& p, double gx, double gy) const {
                 margin += 2;
             }
             const double gap = std::max(std::abs(hx - px) - h.hw - ship.hw, std::abs(hy - py) - h.hh - ship.hh);
-            if (gap < margin) return 1e6 * (horizon + 1 - t) + cost;  // the ship is lost here
+            if (gap < margin) {
+                // The ship is lost here. Every frame inside counts, deeper is worse: a body that
+                // fades in over the ship leaves it a way out, and this finds the shortest.
+                cost += 1e6 * near * (1 + (margin - gap) / 8);
+                continue;
+            }
             const double close = margin + (h.look == Look::body ? 20 : 12) - gap;
             if (close > 0) cost += close * close * 3 * near;
         }
+        for (const Spawn& p : spawns_)
+            if (std::abs(p.x - px) < p.hw + ship.hw + 2 && std::abs(p.y - py) < p.hh + ship.hh + 2)
+                cost += 1e5 * near;  // worse than a near miss, better than a hit
         path += std::hypot(px - gx, py - gy);
         // Walls leave half the ways out closed.
         if (x < left_edge + 16) cost += (left_edge + 16 - x) * 2 * near;

@@ -28,6 +28,7 @@ enum class Look : uint8_t {
     bullet,  // small and fast: keep clear
     body,    // an enemy: keep clear, lock and shoot it
     item,    // worth flying into
+    charge,  // the glow of a beam about to fire straight down from it
 };
 
 // One picture as the pilot sees it, in view pixels (0..240, 0..400).
@@ -87,6 +88,14 @@ private:
 
     const SpriteTable& sprites_;
     std::vector<Look> looks_;  // by sprite id
+    struct Spawn {
+        double x, y, hw, hh;
+        uint64_t until;
+    };
+    std::vector<Spawn> spawns_;  // where bullets appeared lately
+    // Frames a point where a bullet appeared stays dangerous: longer than a beam's 15 frames
+    // between segments.
+    static constexpr uint64_t spawn_memory = 20;
     std::vector<Seen> before_;
     Sight now_;
     Rng rng_;
