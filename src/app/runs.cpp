@@ -10,7 +10,7 @@
 #include "game/caravan/caravan.hpp"
 #include "game/enemies/enemy.hpp"
 #include "game/frame/game_state.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/game.hpp"
 #include "game/stages/gameover.hpp"
 #include "sound/mixer.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/runs.hpp"
-#include "platform/sdl/app.hpp"
+#include "app/window_game.hpp"
 #include "version.hpp"
 
 namespace {
@@ -19,7 +19,7 @@ const char* const usage = R"(usage: skywarden [options]
 }  // namespace
 
 int main(int argc, char** argv) {
-    sw::sdl::WindowOptions options;
+    sw::app::WindowOptions options;
     std::unique_ptr<sw::app::PilotDriver> pilot;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     }
     int code = 0;
     {
-        sw::sdl::WindowGame game(options);
+        sw::app::WindowGame game(options);
         std::string error;
         if (!game.open(&error)) {
             std::cerr << "skywarden: " << error << "\n";

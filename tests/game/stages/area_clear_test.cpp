@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/frontend/gate.hpp"
 #include "game/hud/displays.hpp"
@@ -187,7 +187,7 @@ TEST(AreaClear, ProgressIsRaisedOnlyAndSavedOnceAtTheClear) {
         const char* room;
         int before, after;
     } const cases[] = {
-        {"rm_stage04", 6, 6},  // behind the best reached: kept, written again
+        {"rm_stage04", 6, 6},  // behind the best reached: kept, and written to the file that lacked it
         {"rm_stage03", 2, 3},
         {"rm_stage01", 0, 1},
     };

@@ -1,4 +1,4 @@
-// The game in a window: SDL video, audio and input around one running World, stepped at a
+// The composition of the game in a window: SDL video, audio and input around one running World, stepped at a
 // fixed 60 Hz whatever the display's own rate.
 #pragma once
 #include <SDL.h>
@@ -12,13 +12,14 @@
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
 #include "engine/storage.hpp"
+#include "engine/write_behind.hpp"
 #include "engine/world.hpp"
 #include "platform/sdl/input.hpp"
 #include "platform/sdl/pacing.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "sound/mixer.hpp"
 
-namespace sw::sdl {
+namespace sw::app {
 
 struct WindowOptions {
     std::string video_driver;  // empty: SDL's choice (or SDL_VIDEODRIVER)
@@ -75,14 +76,15 @@ private:
     std::unique_ptr<SpriteTable> sprites_;
     std::unique_ptr<sound::Mixer> mixer_;
     std::unique_ptr<Storage> storage_;
+    std::unique_ptr<Storage> writer_;  // writes storage_ off the frame; going, it waits for them
     std::unique_ptr<World> world_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_renderer_ = nullptr;
-    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<sdl::Renderer> renderer_;
     std::string renderer_name_;
     SDL_AudioDeviceID audio_device_ = 0;
-    std::unique_ptr<InputDevices> input_;
-    std::unique_ptr<FixedStep> clock_;
+    std::unique_ptr<sdl::InputDevices> input_;
+    std::unique_ptr<sdl::FixedStep> clock_;
     DrawList list_;
     Letterbox view_box_;
     std::vector<float> silent_mix_;
@@ -92,4 +94,4 @@ private:
     bool drawn_ = false;
 };
 
-}  // namespace sw::sdl
+}  // namespace sw::app

@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/window_game.hpp"
 #include "game/frame/game_state.hpp"
-#include "platform/sdl/app.hpp"
 #include "platform/sdl/window_size.hpp"
 
-namespace sw::sdl {
+namespace sw::app {
+using sdl::Size;
+using sdl::step_window_scale;
+
 namespace {
 
 class Window : public ::testing::TestWithParam<const char*> {
@@ -106,4 +109,4 @@ TEST_P(Window, OpensPlaysTogglesFullscreenAndCloses) {
 INSTANTIATE_TEST_SUITE_P(Drivers, Window, ::testing::Values("dummy", "x11"));
 
 }  // namespace
-}  // namespace sw::sdl
+}  // namespace sw::app

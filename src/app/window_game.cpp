@@ -1,16 +1,22 @@
-#include "platform/sdl/app.hpp"
+#include "app/window_game.hpp"
 
 #include <chrono>
 #include <ctime>
 #include <iostream>
 #include <thread>
+#include <utility>
 
 #include "art/art.hpp"
 #include "game/frame/game_state.hpp"
 #include "game/game.hpp"
 #include "platform/sdl/window_size.hpp"
 
-namespace sw::sdl {
+namespace sw::app {
+
+using sdl::FixedStep;
+using sdl::InputDevices;
+using sdl::Renderer;
+using sdl::Size;
 
 namespace {
 
@@ -60,6 +66,7 @@ bool WindowGame::open(std::string* error) {
     video_ = true;
 
     // The game's own folder for save.ini; without one the game plays on and keeps nothing.
+    bool told = false;  // the player has heard that nothing will be kept
     if (!opt_.save_dir.empty()) {
         storage_ = std::make_unique<FolderStorage>(opt_.save_dir);
     } else if (char* pref = SDL_GetPrefPath("Osprel", "SkyWarden")) {
@@ -70,13 +77,20 @@ bool WindowGame::open(std::string* error) {
         auto none = std::make_unique<MemoryStorage>();
         none->fail_writes = true;
         storage_ = std::move(none);
+        told = true;
     }
 
     art_ = std::make_unique<ArtSet>(art::build_art());
     sprites_ = std::make_unique<SpriteTable>(*art_);
     mixer_ = std::make_unique<sound::Mixer>();
     const uint64_t seed = opt_.seed ? opt_.seed : SDL_GetPerformanceCounter() ^ uint64_t(std::time(nullptr));
-    world_ = game::make_world(*sprites_, *mixer_, *storage_, seed);
+    // Each failed write is told on the worker; the player hears of it once.
+    writer_ = std::make_unique<WriteBehind>(
+        *storage_, [said = told](const std::string& name, const std::string& why) mutable {
+            if (std::exchange(said, true)) return;
+            std::cerr << "skywarden: cannot write " << name << " (" << why << "); playing on without saving\n";
+        });
+    world_ = game::make_world(*sprites_, *mixer_, *writer_, seed);
     // The boot's creation reads save.ini into GameState, the window size with it.
     game::start_boot(*world_);
 
@@ -261,4 +275,4 @@ void WindowGame::run() {
     }
 }
 
-}  // namespace sw::sdl
+}  // namespace sw::app
