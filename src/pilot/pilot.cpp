@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
-#include <cstdio>
-#include <cstdlib>
 
 namespace sw::pilot {
 
@@ -150,8 +148,6 @@ void Pilot::look(const DrawList& list, double view_x, double view_y) {
             default: now_.things.push_back(seen); break;
         }
     }
-    if (std::getenv("PILOT_THINGS") && frame_ == std::strtoull(std::getenv("PILOT_THINGS"), nullptr, 10))
-        for (const Seen& t : now_.things) std::fprintf(stderr, "  %s at %.1f,%.1f body %.1f,%.1f half %.1f %.1f\n", sprites_.info(t.sprite).name.c_str(), t.x, t.y, t.cx, t.cy, t.hw, t.hh);
     // Speeds: each picture is the nearest one of the same kind seen last frame, if near enough
     // for the fastest bullet to have come from there.
     std::vector<bool> taken(before_.size(), false);
@@ -368,7 +364,6 @@ void Pilot::play(InputState& in) {
             }
         }
     last_dir_ = best.dir;
-    if (std::getenv("PILOT_DEBUG")) std::fprintf(stderr, "f%llu ship %.0f,%.0f goal %.0f,%.0f dir %d/%d cost %.1f things %zu\n", (unsigned long long)frame_, now_.ship_body.x, now_.ship_body.y, gx, gy, best.dir, best.frames, best_cost, now_.things.size());
 
     const int d = best.dir;
     hold(in.keys[vk::up], d == 8 || d == 7 || d == 9);
