@@ -11,17 +11,23 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build -j"$(nproc)" --target skywarden-soak > /dev/null
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
-# One process per room and difficulty, as many at once as there are cores.
+# One process per room and difficulty, as many at once as there are cores (or BALANCE_JOBS).
 rooms=(rm_stage01 rm_stage02 rm_stage_bonus rm_stage03 rm_stage04 rm_stage05 rm_stage06 rm_stage07)
 {
   for r in "${rooms[@]}"; do for m in 1 2 3; do echo "$r $m"; done; done
   echo "rm_calavan 2"
-} | xargs -P "$(nproc)" -n 2 sh -c 'build/src/app/skywarden-soak --room "$0" --mode "$1" --seeds '"$seeds"' --frames 30000 > '"$out"'/"$0-$1".txt'
+} | xargs -P "${BALANCE_JOBS:-$(nproc)}" -n 2 sh -c 'build/src/app/skywarden-soak --room "$0" --mode "$1" --seeds '"$seeds"' --frames 30000 > '"$out"'/"$0-$1".txt 2> '"$out"'/"$0-$1".err'
 cat "$out"/*.txt | grep '^rm_' > "$out/all.txt"
-python3 - "$out/all.txt" "$seeds" > docs/BALANCE.md <<'PY'
-import sys, statistics as st
+python3 - "$out/all.txt" "$seeds" "$out" > docs/BALANCE.md <<'PY'
+import sys, statistics as st, glob, os, re
 rows = [l.split() for l in open(sys.argv[1])]
 seeds = sys.argv[2]
+# The kinds an area asked for that the game does not have yet, as the game reports them.
+missing = {}
+for err in glob.glob(os.path.join(sys.argv[3], "*.err")):
+    room = os.path.basename(err).rsplit("-", 1)[0]
+    for name in re.findall(r"no kind named '([^']+)'", open(err).read()):
+        missing.setdefault(room, set()).add(name)
 names = {"rm_stage01": "Area 1", "rm_stage02": "Area 2", "rm_stage_bonus": "Bonus area", "rm_stage03": "Area 3",
          "rm_stage04": "Area 4", "rm_stage05": "Area 5", "rm_stage06": "Area 6", "rm_stage07": "Area 7",
          "rm_calavan": "Caravan"}
@@ -53,7 +59,7 @@ for room in order:
         lost = st.mean(f(r[8]) for r in rs)
         times = [f(r[7]) / 60 for r in rs if r[3] == "1"]
         t = f"{st.mean(times):.0f} s" if times else "-"
-        summary[(room, m)] = (clear / n, lost, budget)
+        summary[(room, m)] = (clear / n, lost, budget, st.mean(times) if times else 0)
         print(f"| {names[room]} | {modes[m]} | {clear}/{n} | {over} | {budget} | {lost:.1f} | {t} | "
               f"{st.mean(f(r[9]) for r in rs):.0f} | {st.mean(f(r[10]) for r in rs):.0f} | "
               f"{max(int(r[11]) for r in rs)} | {st.mean(f(r[12]) for r in rs):.1f} | "
@@ -65,26 +71,36 @@ print()
 print("## Far harder or far easier than the neighbours")
 print()
 notes = []
-arcade = [r for r in order if r != "rm_calavan"]
+for room in order:
+    if room in missing:
+        notes.append(f"- {names[room]} asks for kinds the game does not have yet "
+                     f"({', '.join(sorted(missing[room]))}): its figures are those of the area without them.")
+# Neighbours in the order of play, among the areas the game has whole; the bonus area is short by
+# design, so it is no measure of time.
+arcade = [r for r in order if r != "rm_calavan" and r not in missing]
 for m in "123":
+    for room in order:
+        if (room, m) in summary and summary[(room, m)][2]:
+            notes.append(f"- {names[room]} on {modes[m]}: {summary[(room, m)][2]} of its runs were still playing at "
+                         "the budget: its table waits for a kind the game does not have yet.")
     for i, room in enumerate(arcade):
         if (room, m) not in summary: continue
-        rate, lost, budget = summary[(room, m)]
-        if budget:
-            notes.append(f"- {names[room]} on {modes[m]}: {budget} of its runs were still playing at the budget; "
-                         "its table waits for a kind that is not in the game yet, so it cannot be judged.")
-            continue
-        near = [summary[(arcade[j], m)] for j in (i - 1, i + 1)
-                if 0 <= j < len(arcade) and (arcade[j], m) in summary and not summary[(arcade[j], m)][2]]
+        rate, lost, budget, time = summary[(room, m)]
+        near = [summary[(arcade[j], m)] for j in (i - 1, i + 1) if 0 <= j < len(arcade) and (arcade[j], m) in summary]
         if not near: continue
         near_lost = st.mean(x[1] for x in near)
         near_rate = st.mean(x[0] for x in near)
+        near_time = [summary[(arcade[j], m)][3] for j in (i - 1, i + 1) if 0 <= j < len(arcade)
+                     and (arcade[j], m) in summary and arcade[j] != "rm_stage_bonus" and summary[(arcade[j], m)][3]]
         if lost >= near_lost + 1.5 and lost >= 2 * max(near_lost, 0.5):
             notes.append(f"- {names[room]} on {modes[m]} is far harder than its neighbours: {lost:.1f} ships lost "
                          f"a run against {near_lost:.1f}, cleared {rate:.0%} against {near_rate:.0%}.")
         elif near_lost >= lost + 1.5 and near_lost >= 2 * max(lost, 0.5):
             notes.append(f"- {names[room]} on {modes[m]} is far easier than its neighbours: {lost:.1f} ships lost "
                          f"a run against {near_lost:.1f}.")
+        if room != "rm_stage_bonus" and time and near_time and time >= 1.6 * st.mean(near_time):
+            notes.append(f"- {names[room]} on {modes[m]} takes far longer than its neighbours: {time:.0f} s to "
+                         f"clear against {st.mean(near_time):.0f} s.")
 print("\n".join(notes) if notes else "Nothing stands out: every area is within reach of the ones beside it.")
 PY
 echo "docs/BALANCE.md written from $(wc -l < "$out/all.txt") runs"

@@ -14,7 +14,7 @@ cmake --build build-sanitize -j"$(nproc)" --target skywarden-soak
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 log="build-sanitize/soak-$(date -u +%Y%m%d-%H%M%S).log"
 jobs="${SOAK_JOBS:-$(nproc)}"
-# One soak per core, each on its own band of seeds, all stopping at the same hour.
+# One soak per core (or SOAK_JOBS), each on its own band of seeds, all stopping at the same hour.
 pids=()
 for j in $(seq 0 $((jobs - 1))); do
   build-sanitize/src/app/skywarden-soak --hours "$hours" --noise "$noise" --twice --seeds 1 \
