@@ -22,12 +22,11 @@ python3 - "$out/all.txt" "$seeds" "$out" > docs/BALANCE.md <<'PY'
 import sys, statistics as st, glob, os, re
 rows = [l.split() for l in open(sys.argv[1])]
 seeds = sys.argv[2]
-# The kinds an area asked for that the game does not have yet, as the game reports them.
-missing = {}
+# The kinds the game was asked for and does not have yet, as it reports them (once a process, so
+# the area that asked is not told: a run also enters the next area's room as it ends).
+missing = set()
 for err in glob.glob(os.path.join(sys.argv[3], "*.err")):
-    room = os.path.basename(err).rsplit("-", 1)[0]
-    for name in re.findall(r"no kind named '([^']+)'", open(err).read()):
-        missing.setdefault(room, set()).add(name)
+    missing.update(re.findall(r"no kind named '([^']+)'", open(err).read()))
 names = {"rm_stage01": "Area 1", "rm_stage02": "Area 2", "rm_stage_bonus": "Bonus area", "rm_stage03": "Area 3",
          "rm_stage04": "Area 4", "rm_stage05": "Area 5", "rm_stage06": "Area 6", "rm_stage07": "Area 7",
          "rm_calavan": "Caravan"}
@@ -36,6 +35,7 @@ modes = {"1": "EASY", "2": "NORMAL", "3": "HARD"}
 by = {}
 for r in rows:
     by.setdefault((r[0], r[1]), []).append(r)
+budgeted = {room for (room, m), r in by.items() if any(x[5] == "1" for x in r)}
 def f(x): return float(x)
 print("# Balance, as the autopilot plays it")
 print()
@@ -71,13 +71,14 @@ print()
 print("## Far harder or far easier than the neighbours")
 print()
 notes = []
-for room in order:
-    if room in missing:
-        notes.append(f"- {names[room]} asks for kinds the game does not have yet "
-                     f"({', '.join(sorted(missing[room]))}): its figures are those of the area without them.")
-# Neighbours in the order of play, among the areas the game has whole; the bonus area is short by
-# design, so it is no measure of time.
-arcade = [r for r in order if r != "rm_calavan" and r not in missing]
+if missing:
+    notes.append("- The game has no kind named " + ", ".join(f"`{n}`" for n in sorted(missing)) + " yet: the areas "
+                 "whose tables name them are played without them: an area whose boss is missing either waits at "
+                 "the budget or ends when its table runs out, so its time to clear, and every comparison with it "
+                 "below, is not the game's.")
+# Neighbours in the order of play, among the areas whose runs all ended; the bonus area is short
+# by design, so it is no measure of time.
+arcade = [r for r in order if r != "rm_calavan" and r not in budgeted]
 for m in "123":
     for room in order:
         if (room, m) in summary and summary[(room, m)][2]:

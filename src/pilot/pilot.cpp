@@ -346,7 +346,6 @@ double Pilot::plan_cost(const Plan& p, double gx, double gy) const {
 }
 
 void Pilot::play(InputState& in) {
-    ++stats_.frames_in_play;
     double gx = 0, gy = 0;
     choose_goal(gx, gy);
 
@@ -379,14 +378,11 @@ void Pilot::play(InputState& in) {
     last_markers_ = markers;
     bool more = false;  // an enemy still to lock near where the sight is going
     for (const Seen& s : now_.things)
-        if (s.look == Look::body && !locked(s) && s.cy > 15 && s.cy < 330) more = true;
+        if (s.look == Look::body && !locked(s) && s.sight_on < unlockable_after && s.cy > 15 && s.cy < 330) more = true;
     if (launch_wait_ > 0) --launch_wait_;
     const bool launch = markers > 0 && launch_wait_ == 0 && (since_new_lock_ >= 40 || (!more && since_new_lock_ >= 2));
     hold(in.keys[vk::x], launch);
-    if (launch) {
-        launch_wait_ = 30;
-        ++stats_.launches;
-    }
+    if (launch) launch_wait_ = 30;  // the volley leaves over the next frames: one press is enough
 }
 
 void Pilot::screens(InputState& in) {

@@ -53,11 +53,6 @@ struct Sight {
     std::vector<std::string> texts;
 };
 
-struct PilotStats {
-    uint64_t frames_in_play = 0;
-    uint64_t launches = 0;
-};
-
 class Pilot {
 public:
     Pilot(const SpriteTable& sprites, uint64_t seed);
@@ -68,7 +63,6 @@ public:
     void act(InputState& in);
 
     const Sight& sight() const { return now_; }
-    const PilotStats& stats() const { return stats_; }
     Look look_of(int sprite) const;
 
     // The ship's flight limits and speed, as the ship's own clamp and keys allow.
@@ -99,7 +93,6 @@ private:
     std::vector<Seen> before_;
     Sight now_;
     Rng rng_;
-    PilotStats stats_;
     uint64_t frame_ = 0;
     int last_markers_ = 0;
     int last_seen_markers_ = 0;
