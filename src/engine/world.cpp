@@ -310,6 +310,9 @@ bool place(const SpriteTable& sprites, const Entity& e, Placed& out) {
     if (id < 0 || id >= sprites.size()) return false;
     const CollisionShape& s = sprites.info(id).shape;
     if (s.kind == ShapeKind::None) return false;
+    // A fresh placement: the cache reuses `out` for whatever entity takes the slot next, and an
+    // unturned box must not keep the axes of a turned one placed there before.
+    out = Placed{};
     const double xs = e.image_xscale, ys = e.image_yscale;
     if (s.kind == ShapeKind::Circle) {
         out.circle = true;
@@ -504,8 +507,7 @@ void Entity::path_start(const Path& path, double speed, PathEnd end, bool absolu
     }
 }
 
-void Entity::draw_self(const World&, DrawList& out) const {
-    if (spname < 0) return;
+DrawSprite Entity::own_picture() const {
     DrawSprite s;
     s.sprite = spname;
     s.frame = int(std::floor(subImage));
@@ -514,7 +516,11 @@ void Entity::draw_self(const World&, DrawList& out) const {
     s.rot = float(rot);
     s.color = color;
     s.alpha = float(alpha);
-    out.push_back({s, false});
+    return s;
+}
+
+void Entity::draw_self(const World&, DrawList& out) const {
+    if (spname >= 0) out.push_back({own_picture(), false});
 }
 
 void Entity::on_draw(const World& w, DrawList& out) const { draw_self(w, out); }

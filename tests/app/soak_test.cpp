@@ -4,7 +4,6 @@
 // state when played again). scripts/soak.sh runs the same for hours under the sanitizers.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,12 +14,8 @@
 namespace sw {
 namespace {
 
-// Areas whose boss is not built yet: their table waits for it, so a run there may still be
-// playing when its budget runs out. Every other run must end.
-const std::vector<std::string> awaiting_boss = {"rm_stage04", "rm_stage05"};
-
-// Six minutes of play: the slowest clear seen takes under three, and a game over with its
-// screen under one more.
+// Six minutes of play: the slowest clear seen (area 1 on HARD, its boss fading between two
+// stations) takes under four, and a game over with its screen under one more.
 constexpr uint64_t budget = 21600;
 // The busiest screens hold about a hundred entities: ten times that is a leak.
 constexpr int most_entities = 1000;
@@ -44,7 +39,6 @@ class Soak : public ::testing::TestWithParam<SoakCase> {};
 
 TEST_P(Soak, PlaysThroughWithoutAFault) {
     const SoakCase& c = GetParam();
-    const bool may_run_out = std::find(awaiting_boss.begin(), awaiting_boss.end(), c.room) != awaiting_boss.end();
     for (uint64_t seed : {1, 2}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         app::RunSetup s;
@@ -55,10 +49,8 @@ TEST_P(Soak, PlaysThroughWithoutAFault) {
         const app::RunReport r = app::play_run(s, test::game_sprites());
         EXPECT_EQ(r.fault, "");
         EXPECT_LE(r.entities_most, most_entities);
-        if (!may_run_out) {
-            EXPECT_FALSE(r.budget) << "still in " << r.end_room << " after " << r.frames << " frames";
-        }
-        EXPECT_TRUE(r.cleared || r.game_over || (may_run_out && r.budget));
+        EXPECT_FALSE(r.budget) << "still in " << r.end_room << " after " << r.frames << " frames";
+        EXPECT_TRUE(r.cleared || r.game_over) << "ended in " << r.end_room;
         // Played again, the run ends in the same state: nothing hangs on the wall clock,
         // addresses or the order of a container. Once per area is enough to show it.
         if (seed == 1) {

@@ -18,11 +18,14 @@ public:
         SoundState state = SoundState::Playing;
         float gain = 1;
         int fade_ms = -1;
+        float pan = 0;
     };
 
-    SoundHandle play(std::string_view asset, int priority, bool loop) override {
+    SoundHandle play(std::string_view asset, int priority, bool loop) override { return play_at(asset, priority, loop, 0); }
+    SoundHandle play_at(std::string_view asset, int priority, bool loop, float pan) override {
         const SoundHandle h{next_++};
         voices_[h.id] = {std::string(asset), priority, loop};
+        voices_[h.id].pan = pan;
         started.push_back(std::string(asset));
         return h;
     }
@@ -59,6 +62,13 @@ public:
         int n = 0;
         for (const std::string& s : started) n += s == asset;
         return n;
+    }
+    // The priority the last start of `asset` asked for; -1 when it never started.
+    int priority_of(const std::string& asset) const {
+        int p = -1;
+        for (const auto& [id, v] : voices_)
+            if (v.asset == asset) p = v.priority;
+        return p;
     }
     int playing(const std::string& asset) const {
         int n = 0;
