@@ -67,6 +67,7 @@ public:
 
     // The ship's flight limits and speed, as the ship's own clamp and keys allow.
     static constexpr double left_edge = 5, right_edge = 235, top_edge = 50, bottom_edge = 360, speed = 4;
+    // The footer's top in the view: the ships left and the lock gauge sit below it.
     static constexpr double footer_top = 372;
 
 private:
@@ -103,13 +104,13 @@ private:
     // as wrecks of ground units stand for the whole of a fight that stops the scroll.
     static constexpr int retry_after = 900;
     int since_new_lock_ = 0;
-    int launch_wait_ = 0;      // frames the launch key stays down
+    int launch_wait_ = 0;      // frames before the launch key is pressed again
     int screen_wait_ = 0;      // frames until the next confirm on a screen
     double home_x_ = 120;      // where to wait when nothing is worth chasing
     int home_timer_ = 0;
     int last_dir_ = 0;
     int chase_ = 0;  // frames the current target has been chased without a new lock
-    static constexpr int chase_limit = 150;
+    static constexpr int chase_limit = 150;  // two and a half seconds
     int target_sprite_ = -1;   // the body the sight is being taken to
     double target_x_ = 0, target_y_ = 0;
 };
