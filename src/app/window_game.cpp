@@ -368,6 +368,7 @@ void WindowGame::step_once(bool last_of_batch) {
     } else {
         input_->apply(world_->input);
     }
+    if (opt_.before_step) opt_.before_step(*world_);
     replays_->step(*world_);
     ++steps_;
     if (opt_.frames && steps_ >= opt_.frames) running_ = false;

@@ -45,6 +45,8 @@ struct WindowOptions {
     uint64_t frames = 0;             // quit after this many steps; 0: play until closed
     ScriptedInput script;            // empty: the devices
     ReplayOptions replays;
+    // Called before each step, after the devices' input: where an autopilot takes the controls.
+    std::function<void(World&)> before_step;
 };
 
 class WindowGame {
