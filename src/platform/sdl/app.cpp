@@ -28,6 +28,21 @@ Size desktop_size(SDL_Window* w) {
     return {r.w, r.h};
 }
 
+// The game's own folder for save.ini (or `dir` when given); without one the game plays on and
+// keeps nothing.
+std::unique_ptr<Storage> own_storage(const std::string& dir) {
+    if (!dir.empty()) return std::make_unique<FolderStorage>(dir);
+    if (char* pref = SDL_GetPrefPath("Osprel", "SkyWarden")) {
+        auto folder = std::make_unique<FolderStorage>(pref);
+        SDL_free(pref);
+        return folder;
+    }
+    std::cerr << "skywarden: no folder for save.ini (" << SDL_GetError() << "); settings and scores will not be kept\n";
+    auto none = std::make_unique<MemoryStorage>();
+    none->fail_writes = true;
+    return none;
+}
+
 }  // namespace
 
 WindowGame::WindowGame(WindowOptions options) : opt_(std::move(options)) {}
@@ -59,24 +74,13 @@ bool WindowGame::open(std::string* error) {
         return fail("cannot start SDL video");
     video_ = true;
 
-    // The game's own folder for save.ini; without one the game plays on and keeps nothing.
-    if (!opt_.save_dir.empty()) {
-        storage_ = std::make_unique<FolderStorage>(opt_.save_dir);
-    } else if (char* pref = SDL_GetPrefPath("Osprel", "SkyWarden")) {
-        storage_ = std::make_unique<FolderStorage>(pref);
-        SDL_free(pref);
-    } else {
-        std::cerr << "skywarden: no folder for save.ini (" << SDL_GetError() << "); settings and scores will not be kept\n";
-        auto none = std::make_unique<MemoryStorage>();
-        none->fail_writes = true;
-        storage_ = std::move(none);
-    }
+    if (!opt_.storage) storage_ = own_storage(opt_.save_dir);
 
     art_ = std::make_unique<ArtSet>(art::build_art());
     sprites_ = std::make_unique<SpriteTable>(*art_);
     mixer_ = std::make_unique<sound::Mixer>();
     const uint64_t seed = opt_.seed ? opt_.seed : SDL_GetPerformanceCounter() ^ uint64_t(std::time(nullptr));
-    world_ = game::make_world(*sprites_, *mixer_, *storage_, seed);
+    world_ = game::make_world(*sprites_, *mixer_, opt_.storage ? *opt_.storage : *storage_, seed);
     // The boot's creation reads save.ini into GameState, the window size with it.
     game::start_boot(*world_);
 
@@ -94,8 +98,8 @@ bool WindowGame::open(std::string* error) {
     if (!(opt_.hardware && make_renderer(true)) && !make_renderer(false)) return fail("cannot make a renderer");
 
     input_ = std::make_unique<InputDevices>();
+    silent_mix_.assign(size_t(samples_per_step) * 2, 0.f);
     if (opt_.audio) open_audio();
-    if (!audio_device_) silent_mix_.assign(size_t(samples_per_step) * 2, 0.f);
     clock_ = std::make_unique<FixedStep>(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
     running_ = true;
     return true;
@@ -147,6 +151,10 @@ void WindowGame::open_audio() {
     SDL_PauseAudioDevice(audio_device_, 0);
 }
 
+void WindowGame::start_audio() {
+    if (!audio_subsystem_ && running_) open_audio();
+}
+
 void WindowGame::toggle_fullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
@@ -156,7 +164,7 @@ bool WindowGame::fullscreen() const {
 }
 
 void WindowGame::change_window(int step) {
-    if (step == 0 || fullscreen()) return;
+    if (step == 0 || fullscreen() || opt_.page_sized) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     const Size next = step_window_scale({w, h}, step, desktop_size(window_));
@@ -224,21 +232,34 @@ void WindowGame::present() {
 }
 
 bool WindowGame::frame() {
+    if (running_ && hidden()) {
+        // Nothing to show: sleep on the event queue, and owe the game no steps for the time away.
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, hidden_wait_ms)) handle(e);
+    }
+    if (!iterate()) return false;
+    // Then sleep to the next step: vsync alone can't be trusted to pace the loop (some drivers
+    // ignore it, and a 144 Hz display would only spin faster).
+    const uint64_t wait = clock_->ticks_to_next(SDL_GetPerformanceCounter());
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait * 1000000 / clock_->frequency()));
+    return running_;
+}
+
+bool WindowGame::hidden() const { return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0; }
+
+bool WindowGame::iterate() {
     if (!running_) return false;
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     input_->set_view_box(Letterbox::fit(ww, wh), ww, wh);
 
     SDL_Event e;
-    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
-        // Nothing to show: sleep on the event queue, and owe the game no steps for the time away.
-        if (SDL_WaitEventTimeout(&e, hidden_wait_ms)) handle(e);
-        while (SDL_PollEvent(&e)) handle(e);
-        clock_->reset(SDL_GetPerformanceCounter());
-        return running_;
-    }
     while (SDL_PollEvent(&e)) handle(e);
     if (!running_) return false;
+    if (hidden()) {
+        clock_->reset(SDL_GetPerformanceCounter());
+        return true;
+    }
 
     const int due = clock_->advance(SDL_GetPerformanceCounter());
     for (int i = 0; i < due && running_; ++i) step_once(i + 1 == due);
@@ -248,10 +269,6 @@ bool WindowGame::frame() {
         redraw();
         present();
     }
-    // Then sleep to the next step: vsync alone can't be trusted to pace the loop (some drivers
-    // ignore it, and a 144 Hz display would only spin faster).
-    const uint64_t wait = clock_->ticks_to_next(SDL_GetPerformanceCounter());
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait * 1000000 / clock_->frequency()));
     return running_;
 }
 

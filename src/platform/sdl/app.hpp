@@ -23,8 +23,12 @@ struct WindowOptions {
     std::string video_driver;  // empty: SDL's choice (or SDL_VIDEODRIVER)
     std::string save_dir;      // empty: the game's own folder from SDL_GetPrefPath
     bool hardware = true;      // try the hardware renderer first
-    bool audio = true;
+    bool audio = true;         // false: silent until start_audio()
     uint64_t seed = 0;         // 0: a fresh seed from the clock
+    Storage* storage = nullptr;  // where save.ini lives, kept by the caller; null: a folder
+    // The window is a page's canvas, sized by the page: the game's own window-size steps are
+    // left alone.
+    bool page_sized = false;
 };
 
 class WindowGame {
@@ -39,9 +43,15 @@ public:
     bool open(std::string* error);
     // Plays until the window is closed.
     void run();
-    // One pass of the display loop: events, the steps that are due, drawing, presenting, and
-    // the wait for the next step. False once the window has been closed.
+    // One pass of the display loop: iterate(), then the wait for the next step. False once the
+    // window has been closed.
     bool frame();
+    // Events, the steps that are due and, after a step, drawing and presenting; never waits,
+    // so a browser's frame callback can call it. False once the window has been closed.
+    bool iterate();
+    // Opens the sound device if open() left it shut (a browser plays sound only once the player
+    // has pressed, clicked or touched something). Until then the mixer runs silent.
+    void start_audio();
 
     void toggle_fullscreen();
     bool fullscreen() const;
@@ -58,6 +68,7 @@ public:
     const Letterbox& view_box() const { return view_box_; }
 
 private:
+    bool hidden() const;
     void handle(const SDL_Event& e);
     void step_once(bool last_of_batch);
     void redraw();
