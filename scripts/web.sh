@@ -14,8 +14,6 @@ sudo=""
 
 # Debian's nodejs keeps the modules emscripten needs here.
 export NODE_PATH=/usr/share/nodejs
-# A cache of emscripten's own, so a user who can't write to /usr/share can build too.
-[ -w /usr/share/emscripten/cache ] || export EM_CACHE="$out/emscripten-cache"
 
 missing=()
 for p in emscripten dpkg-dev; do
