@@ -1,6 +1,7 @@
-// The browser build in headless Chromium: the page loads, the title comes up, keys lead through
-// the menus into area 1, the picture is the game's, a setting survives a reload, and the page's
-// frame rate over ten seconds of play is reported.
+// The browser build in headless Chromium: the page loads, the title comes up, sound waits for
+// the first key, keys, a touch and a gamepad lead through the menus into area 1, the picture is
+// the game's, a setting survives a reload, and the page's frame rate over ten seconds of play
+// is reported.
 //
 // node page_test.cjs PUPPETEER_DIR SITE_DIR OUT_DIR
 "use strict";
@@ -57,6 +58,17 @@ async function main() {
                                            defaultViewport: { width: 480, height: 840, hasTouch: true } });
   try {
     const page = await browser.newPage();
+    // A gamepad as the browser reports one with the standard layout; the page's SDL finds it at
+    // start and reads it every frame.
+    await page.evaluateOnNewDocument(() => {
+      window.swPad = { id: "Test pad (STANDARD GAMEPAD)", index: 0, connected: true, mapping: "standard", timestamp: 1,
+                       axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+      Object.defineProperty(Navigator.prototype, "getGamepads", { configurable: true, value: () => [window.swPad] });
+    });
+    const padButton = (index, down) => page.evaluate((i, d) => {
+      swPad.buttons[i] = { pressed: d, touched: d, value: d ? 1 : 0 };
+      swPad.timestamp++;
+    }, index, down);
     const errors = [];
     page.on("pageerror", (e) => errors.push(String(e)));
     page.on("console", (m) => {
@@ -109,7 +121,7 @@ async function main() {
     check((await sound()) === "running", `sound runs after the first key (${await sound()})`);
 
     // ARCADE by touch on its button (view 120, 184), then HARD by keys (one below the NORMAL the
-    // menu starts on), then AREA 1.
+    // menu starts on), then AREA 1 by the gamepad's A.
     await waitSteps(100);
     const box = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width / 240]; });
     await page.touchscreen.touchStart(box[0] + 120 * box[2], box[1] + 184 * box[2]);
@@ -121,7 +133,9 @@ async function main() {
     await tap("Space");
     await waitRoom("rm_select");
     await waitSteps(30);
-    await tap("Space");
+    await padButton(0, true);
+    await waitSteps(4);
+    await padButton(0, false);
     await waitRoom("rm_stage01");
     // The gate opens and the ship flies in.
     await waitSteps(160);
