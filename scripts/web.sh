@@ -11,6 +11,8 @@ out=$root/build-web
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
+jobs=$(nproc)
+[ "$jobs" -le 8 ] || jobs=8
 
 # Debian's nodejs keeps the modules emscripten needs here.
 export NODE_PATH=/usr/share/nodejs
@@ -47,7 +49,7 @@ if [ ! -f "$sdl_stamp" ]; then
     emconfigure "$src/configure" --host=wasm32-unknown-emscripten --prefix="$sdl" \
       --disable-shared --enable-static --disable-assembly --disable-pthreads --disable-cpuinfo \
       CFLAGS=-O2 >configure.log 2>&1 &&
-    emmake make -j"$(nproc)" >make.log 2>&1 &&
+    emmake make -j"$jobs" >make.log 2>&1 &&
     emmake make install >install.log 2>&1) ||
     { echo "web.sh: SDL2 did not build; see $out/sdl2-build/*.log" >&2; exit 1; }
   basename "$src" >"$sdl_stamp"
@@ -55,5 +57,5 @@ fi
 
 emcmake cmake -S . -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DSKYWARDEN_WEB_SDL2="$sdl" \
   -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$out" >/dev/null
-cmake --build "$out/cmake" -j"$(nproc)" --target skywarden
+cmake --build "$out/cmake" -j"$jobs" --target skywarden
 ls -l "$out"/skywarden.html "$out"/skywarden.js "$out"/skywarden.wasm

@@ -146,9 +146,18 @@ async function main() {
     check(await isTheGame(page, fs.readFileSync(shot)), "the screenshot of area 1 shows the game's HUD");
 
     // Ten seconds of play: fire held, the ship weaving left and right.
+    // Browser frames, and how many game steps each one brought (the even pace is one a frame).
     await page.evaluate(() => {
       window.swFrames = 0;
-      const count = () => { window.swFrames++; requestAnimationFrame(count); };
+      window.swStepsPerFrame = {};
+      let last = Module._skywarden_steps();
+      const count = () => {
+        window.swFrames++;
+        const now = Module._skywarden_steps();
+        swStepsPerFrame[now - last] = (swStepsPerFrame[now - last] || 0) + 1;
+        last = now;
+        requestAnimationFrame(count);
+      };
       requestAnimationFrame(count);
     });
     const steps0 = await steps();
@@ -165,7 +174,9 @@ async function main() {
     const seconds = (Date.now() - t0) / 1000;
     const rafs = await page.evaluate(() => window.swFrames);
     const played = (await steps()) - steps0;
+    const pace = await page.evaluate(() => swStepsPerFrame);
     console.log(`frame rate: ${(rafs / seconds).toFixed(1)} browser frames/s, ${(played / seconds).toFixed(1)} game steps/s over ${seconds.toFixed(1)} s`);
+    console.log(`steps per browser frame: ${Object.entries(pace).map(([k, v]) => `${k}: ${v}`).join(", ")}`);
     check(played / seconds > 50 && played / seconds < 62, "the game steps at its 60 Hz in the browser");
 
     // The difficulty was saved when chosen; it has reached the browser's storage once the copy
