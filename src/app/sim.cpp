@@ -4,10 +4,15 @@
 #include <vector>
 
 #include "platform/headless/sim.hpp"
+#include "version.hpp"
 #include "platform/sdl/screenshot.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "skywarden-sim " << sw::game_version << "\n";
+        return 0;
+    }
     sw::headless::SimOptions opt;
     std::string error;
     if (!sw::headless::parse_sim_args(args, opt, &error)) {

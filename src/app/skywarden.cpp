@@ -5,8 +5,13 @@
 #include <string>
 
 #include "platform/sdl/app.hpp"
+#include "version.hpp"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::cout << "skywarden " << sw::game_version << "\n";
+        return 0;
+    }
     int code = 0;
     {
         sw::sdl::WindowGame game;

@@ -14,4 +14,7 @@ ArtSet build_art();
 // must exist. False with a reason in *error when a file can't be written.
 bool export_art(const ArtSet& art, const std::string& dir, std::string* error);
 
+// The desktop icon, size x size pixels, drawn around the ship sprite (`spr_player`).
+Image make_icon(const SpriteArt& ship, int size);
+
 }  // namespace sw::art

@@ -1,5 +1,6 @@
 // The world's one random stream. Seeded, so the same seed and input give the same run.
 #pragma once
+#include <array>
 #include <utility>
 #include <cstdint>
 
@@ -48,6 +49,9 @@ public:
     double range_real(double lo, double hi) { return lo + (hi - lo) * unit(); }
     // A real in [0, 1).
     double unit() { return double(next() >> 11) * 0x1.0p-53; }
+
+    // The generator's whole state, for hashing a world's state (replays check it).
+    std::array<uint64_t, 4> state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
 
 private:
     static uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }

@@ -12,6 +12,7 @@
 #include "game/hud/text.hpp"
 #include "game/pause/pause.hpp"
 #include "game/player/ship.hpp"
+#include "version.hpp"
 
 namespace sw::game {
 
@@ -74,7 +75,7 @@ void title::on_step(World& w) {
         hiscore1 = "ARCADE  HISCORE " + format(g.hi_score, 8);
         hiscore2 = "CALAVAN HISCORE " + format(g.hi_score_calavan, 8);
         cnt = "CREDIT " + std::to_string(g.continue_cnt);
-        ver = "VER 1.0.8";
+        ver = std::string("VER ") + game_version;  // "VER 1.0.8": the version of the build
         build_menu(w);
         play_music(w, "snd_music_title", false);
         status = 2;

@@ -43,6 +43,7 @@ Runs SKY WARDEN headless and prints one JSON object per line for each dumped fra
   --render-audio NAME:SECONDS:FILE.wav   render one effect or track (repeatable), then exit
   --export-audio DIR     render every effect and track as WAV, then exit
   --help                 this text
+  --version              the version, then exit
 )";
 }
 
