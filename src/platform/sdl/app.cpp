@@ -236,6 +236,7 @@ bool WindowGame::frame() {
         // Nothing to show: sleep on the event queue, and owe the game no steps for the time away.
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, hidden_wait_ms)) handle(e);
+        return iterate();
     }
     if (!iterate()) return false;
     // Then sleep to the next step: vsync alone can't be trusted to pace the loop (some drivers
@@ -245,7 +246,9 @@ bool WindowGame::frame() {
     return running_;
 }
 
-bool WindowGame::hidden() const { return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0; }
+bool WindowGame::hidden() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
 
 bool WindowGame::iterate() {
     if (!running_) return false;
