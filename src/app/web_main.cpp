@@ -7,8 +7,8 @@
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/storage.hpp"
 #include "platform/sdl/app.hpp"
@@ -79,18 +79,24 @@ EM_JS(void, show_playing, (), {
     document.body.classList.add("playing");
 });
 
-// save.ini in the page's folder, replaced whole as on disk (temporary file, then rename), then
-// copied to IndexedDB.
+// save.ini in the page's folder, written as on disk (merged into the file as it stands, through
+// a temporary file renamed over it), then copied to IndexedDB. Written at once: the folder is in
+// memory, and the page has no threads to write behind with.
 class BrowserStorage final : public sw::Storage {
 public:
-    std::optional<std::string> read(const std::string& name) const override { return folder_.read(name); }
-    bool write(const std::string& name, const std::string& contents) override {
-        if (!folder_.write(name, contents)) return false;
-        persist_save_folder();
-        return true;
+    sw::FileRead read(const std::string& name) const override { return folder_.read(name); }
+    sw::WriteResult update(const std::string& name, sw::FileChange change) override {
+        return persisted(folder_.update(name, std::move(change)));
+    }
+    sw::WriteResult write(const std::string& name, std::string contents) override {
+        return persisted(folder_.write(name, std::move(contents)));
     }
 
 private:
+    static sw::WriteResult persisted(sw::WriteResult r) {
+        if (r.status == sw::WriteResult::Status::written) persist_save_folder();
+        return r;
+    }
     sw::FolderStorage folder_{save_folder};
 };
 

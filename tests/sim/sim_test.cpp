@@ -1,12 +1,15 @@
 // The sim's command line: bad arguments get a clear message and status 2; the same arguments
 // always give the same output.
+#include "platform/headless/sim.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "platform/headless/sim.hpp"
+#include "support/processes.hpp"
 
 namespace sw::headless {
 namespace {
@@ -38,6 +41,8 @@ TEST(Sim, BadArgumentsAreRefusedWithAReason) {
         {"--spawn", "enemy:a:b"},
         {"--screenshot", "12"},
         {"--render-audio", "snd_shot:0:x.wav"},
+        {"--render-audio", "snd_shot:5000:x.wav"},
+        {"--input", "/tmp"},
         {"--dump-fields", "player"},
         {"--bogus"},
         {"--room", "rm_nowhere", "--frames", "1"},
@@ -54,12 +59,53 @@ TEST(Sim, BadArgumentsAreRefusedWithAReason) {
 }
 
 TEST(Sim, ABadInputLineNamesItsLine) {
+    // Each would once have run: a pointer at 1e39 froze the ship on a NaN position, a frame
+    // too large to hold was clamped to the largest one.
+    const char* bad[] = {
+        "12 jump space", "12 pointer 0 1e39 10",           "12 pointer 0 10 -70000",
+        "12 stick 5 0",  "99999999999999999999 tap space", "12 hold space 99999999999999999999",
+    };
     const std::string path = ::testing::TempDir() + "sim_bad_input.txt";
-    std::ofstream(path) << "# fly\n10 down space\n12 jump space\n";
-    const SimRun r = run({"--input", path, "--frames", "5"});
-    EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+    for (const char* line : bad) {
+        SCOPED_TRACE(line);
+        std::ofstream(path) << "# fly\n10 down space\n" << line << "\n";
+        const SimRun r = run({"--input", path, "--frames", "5"});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+    }
+    std::ofstream(path) << "10 pointer 0 -300 1100\n11 stick -1 1\n";
+    EXPECT_EQ(run({"--input", path, "--frames", "12"}).code, 0) << "a pointer off the window, a stick at its stops";
     std::remove(path.c_str());
+}
+
+// Copies of the sim entering their scores into one save folder at once, as players running
+// several windows would: every score is in the table, best first.
+TEST(Sim, CopiesOnOneSaveFolderEachKeepTheirScore) {
+    char pattern[] = "/tmp/skywarden-sim-copies-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::filesystem::remove(dir + "/save.ini");
+        std::vector<pid_t> copies;
+        for (int i = 1; i <= 4; ++i)
+            copies.push_back(test::spawn({SKYWARDEN_SIM, "--room", "rm_stage01", "--set",
+                                          "score=" + std::to_string(i * 1000 + round), "--spawn", "gameover:0:0",
+                                          "--frames", "2", "--save-dir", dir}));
+        for (pid_t p : copies) {
+            ASSERT_GT(p, 0);
+            EXPECT_EQ(test::wait_exit(p), 0);
+        }
+        std::ifstream in(dir + "/save.ini");
+        std::stringstream text;
+        text << in.rdbuf();
+        for (int rank = 1; rank <= 4; ++rank) {
+            const std::string key = rank == 1 ? "hi_score_arcade=" : "hi_score_arcade" + std::to_string(rank) + "=";
+            const std::string line = key + "\"" + std::to_string((5 - rank) * 1000 + round) + "\"\n";
+            EXPECT_NE(text.str().find(line), std::string::npos) << line << "missing from\n" << text.str();
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Sim, SameArgumentsSameOutput) {

@@ -801,7 +801,7 @@ void secret::on_step(World& w) {
         if (player* ship = w.first<player>()) ship->item_flg = 1;
         GameState& g = gs(w);
         g.stage_clear = std::max(g.stage_clear, g.stage_cnt);
-        context(w).save->write({{"stage_clear", double(g.stage_clear)}});
+        context(w).save->raise("stage_clear", g.stage_clear);
         w.goto_room(room::stage_bonus);
         return;
     }

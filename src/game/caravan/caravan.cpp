@@ -150,7 +150,7 @@ void gameMgr_calavan::on_step(World& w) {
     if (status == 1) {
         // A loss is noticed only after the first second.
         if (step > fps && !w.exists<player>()) {
-            if (g.lives == 0) {
+            if (g.lives <= 0) {
                 w.create<gameover_calavan>(0, 0);
                 w.remove(*this);
                 return;

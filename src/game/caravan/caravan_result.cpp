@@ -29,8 +29,8 @@ std::array<double, 10> calavan_table_with(const std::array<double, 10>& table, d
 }
 
 void wrhite_calavan_score(World& w) {
-    SaveFile& save = *context(w).save;
-    save.write_table(ScoreTable::calavan, calavan_table_with(save.read_table(ScoreTable::calavan), gs(w).score));
+    context(w).save->update_table(
+        ScoreTable::calavan, [score = gs(w).score](const Ranks& ranks) { return calavan_table_with(ranks, score); });
 }
 
 // --- Results controller -------------------------------------------------------------------------

@@ -42,10 +42,11 @@ void gameMgr::on_step(World& w) {
     }
     // A loss is noticed only after the first second.
     if (step > fps && !w.exists<player>()) {
-        if (g.lives == 0) {
+        // 0 or less: whatever count a run was started with, it ends here.
+        if (g.lives <= 0) {
             w.create<gameover>(0, 0);
             w.remove(*this);
-        } else if (g.lives > 0) {
+        } else {
             ++step_restart;
             if (step_restart == fps) {
                 w.create<player>(g.player_x, w.room_bottom() + 32).status = 1;

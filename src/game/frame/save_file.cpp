@@ -6,7 +6,6 @@
 #include <limits>
 #include <vector>
 
-#include "engine/ini.hpp"
 #include "game/frame/game_state.hpp"
 
 namespace sw::game {
@@ -58,68 +57,94 @@ double fallback_of(std::string_view key) {
     return 0;
 }
 
-Ini load(const Storage& storage) {
-    const auto text = storage.read(save_file_name);
-    return text ? Ini::parse(*text) : Ini{};
-}
-
-// Whole-number settings: a hand-edited fraction or a huge number must not overflow an int.
-int to_int(double v) {
-    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-    return int(std::clamp(std::trunc(v), lo, hi));
-}
-
-}  // namespace
-
-double SaveFile::read(std::string_view key) const {
-    return load(storage_).read_real(save_section, key, fallback_of(key));
-}
-
-bool SaveFile::write(std::initializer_list<std::pair<const char*, double>> values) {
-    return write_pairs(values.begin(), values.end());
-}
-
-bool SaveFile::write_pairs(const std::pair<const char*, double>* begin, const std::pair<const char*, double>* end) {
-    Ini ini = load(storage_);
-    std::vector<std::string> known;
-    for (const SaveKey& k : save_keys()) known.emplace_back(k.key);
-    ini.keep_only(save_section, known);
-    for (auto it = begin; it != end; ++it) ini.write_real(save_section, it->first, it->second);
-    if (storage_.write(save_file_name, ini.text())) return true;
-    if (!warned_) {
-        std::fprintf(stderr, "skywarden: cannot write %s; playing on without saving\n", save_file_name);
-        warned_ = true;
-    }
-    return false;
-}
-
-std::array<double, 10> SaveFile::read_table(ScoreTable table) const {
-    const Ini ini = load(storage_);
-    std::array<double, 10> ranks{};
+Ranks ranks_of(const Ini& ini, ScoreTable table) {
+    Ranks ranks{};
     for (int r = 1; r <= 10; ++r) ranks[size_t(r - 1)] = ini.read_real(save_section, score_key(table, r), 0);
     return ranks;
 }
 
-bool SaveFile::write_table(ScoreTable table, const std::array<double, 10>& ranks) {
-    std::vector<std::string> keys;
-    std::vector<std::pair<const char*, double>> values;
-    for (int r = 1; r <= 10; ++r) keys.push_back(score_key(table, r));
-    for (int r = 0; r < 10; ++r) values.emplace_back(keys[size_t(r)].c_str(), ranks[size_t(r)]);
-    return write_pairs(values.data(), values.data() + values.size());
+// Whole-number settings, brought into [lo, hi]: a hand-edited fraction or a huge number must
+// not overflow an int, and a count the game plays with must be one it can play with.
+int whole_within(double v, int lo, int hi) { return int(std::clamp(std::trunc(v), double(lo), double(hi))); }
+
+// The ranges the game can play with. 1 ship per credit at least, or a run would end before it
+// began; 99 ships or credits at most, as many as the two digits of the displays show. The window
+// from the view at 1x to 8192 pixels, more than any screen is wide.
+constexpr int max_count = 99;
+constexpr int min_window_w = 240, min_window_h = 400, max_window_side = 8192;
+
+}  // namespace
+
+void SaveFile::say_once(const std::string& why) const {
+    if (warned_) return;
+    std::fprintf(stderr, "skywarden: %s; playing on without saving\n", why.c_str());
+    warned_ = true;
+}
+
+Ini SaveFile::load() const {
+    const FileRead r = storage_.read(save_file_name);
+    if (r.refused()) {
+        // Whatever is there may hold the tables: the game must not write its defaults over it.
+        saving_off_ = true;
+        say_once(std::string(save_file_name) + " " + r.why);
+        return Ini{};
+    }
+    return Ini::parse(r.text);
+}
+
+double SaveFile::read(std::string_view key) const { return load().read_real(save_section, key, fallback_of(key)); }
+
+bool SaveFile::change(std::function<void(Ini&)> edit) {
+    if (saving_off_) return false;
+    const WriteResult r = storage_.update(save_file_name, [edit](const std::optional<std::string>& now) {
+        Ini ini = Ini::parse(now ? *now : std::string());
+        edit(ini);
+        return std::optional<std::string>(ini.text());
+    });
+    if (!r.failed()) return true;
+    say_once("cannot write " + std::string(save_file_name) + " (" + r.why + ")");
+    return false;
+}
+
+bool SaveFile::write(std::initializer_list<std::pair<const char*, double>> values) {
+    std::vector<std::pair<std::string, double>> copy(values.begin(), values.end());
+    return change([copy](Ini& ini) {
+        for (const auto& [key, value] : copy) ini.write_real(save_section, key, value);
+    });
+}
+
+bool SaveFile::raise(const char* key, double value) {
+    return change([k = std::string(key), value](Ini& ini) {
+        if (value > ini.read_real(save_section, k, fallback_of(k))) ini.write_real(save_section, k, value);
+    });
+}
+
+Ranks SaveFile::read_table(ScoreTable table) const { return ranks_of(load(), table); }
+
+bool SaveFile::write_table(ScoreTable table, const Ranks& ranks) {
+    return update_table(table, [ranks](const Ranks&) { return ranks; });
+}
+
+bool SaveFile::update_table(ScoreTable table, std::function<Ranks(const Ranks&)> change_ranks) {
+    return change([table, change_ranks](Ini& ini) {
+        const Ranks ranks = change_ranks(ranks_of(ini, table));
+        // A table is written whole, rank 1 first.
+        for (int r = 1; r <= 10; ++r) ini.write_real(save_section, score_key(table, r), ranks[size_t(r - 1)]);
+    });
 }
 
 void SaveFile::load_settings(GameState& gs) const {
-    const Ini ini = load(storage_);
+    const Ini ini = load();
     auto get = [&](const char* key) { return ini.read_real(save_section, key, fallback_of(key)); };
-    // mode picks a row of every difficulty table and stage_clear the open start areas:
-    // out-of-range values from a hand-edited file are brought into range.
-    gs.mode = std::clamp(to_int(get("mode")), 1, 3);
-    gs.lives_setting = to_int(get("lives_setting"));
-    gs.continue_setting = to_int(get("continue_setting"));
-    gs.stage_clear = std::clamp(to_int(get("stage_clear")), 0, 7);
-    gs.screen = to_int(get("screen"));
-    gs.window_width = to_int(get("window_width"));
-    gs.window_height = to_int(get("window_height"));
+    constexpr int int_min = std::numeric_limits<int>::min(), int_max = std::numeric_limits<int>::max();
+    // mode picks a row of every difficulty table and stage_clear the open start areas.
+    gs.mode = whole_within(get("mode"), 1, 3);
+    gs.lives_setting = whole_within(get("lives_setting"), 1, max_count);
+    gs.continue_setting = whole_within(get("continue_setting"), 0, max_count);
+    gs.stage_clear = whole_within(get("stage_clear"), 0, 7);
+    gs.screen = whole_within(get("screen"), int_min, int_max);
+    gs.window_width = whole_within(get("window_width"), min_window_w, max_window_side);
+    gs.window_height = whole_within(get("window_height"), min_window_h, max_window_side);
 }
 
 }  // namespace sw::game

@@ -1,12 +1,16 @@
-// save.ini: the settings and both top-ten tables, section [common]. Every access opens the
-// file, reads or writes what it needs and closes it; a write replaces the whole file at once.
+// save.ini: the settings and both top-ten tables, section [common]. Every access reads the file
+// afresh; every write is a change made to the file as it is on disk when it is written, so two
+// copies of the game that both enter the top ten both keep their scores. Lines the game does not
+// own (keys a player added, comments, other sections) stay as they are.
 #pragma once
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "engine/ini.hpp"
 #include "engine/storage.hpp"
 
 namespace sw::game {
@@ -27,29 +31,42 @@ enum class ScoreTable { arcade, calavan };
 // "hi_score_arcade" for rank 1, "hi_score_arcade2" … "hi_score_arcade10".
 std::string score_key(ScoreTable table, int rank);
 
+using Ranks = std::array<double, 10>;
+
 class SaveFile {
 public:
     explicit SaveFile(Storage& storage) : storage_(storage) {}
 
     // A key's number, or its default when the file or the key is missing or unreadable.
     double read(std::string_view key) const;
-    // Writes the given keys, keeping the other known keys the file holds. False when the file
-    // could not be written; the game then plays on, and says so once on standard error.
+    // Writes the given keys. False when the file could not be written, or was not because it
+    // could not be read; the game then plays on, and says so once on standard error.
     bool write(std::initializer_list<std::pair<const char*, double>> values);
+    // Writes the key only if that raises it: progress another copy of the game saved stays.
+    bool raise(const char* key, double value);
 
-    std::array<double, 10> read_table(ScoreTable table) const;
-    bool write_table(ScoreTable table, const std::array<double, 10>& ranks);
+    Ranks read_table(ScoreTable table) const;
+    bool write_table(ScoreTable table, const Ranks& ranks);
+    // Rewrites a table from the ranks it holds on disk when the write is made; `change` runs
+    // later and on another thread, so it holds copies of what it needs.
+    bool update_table(ScoreTable table, std::function<Ranks(const Ranks&)> change);
 
     // The boot's read: mode, lives_setting, continue_setting, stage_clear, screen and the
-    // window size, into GameState.
+    // window size, into GameState, each kept within the range the game can play with.
     void load_settings(GameState& gs) const;
 
+    // True once the file could not be read: from then on nothing is written over it.
+    bool saving_off() const { return saving_off_; }
     bool warned() const { return warned_; }
 
 private:
-    bool write_pairs(const std::pair<const char*, double>* begin, const std::pair<const char*, double>* end);
+    // The file parsed, or an empty one when it is missing or cannot be read.
+    Ini load() const;
+    bool change(std::function<void(Ini&)> edit);
+    void say_once(const std::string& why) const;
     Storage& storage_;
-    bool warned_ = false;
+    mutable bool saving_off_ = false;
+    mutable bool warned_ = false;
 };
 
 }  // namespace sw::game

@@ -182,8 +182,8 @@ void next::on_create(World& w) {
     }
     GameState& g = gs(w);
     g.stage_clear = std::max(g.stage_clear, g.stage_cnt);
-    // Written even when it did not rise, so the file always holds the best reached.
-    context(w).save->write({{"stage_clear", double(g.stage_clear)}});
+    // The file keeps the best reached, by this copy of the game or another.
+    context(w).save->raise("stage_clear", g.stage_clear);
     announce(w);
     if (player* ship = w.first<player>()) ship->step = 0;  // the shot sound is heard again
     stage_bonus = time_bonus = cristal_bonus = live_bonus = all_bonus = 0;

@@ -42,8 +42,10 @@ std::array<double, 10> arcade_table_with(std::array<double, 10> table, double sc
 }
 
 void wrhite_arcade_score(World& w) {
-    SaveFile& save = *context(w).save;
-    save.write_table(ScoreTable::arcade, arcade_table_with(save.read_table(ScoreTable::arcade), gs(w).score));
+    // Entered into the table as it is on disk when the write is made, which may hold the score
+    // another copy of the game entered a moment ago.
+    context(w).save->update_table(
+        ScoreTable::arcade, [score = gs(w).score](const Ranks& ranks) { return arcade_table_with(ranks, score); });
 }
 
 // --- The game-over screen ----------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "platform/headless/script.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -55,12 +56,20 @@ bool number(const std::string& s, double& out) {
     return end && *end == '\0' && std::isfinite(out);
 }
 
+// A whole number that fits; one too large to hold is refused, not clamped.
 bool whole(const std::string& s, long long& out) {
     if (s.empty()) return false;
     char* end = nullptr;
+    errno = 0;
     out = std::strtoll(s.c_str(), &end, 10);
-    return end && *end == '\0';
+    return errno == 0 && end && *end == '\0';
 }
+
+// A pointer may stray off the window while a button is held, but never this far: a coordinate
+// beyond it is a mistake in the script (and 1e39 would overflow the ship's float position).
+constexpr double pointer_reach = 65536;
+
+bool within(double v, double reach) { return v >= -reach && v <= reach; }
 
 }  // namespace
 
@@ -86,7 +95,8 @@ bool InputScript::parse(const std::string& text, std::string* error) {
         for (std::string t; in >> t;) w.push_back(t);
         if (w.empty()) continue;
         long long frame = 0;
-        if (!whole(w[0], frame) || frame < 1) return fail("the frame must be a whole number from 1, not '" + w[0] + "'");
+        if (!whole(w[0], frame) || frame < 1)
+            return fail("the frame must be a whole number from 1 that fits in 63 bits, not '" + w[0] + "'");
         if (w.size() < 2) return fail("a command must follow the frame");
         const std::string& cmd = w[1];
         auto args = [&](size_t n) { return w.size() == n + 2; };
@@ -116,12 +126,15 @@ bool InputScript::parse(const std::string& text, std::string* error) {
         } else if (cmd == "stick") {
             Event e{Op::stick};
             if (!args(2) || !number(w[2], e.a) || !number(w[3], e.b)) return fail("stick takes X Y, two numbers");
+            if (!within(e.a, 1) || !within(e.b, 1)) return fail("the stick's X and Y are between -1 and 1");
             events_.emplace(f, e);
         } else if (cmd == "pointer") {
             Event e{Op::pointer};
             long long dev = 0;
             if (!args(3) || !whole(w[2], dev) || !number(w[3], e.a) || !number(w[4], e.b))
                 return fail("pointer takes DEV X Y");
+            if (!within(e.a, pointer_reach) || !within(e.b, pointer_reach))
+                return fail("pointer X and Y are window pixels between -65536 and 65536");
             if (dev < 0 || dev > 1) return fail("the pointer device is 0 or 1");
             e.device = int(dev);
             events_.emplace(f, e);

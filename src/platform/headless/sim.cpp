@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "art/art.hpp"
 #include "engine/assets.hpp"
 #include "engine/storage.hpp"
+#include "engine/write_behind.hpp"
 #include "game/frame/game_state.hpp"
 #include "game/game.hpp"
 #include "platform/headless/json.hpp"
@@ -32,15 +34,17 @@ Runs SKY WARDEN headless and prints one JSON object per line for each dumped fra
   --seed S               random seed (default 1)
   --save-dir DIR         folder holding save.ini (default: a fresh temporary folder)
   --input FILE           scripted input: lines "FRAME COMMAND ARGS", '#' comments
-                           down KEY | up KEY | tap KEY | hold KEY N | stick X Y
-                           pointer DEV X Y | pointer_down DEV left|right | pointer_up DEV left|right
+                           down KEY | up KEY | tap KEY | hold KEY N | stick X Y (-1..1)
+                           pointer DEV X Y (window pixels, -65536..65536)
+                           pointer_down DEV left|right | pointer_up DEV left|right
   --dump-at N[,N...]     dump these frames (1 is the first stepped frame)
   --dump-every K         dump every K-th frame
   --dump-fields K.F,...  add field F of kind K to the entities' dumps
   --spawn KIND:X:Y       create an entity of KIND at (X, Y) before the first frame (repeatable)
   --screenshot N:FILE    write frame N as a PNG (repeatable)
   --export-art DIR       write every sprite sheet and font as PNG, then exit
-  --render-audio NAME:SECONDS:FILE.wav   render one effect or track (repeatable), then exit
+  --render-audio NAME:SECONDS:FILE.wav   render one effect or track for 0 < SECONDS <= 3600
+                         (repeatable), then exit
   --export-audio DIR     render every effect and track as WAV, then exit
   --help                 this text
   --version              the version, then exit
@@ -158,8 +162,9 @@ bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::st
             const size_t c2 = c1 == std::string::npos ? c1 : v.find(':', c1 + 1);
             SimOptions::AudioRender r;
             if (c2 == std::string::npos || c1 == 0 || !parse_double(v.substr(c1 + 1, c2 - c1 - 1), r.seconds) ||
-                r.seconds <= 0 || c2 + 1 == v.size())
-                return fail("--render-audio takes NAME:SECONDS:FILE.wav with SECONDS above 0, got '" + v + "'");
+                r.seconds <= 0 || r.seconds > 3600 || c2 + 1 == v.size())
+                return fail("--render-audio takes NAME:SECONDS:FILE.wav with SECONDS above 0 and at most 3600, got '" +
+                            v + "'");
             r.name = v.substr(0, c1);
             r.file = v.substr(c2 + 1);
             o.render_audio.push_back(r);
@@ -371,6 +376,11 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
 
     InputScript script;
     if (!opt.input_file.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(opt.input_file, ec)) {
+            err << "skywarden-sim: the input file '" << opt.input_file << "' is a folder\n";
+            return 2;
+        }
         std::ifstream in(opt.input_file);
         if (!in) {
             err << "skywarden-sim: cannot read input file '" << opt.input_file << "'\n";
@@ -399,7 +409,20 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
     const ArtSet art = art::build_art();
     const SpriteTable sprites(art);
     sound::Mixer mixer;
-    FolderStorage storage(save_dir);
+    FolderStorage folder(save_dir);
+    // As in the game: save.ini is written off the frame, and the run's end waits for the writes.
+    // Failures are told after the run, on this thread: `err` is not the worker's to write.
+    std::mutex failures_mutex;
+    std::vector<std::string> failures;
+    WriteBehind storage(folder, [&](const std::string& name, const std::string& why) {
+        std::lock_guard lock(failures_mutex);
+        failures.push_back("skywarden-sim: cannot write " + name + " (" + why + ")");
+    });
+    const auto tell_failures = [&] {
+        storage.flush();
+        std::lock_guard lock(failures_mutex);
+        if (!failures.empty()) err << failures.front() << "; playing on without saving\n";
+    };
     std::unique_ptr<World> world = game::make_world(sprites, mixer, storage, opt.seed);
     World& w = *world;
 
@@ -445,6 +468,7 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
             out << dump_frame(f, w, list, opt.dump_fields) << "\n";
     }
     out.flush();
+    tell_failures();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <iostream>
 #include <thread>
+#include <utility>
 
 #include "art/art.hpp"
 #include "game/frame/game_state.hpp"
@@ -26,21 +27,6 @@ Size desktop_size(SDL_Window* w) {
     const int display = w ? std::max(0, SDL_GetWindowDisplayIndex(w)) : 0;
     if (SDL_GetDisplayUsableBounds(display, &r) != 0) return {0, 0};
     return {r.w, r.h};
-}
-
-// The game's own folder for save.ini (or `dir` when given); without one the game plays on and
-// keeps nothing.
-std::unique_ptr<Storage> own_storage(const std::string& dir) {
-    if (!dir.empty()) return std::make_unique<FolderStorage>(dir);
-    if (char* pref = SDL_GetPrefPath("Osprel", "SkyWarden")) {
-        auto folder = std::make_unique<FolderStorage>(pref);
-        SDL_free(pref);
-        return folder;
-    }
-    std::cerr << "skywarden: no folder for save.ini (" << SDL_GetError() << "); settings and scores will not be kept\n";
-    auto none = std::make_unique<MemoryStorage>();
-    none->fail_writes = true;
-    return none;
 }
 
 }  // namespace
@@ -74,13 +60,38 @@ bool WindowGame::open(std::string* error) {
         return fail("cannot start SDL video");
     video_ = true;
 
-    if (!opt_.storage) storage_ = own_storage(opt_.save_dir);
+    // The game's own folder for save.ini; without one the game plays on and keeps nothing.
+    bool told = false;  // the player has heard that nothing will be kept
+    if (opt_.storage) {
+        // the caller's, used as it is
+    } else if (!opt_.save_dir.empty()) {
+        storage_ = std::make_unique<FolderStorage>(opt_.save_dir);
+    } else if (char* pref = SDL_GetPrefPath("Osprel", "SkyWarden")) {
+        storage_ = std::make_unique<FolderStorage>(pref);
+        SDL_free(pref);
+    } else {
+        std::cerr << "skywarden: no folder for save.ini (" << SDL_GetError() << "); settings and scores will not be kept\n";
+        auto none = std::make_unique<MemoryStorage>();
+        none->fail_writes = true;
+        storage_ = std::move(none);
+        told = true;
+    }
 
     art_ = std::make_unique<ArtSet>(art::build_art());
     sprites_ = std::make_unique<SpriteTable>(*art_);
     mixer_ = std::make_unique<sound::Mixer>();
     const uint64_t seed = opt_.seed ? opt_.seed : SDL_GetPerformanceCounter() ^ uint64_t(std::time(nullptr));
-    world_ = game::make_world(*sprites_, *mixer_, opt_.storage ? *opt_.storage : *storage_, seed);
+    Storage* saves = opt_.storage;
+    if (!saves) {
+        // Each failed write is told on the worker; the player hears of it once.
+        writer_ = std::make_unique<WriteBehind>(
+            *storage_, [said = told](const std::string& name, const std::string& why) mutable {
+                if (std::exchange(said, true)) return;
+                std::cerr << "skywarden: cannot write " << name << " (" << why << "); playing on without saving\n";
+            });
+        saves = writer_.get();
+    }
+    world_ = game::make_world(*sprites_, *mixer_, *saves, seed);
     // The boot's creation reads save.ini into GameState, the window size with it.
     game::start_boot(*world_);
 

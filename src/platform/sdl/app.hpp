@@ -11,6 +11,7 @@
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
 #include "engine/storage.hpp"
+#include "engine/write_behind.hpp"
 #include "engine/world.hpp"
 #include "platform/sdl/input.hpp"
 #include "platform/sdl/pacing.hpp"
@@ -25,7 +26,9 @@ struct WindowOptions {
     bool hardware = true;      // try the hardware renderer first
     bool audio = true;         // false: silent until start_audio()
     uint64_t seed = 0;         // 0: a fresh seed from the clock
-    Storage* storage = nullptr;  // where save.ini lives, kept by the caller; null: a folder
+    // Where save.ini lives, kept by the caller and used as it is, with no worker writing behind
+    // it (a browser page's: in memory, with no threads). Null: the game's folder.
+    Storage* storage = nullptr;
     // The window is a page's canvas, sized by the page: the game's own window-size steps are
     // left alone.
     bool page_sized = false;
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<SpriteTable> sprites_;
     std::unique_ptr<sound::Mixer> mixer_;
     std::unique_ptr<Storage> storage_;
+    std::unique_ptr<Storage> writer_;  // writes storage_ off the frame; going, it waits for them
     std::unique_ptr<World> world_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_renderer_ = nullptr;

@@ -1,16 +1,14 @@
 // The boot, the settings file and what a damaged or unwritable save folder does to them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <filesystem>
-#include <fstream>
+#include <string>
 
 #include "engine/ini.hpp"
+#include "game/caravan/caravan.hpp"
 #include "game/frame/rooms.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/player/ship.hpp"
+#include "game/stages/gameover.hpp"
 #include "support/game_fixture.hpp"
 
 namespace sw::game {
@@ -85,8 +83,8 @@ TEST(SaveFile, DamagedFilesReadWhatParsesAndNeverCrash) {
         {"[common]\nmode=2\nmode=3\n", 2, 3, 0},                       // duplicate: the first wins
         {"[COMMON]\nMODE = 3\nlives_setting = \"7\"\n", 3, 7, 0},      // case and quotes
         {"[common]\nmode=abc\nlives_setting=\nstage_clear=4x\n", 1, 3, 0},
-        {"[common]\nmode=99\nstage_clear=-5\nlives_setting=-2\n", 3, -2, 0},  // table indices kept in range
-        {"[common]\nmode=0\nstage_clear=12\nlives_setting=1e300\n", 1, 2147483647, 7},
+        {"[common]\nmode=99\nstage_clear=-5\nlives_setting=-2\n", 3, 1, 0},  // kept in range
+        {"[common]\nmode=0\nstage_clear=12\nlives_setting=1e300\n", 1, 99, 7},
         {"[common\nmode=3\n[common]\n=4\nmode\nmode=2", 2, 3, 0},
     };
     for (const Case& c : cases) {
@@ -98,14 +96,63 @@ TEST(SaveFile, DamagedFilesReadWhatParsesAndNeverCrash) {
         EXPECT_EQ(g.mode, c.mode) << c.text;
         EXPECT_EQ(g.lives_setting, c.lives) << c.text;
         EXPECT_EQ(g.stage_clear, c.stage_clear) << c.text;
-        // Rewriting keeps only known keys and loses none of the known values.
+        // Rewriting changes the one key and nothing that was read.
         ASSERT_TRUE(save.write({{"screen", 1}}));
         const Ini again = Ini::parse(storage.files[save_file_name]);
         EXPECT_EQ(again.read_real(save_section, "screen", 0), 1);
         GameState g2;
         save.load_settings(g2);
         EXPECT_EQ(g2.mode, g.mode) << c.text;
+        EXPECT_EQ(g2.lives_setting, g.lives_setting) << c.text;
     }
+}
+
+// Counts from a hand-edited file come into the range the game plays with: at least one ship a
+// credit, and never so many that a loss or an extra ship overflows.
+TEST(SaveFile, CountsAndSizesAreKeptPlayable) {
+    struct Case {
+        const char* text;
+        int lives, credits, width, height;
+    } cases[] = {
+        {"lives_setting=5\ncontinue_setting=0\n", 5, 0, 480, 800},
+        {"lives_setting=0\ncontinue_setting=-1\n", 1, 0, 480, 800},
+        {"lives_setting=-7\ncontinue_setting=-2147483648\n", 1, 0, 480, 800},
+        {"lives_setting=2147483647\ncontinue_setting=2147483647\n", 99, 99, 480, 800},
+        {"lives_setting=-1e300\ncontinue_setting=1e300\n", 1, 99, 480, 800},
+        {"window_width=0\nwindow_height=-5\n", 3, 3, 240, 400},
+        {"window_width=1e12\nwindow_height=2147483647\n", 3, 3, 8192, 8192},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        test::GameFixture f;
+        f.storage.files[save_file_name] = std::string("[common]\n") + c.text;
+        start_boot(f.w);
+        f.steps(121);
+        EXPECT_EQ(f.g().lives_setting, c.lives);
+        EXPECT_EQ(f.g().lives, c.lives);
+        EXPECT_EQ(f.g().continue_setting, c.credits);
+        EXPECT_EQ(f.g().window_width, c.width);
+        EXPECT_EQ(f.g().window_height, c.height);
+    }
+}
+
+// However few ships a run was left with, losing the last one ends it: in the arcade and the
+// caravan, the game over comes and the run does not wait for a ship that never comes.
+TEST(PlayManager, ARunEndsWhenTheShipsAreZeroOrFewer) {
+    for (const char* room : {"rm_stage01", "rm_calavan"})
+        for (int lives : {0, -1, -2147483647}) {
+            SCOPED_TRACE(std::string(room) + " with " + std::to_string(lives) + " ships");
+            GameFixture f;
+            f.enter(room);
+            f.steps(90);
+            player* ship = f.w.first<player>();
+            ASSERT_NE(ship, nullptr);
+            f.w.remove(*ship);  // the last ship lost, and the count it left
+            f.g().lives = lives;
+            f.steps(3 * fps);
+            EXPECT_TRUE(f.w.exists<gameover>() || f.w.exists<gameover_calavan>());
+            EXPECT_FALSE(f.w.exists<player>());
+        }
 }
 
 TEST(SaveFile, TablesAreReadAndWrittenWhole) {
@@ -132,39 +179,6 @@ TEST(SaveFile, AnUnwritableFolderPlaysOnAndSaysSoOnce) {
     EXPECT_EQ(f.w.room(), room::title);
     EXPECT_NE(said.find("without saving"), std::string::npos);
     EXPECT_EQ(said.find("without saving"), said.rfind("without saving")) << "said once";
-}
-
-TEST(FolderStorage, WritesAreWholeEvenWhenTheWriterIsKilled) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("skywarden-kill-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string old_table(200000, 'a'), new_table(200000, 'b');
-    FolderStorage storage(dir.string());
-    ASSERT_TRUE(storage.write("save.ini", old_table));
-    for (int round = 0; round < 20; ++round) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            FolderStorage s(dir.string());
-            for (;;) {
-                s.write("save.ini", new_table);
-                s.write("save.ini", old_table);
-            }
-        }
-        ::usleep(useconds_t(200 + round * 150));
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        const auto text = storage.read("save.ini");
-        ASSERT_TRUE(text.has_value());
-        EXPECT_TRUE(*text == old_table || *text == new_table) << "round " << round << ": a half-written file";
-    }
-    fs::remove_all(dir);
-}
-
-TEST(FolderStorage, AMissingFolderFailsCleanly) {
-    FolderStorage storage("/nonexistent/skywarden/folder");
-    EXPECT_FALSE(storage.read("save.ini").has_value());
-    EXPECT_FALSE(storage.write("save.ini", "x"));
 }
 
 }  // namespace

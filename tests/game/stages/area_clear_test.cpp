@@ -187,7 +187,7 @@ TEST(AreaClear, ProgressIsRaisedOnlyAndSavedOnceAtTheClear) {
         const char* room;
         int before, after;
     } const cases[] = {
-        {"rm_stage04", 6, 6},  // behind the best reached: kept, written again
+        {"rm_stage04", 6, 6},  // behind the best reached: kept, and written to the file that lacked it
         {"rm_stage03", 2, 3},
         {"rm_stage01", 0, 1},
     };
