@@ -1,23 +1,478 @@
-// skywarden-sim: the headless game, for tests, bots, benchmarks and looking at frames.
-#include <iostream>
-#include <string>
-#include <vector>
+#include "app/sim.hpp"
 
-#include "platform/headless/sim.hpp"
-#include "version.hpp"
-#include "platform/sdl/screenshot.hpp"
+#include <unistd.h>
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && args[0] == "--version") {
-        std::cout << "skywarden-sim " << sw::game_version << "\n";
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "art/art.hpp"
+#include "engine/assets.hpp"
+#include "engine/storage.hpp"
+#include "engine/write_behind.hpp"
+#include "game/frame/game_state.hpp"
+#include "game/game.hpp"
+#include "platform/headless/json.hpp"
+#include "platform/headless/script.hpp"
+#include "sound/mixer.hpp"
+#include "sound/render.hpp"
+
+namespace sw::app {
+
+using headless::InputScript;
+using headless::Json;
+
+std::string sim_usage() {
+    return R"(usage: skywarden-sim [options]
+Runs SKY WARDEN headless and prints one JSON object per line for each dumped frame.
+
+  --room NAME            start in room NAME (e.g. rm_stage01) as a new arcade run, instead of rm_boost
+  --set FIELD=VALUE      override a GameState field before the room starts (repeatable)
+  --frames N             frames to run (default 600)
+  --seed S               random seed (default 1)
+  --save-dir DIR         folder holding save.ini (default: a fresh temporary folder)
+  --input FILE           scripted input: lines "FRAME COMMAND ARGS", '#' comments
+                           down KEY | up KEY | tap KEY | hold KEY N | stick X Y (-1..1)
+                           pointer DEV X Y (window pixels, -65536..65536)
+                           pointer_down DEV left|right | pointer_up DEV left|right
+  --dump-at N[,N...]     dump these frames (1 is the first stepped frame)
+  --dump-every K         dump every K-th frame
+  --dump-fields K.F,...  add field F of kind K to the entities' dumps
+  --spawn KIND:X:Y       create an entity of KIND at (X, Y) before the first frame (repeatable)
+  --screenshot N:FILE    write frame N as a PNG (repeatable)
+  --export-art DIR       write every sprite sheet and font as PNG, then exit
+  --render-audio NAME:SECONDS:FILE.wav   render one effect or track for 0 < SECONDS <= 3600
+                         (repeatable), then exit
+  --export-audio DIR     render every effect and track as WAV, then exit
+  --help                 this text
+  --version              the version, then exit
+)";
+}
+
+namespace {
+
+bool parse_u64(const std::string& s, uint64_t& out) {
+    if (s.empty() || s[0] == '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+    if (errno != 0 || !end || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool parse_double(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+std::vector<std::string> split(const std::string& s, char sep) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : s) {
+        if (c == sep) {
+            parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    parts.push_back(cur);
+    return parts;
+}
+
+}  // namespace
+
+bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto next = [&](std::string& v) {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--room") {
+            if (!next(v) || v.empty()) return fail("--room needs a room name");
+            o.room = v;
+        } else if (a == "--set") {
+            if (!next(v)) return fail("--set needs FIELD=VALUE");
+            const size_t eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) return fail("--set needs FIELD=VALUE, got '" + v + "'");
+            o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a == "--frames") {
+            if (!next(v) || !parse_u64(v, o.frames)) return fail("--frames needs a whole number of frames");
+        } else if (a == "--seed") {
+            if (!next(v) || !parse_u64(v, o.seed)) return fail("--seed needs a whole number");
+        } else if (a == "--save-dir") {
+            if (!next(v) || v.empty()) return fail("--save-dir needs a folder");
+            o.save_dir = v;
+        } else if (a == "--input") {
+            if (!next(v) || v.empty()) return fail("--input needs a file");
+            o.input_file = v;
+        } else if (a == "--dump-at") {
+            if (!next(v)) return fail("--dump-at needs N[,N...]");
+            for (const std::string& n : split(v, ',')) {
+                uint64_t f = 0;
+                if (!parse_u64(n, f) || f == 0) return fail("--dump-at takes frame numbers from 1, got '" + n + "'");
+                o.dump_at.insert(f);
+            }
+        } else if (a == "--dump-every") {
+            if (!next(v) || !parse_u64(v, o.dump_every) || o.dump_every == 0)
+                return fail("--dump-every needs a whole number from 1");
+        } else if (a == "--dump-fields") {
+            if (!next(v)) return fail("--dump-fields needs KIND.FIELD[,KIND.FIELD...]");
+            for (const std::string& kf : split(v, ',')) {
+                const size_t dot = kf.find('.');
+                if (dot == std::string::npos || dot == 0 || dot + 1 == kf.size())
+                    return fail("--dump-fields takes KIND.FIELD, got '" + kf + "'");
+                o.dump_fields.emplace_back(kf.substr(0, dot), kf.substr(dot + 1));
+            }
+        } else if (a == "--spawn") {
+            if (!next(v)) return fail("--spawn needs KIND:X:Y");
+            const auto p = split(v, ':');
+            SimOptions::Spawn s;
+            if (p.size() != 3 || p[0].empty() || !parse_double(p[1], s.x) || !parse_double(p[2], s.y))
+                return fail("--spawn takes KIND:X:Y, got '" + v + "'");
+            s.kind = p[0];
+            o.spawns.push_back(s);
+        } else if (a == "--screenshot") {
+            if (!next(v)) return fail("--screenshot needs N:FILE.png");
+            const size_t colon = v.find(':');
+            uint64_t f = 0;
+            if (colon == std::string::npos || !parse_u64(v.substr(0, colon), f) || f == 0 || colon + 1 == v.size())
+                return fail("--screenshot takes N:FILE.png with N from 1, got '" + v + "'");
+            o.screenshots.emplace_back(f, v.substr(colon + 1));
+        } else if (a == "--export-art") {
+            if (!next(v) || v.empty()) return fail("--export-art needs a folder");
+            o.export_art_dir = v;
+        } else if (a == "--render-audio") {
+            if (!next(v)) return fail("--render-audio needs NAME:SECONDS:FILE.wav");
+            const size_t c1 = v.find(':');
+            const size_t c2 = c1 == std::string::npos ? c1 : v.find(':', c1 + 1);
+            SimOptions::AudioRender r;
+            if (c2 == std::string::npos || c1 == 0 || !parse_double(v.substr(c1 + 1, c2 - c1 - 1), r.seconds) ||
+                r.seconds <= 0 || r.seconds > 3600 || c2 + 1 == v.size())
+                return fail("--render-audio takes NAME:SECONDS:FILE.wav with SECONDS above 0 and at most 3600, got '" +
+                            v + "'");
+            r.name = v.substr(0, c1);
+            r.file = v.substr(c2 + 1);
+            o.render_audio.push_back(r);
+        } else if (a == "--export-audio") {
+            if (!next(v) || v.empty()) return fail("--export-audio needs a folder");
+            o.export_audio_dir = v;
+        } else {
+            return fail("unknown argument '" + a + "' (see --help)");
+        }
+    }
+    return true;
+}
+
+namespace {
+
+void put_field(Json& j, const Field& f) {
+    std::visit(
+        [&](auto* p) {
+            using T = std::remove_pointer_t<decltype(p)>;
+            if constexpr (std::is_same_v<T, SoundHandle>) {
+                j.value(p->id);
+            } else if constexpr (std::is_same_v<T, uint32_t>) {
+                if (f.is_color) {
+                    char buf[16];
+                    std::snprintf(buf, sizeof buf, "#%06X", unsigned(*p & 0xFFFFFF));
+                    j.value(std::string_view(buf));
+                } else {
+                    j.value(*p);
+                }
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                j.value(std::string_view(*p));
+            } else {
+                j.value(*p);
+            }
+        },
+        f.ptr);
+}
+
+std::string hex_color(Color c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%06X", unsigned(c & 0xFFFFFF));
+    return buf;
+}
+
+// A room-wide rule: the temporary save folder goes when the run ends.
+struct TempDir {
+    std::string path;
+    ~TempDir() {
+        if (!path.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    }
+};
+
+bool set_field(game::GameState& g, const std::string& name, const std::string& value, std::string* error) {
+    FieldList fields;
+    g.fields(fields);
+    const Field* f = fields.find(name);
+    if (!f) {
+        *error = "--set: GameState has no field '" + name + "'";
+        return false;
+    }
+    double v = 0;
+    if (!parse_double(value, v)) {
+        *error = "--set " + name + ": '" + value + "' is not a number";
+        return false;
+    }
+    bool ok = true;
+    std::visit(
+        [&](auto* p) {
+            using T = std::remove_pointer_t<decltype(p)>;
+            if constexpr (std::is_same_v<T, int>) {
+                if (v != std::floor(v) || std::abs(v) > 2e9) ok = false;
+                else *p = int(v);
+            } else if constexpr (std::is_same_v<T, double>) {
+                *p = v;
+            } else {
+                ok = false;
+            }
+        },
+        f->ptr);
+    if (!ok) *error = "--set " + name + ": '" + value + "' does not fit the field";
+    return ok;
+}
+
+}  // namespace
+
+std::string dump_frame(uint64_t frame, World& w, const DrawList& list,
+                       const std::vector<std::pair<std::string, std::string>>& extra_fields) {
+    Json j;
+    j.begin_object();
+    j.key("frame").value(frame);
+    j.key("room").value(std::string_view(w.room_info().name));
+    j.key("state").begin_object();
+    {
+        FieldList fields;
+        game::gs(w).fields(fields);
+        for (const Field& f : fields.fields()) {
+            j.key(f.name);
+            put_field(j, f);
+        }
+    }
+    j.end_object();
+    j.key("entities").begin_array();
+    w.each_entity([&](const Entity& ce) {
+        Entity& e = const_cast<Entity&>(ce);
+        const std::string_view kind = w.kind_name(e);
+        j.begin_object();
+        j.key("id").value(e.id());
+        j.key("kind").value(kind);
+        j.key("x").value(e.x);
+        j.key("y").value(e.y);
+        j.key("depth").value(e.depth);
+        j.key("visible").value(e.visible);
+        j.key("status").value(e.status);
+        j.key("step").value(e.step);
+        FieldList fields;
+        e.fields(fields);
+        for (const char* name : {"damage", "hp"})
+            if (const Field* f = fields.find(name)) {
+                j.key(name);
+                put_field(j, *f);
+            }
+        for (const auto& [k, fname] : extra_fields) {
+            if (k != kind) continue;
+            if (const Field* f = fields.find(fname)) {
+                j.key(f->name);
+                put_field(j, *f);
+            } else if (fname == "subImage") {
+                j.key("subImage").value(e.subImage);
+            } else if (fname == "rot") {
+                j.key("rot").value(e.rot);
+            } else if (fname == "speed") {
+                j.key("speed").value(e.speed());
+            } else if (fname == "direction") {
+                j.key("direction").value(e.direction());
+            } else if (fname == "color") {
+                j.key("color").value(std::string_view(hex_color(e.color)));
+            }
+        }
+        j.end_object();
+    });
+    j.end_array();
+    j.key("sound").begin_object();
+    {
+        const game::GameState& g = game::gs(w);
+        const std::pair<const char*, SoundHandle> channels[] = {
+            {"sound", g.sound}, {"sound_alert", g.sound_alert}, {"sound_hit", g.sound_hit}, {"sound_bom", g.sound_bom}};
+        for (const auto& [name, h] : channels) {
+            j.key(name).begin_object();
+            j.key("asset").value(std::string_view(w.audio().asset(h)));
+            j.key("state").value(to_string(w.audio().state(h)));
+            j.key("gain").value(double(w.audio().gain(h)));
+            j.end_object();
+        }
+    }
+    j.end_object();
+    j.key("texts").begin_array();
+    for (const DrawCommand& c : list) {
+        const auto* t = std::get_if<DrawText>(&c.what);
+        if (!t) continue;
+        const double ox = c.screen ? w.scene.view_x : 0, oy = c.screen ? w.scene.view_y : 0;
+        j.begin_object();
+        j.key("text").value(std::string_view(t->text));
+        j.key("x").value(double(t->x) + ox);
+        j.key("y").value(double(t->y) + oy);
+        j.key("color").value(std::string_view(hex_color(t->color)));
+        j.key("align").value(int(t->align));
+        j.end_object();
+    }
+    j.end_array();
+    j.end_object();
+    return j.str();
+}
+
+int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const FrameHook& hook) {
+    if (opt.help) {
+        out << sim_usage();
         return 0;
     }
-    sw::headless::SimOptions opt;
+    // Asset tools: write the files and stop.
+    if (!opt.export_art_dir.empty() || !opt.render_audio.empty() || !opt.export_audio_dir.empty()) {
+        std::string error;
+        if (!opt.export_art_dir.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(opt.export_art_dir, ec);
+            if (!art::export_art(art::build_art(), opt.export_art_dir, &error)) {
+                err << "skywarden-sim: --export-art: " << error << "\n";
+                return 1;
+            }
+        }
+        for (const auto& r : opt.render_audio) {
+            if (!sound::render_wav(r.name, r.seconds, r.file, &error)) {
+                err << "skywarden-sim: --render-audio: " << error << "\n";
+                return error.find("unknown") != std::string::npos ? 2 : 1;
+            }
+        }
+        if (!opt.export_audio_dir.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(opt.export_audio_dir, ec);
+            if (!sound::export_all(opt.export_audio_dir, &error)) {
+                err << "skywarden-sim: --export-audio: " << error << "\n";
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+    InputScript script;
+    if (!opt.input_file.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(opt.input_file, ec)) {
+            err << "skywarden-sim: the input file '" << opt.input_file << "' is a folder\n";
+            return 2;
+        }
+        std::ifstream in(opt.input_file);
+        if (!in) {
+            err << "skywarden-sim: cannot read input file '" << opt.input_file << "'\n";
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!script.parse(text.str(), &error)) {
+            err << "skywarden-sim: " << opt.input_file << ": " << error << "\n";
+            return 2;
+        }
+    }
+
+    TempDir temp;
+    std::string save_dir = opt.save_dir;
+    if (save_dir.empty()) {
+        char pattern[] = "/tmp/skywarden-sim-XXXXXX";
+        if (!::mkdtemp(pattern)) {
+            err << "skywarden-sim: cannot make a temporary save folder\n";
+            return 1;
+        }
+        save_dir = temp.path = pattern;
+    }
+
+    const ArtSet art = art::build_art();
+    const SpriteTable sprites(art);
+    sound::Mixer mixer;
+    FolderStorage folder(save_dir);
+    // As in the game: save.ini is written off the frame, and the run's end waits for the writes.
+    // Failures are told after the run, on this thread: `err` is not the worker's to write.
+    std::mutex failures_mutex;
+    std::vector<std::string> failures;
+    WriteBehind storage(folder, [&](const std::string& name, const std::string& why) {
+        std::lock_guard lock(failures_mutex);
+        failures.push_back("skywarden-sim: cannot write " + name + " (" + why + ")");
+    });
+    const auto tell_failures = [&] {
+        storage.flush();
+        std::lock_guard lock(failures_mutex);
+        if (!failures.empty()) err << failures.front() << "; playing on without saving\n";
+    };
+    std::unique_ptr<World> world = game::make_world(sprites, mixer, storage, opt.seed);
+    World& w = *world;
+
     std::string error;
-    if (!sw::headless::parse_sim_args(args, opt, &error)) {
-        std::cerr << "skywarden-sim: " << error << "\n";
+    auto apply_sets = [&](World& wd) {
+        for (const auto& [k, v] : opt.sets)
+            if (error.empty() && !set_field(game::gs(wd), k, v, &error)) return;
+    };
+    if (opt.room.empty()) {
+        game::start_boot(w);
+        apply_sets(w);
+    } else if (!game::start_in_room(w, opt.room, &error, apply_sets)) {
+        err << "skywarden-sim: --room: " << error << "\n";
         return 2;
     }
-    return sw::headless::run_sim(opt, std::cout, std::cerr, sw::sdl::screenshot_hook(opt.screenshots));
+    if (!error.empty()) {
+        err << "skywarden-sim: " << error << "\n";
+        return 2;
+    }
+    for (const auto& s : opt.spawns) {
+        const KindId k = w.kinds().find(s.kind);
+        if (k == 0) {
+            err << "skywarden-sim: --spawn: no kind named '" << s.kind << "'\n";
+            return 2;
+        }
+        w.create(k, s.x, s.y);
+    }
+
+    std::vector<float> audio(800 * 2);
+    DrawList list;
+    for (uint64_t f = 1; f <= opt.frames; ++f) {
+        const game::GameState& g = game::gs(w);
+        script.apply(f, w.input, g.window_width, g.window_height);
+        w.step();
+        mixer.mix(audio.data(), 800);
+        list.clear();
+        w.draw(list);
+        if (hook && !hook(f, w, list, &error)) {
+            err << "skywarden-sim: " << error << "\n";
+            return 1;
+        }
+        if (opt.dump_at.count(f) || (opt.dump_every && f % opt.dump_every == 0))
+            out << dump_frame(f, w, list, opt.dump_fields) << "\n";
+    }
+    out.flush();
+    tell_failures();
+    return 0;
 }
+
+}  // namespace sw::app

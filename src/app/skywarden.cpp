@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/sdl/app.hpp"
+#include "app/window_game.hpp"
 #include "version.hpp"
 
 int main(int argc, char** argv) {
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     }
     int code = 0;
     {
-        sw::sdl::WindowGame game;
+        sw::app::WindowGame game;
         std::string error;
         if (!game.open(&error)) {
             std::cerr << "skywarden: " << error << "\n";

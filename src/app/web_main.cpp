@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "engine/storage.hpp"
-#include "platform/sdl/app.hpp"
+#include "app/window_game.hpp"
 
 namespace {
 
@@ -102,7 +102,7 @@ private:
 
 struct Page {
     BrowserStorage storage;
-    std::unique_ptr<sw::sdl::WindowGame> game;
+    std::unique_ptr<sw::app::WindowGame> game;
     bool gesture = false;  // the player has pressed, clicked or touched something
     bool sound_asked = false;
 };
@@ -116,11 +116,11 @@ int watch_gesture(void* page, SDL_Event* e) {
 }
 
 void start(Page& page) {
-    sw::sdl::WindowOptions options;
+    sw::app::WindowOptions options;
     options.storage = &page.storage;
     options.audio = false;
     options.page_sized = true;
-    page.game = std::make_unique<sw::sdl::WindowGame>(options);
+    page.game = std::make_unique<sw::app::WindowGame>(options);
     std::string error;
     if (!page.game->open(&error)) {
         show_failure(error.c_str());

@@ -190,6 +190,14 @@ Image core03_body(int frame) {
     return img;
 }
 
+// The bonus-area entrance riding on core03: its touch area, 12 pixels around the fortress
+// centre. The entrance is never drawn in play; the picture shows the touch area in the export.
+Image secret_mark() {
+    Image img(25, 25);
+    ring(img, 12, 12, 10, 12, pal::op(0x40E0FF));
+    return img;
+}
+
 }  // namespace
 
 void add_core_art(ArtSet& set) {
@@ -207,6 +215,7 @@ void add_core_art(ArtSet& set) {
     set.sprites.push_back(make_sprite("spr_core03", {core03_body(0), core03_body(1), core03_body(2)},
                                       CollisionShape::circle(0, 0, 26)));
     set.sprites.push_back(make_sprite("spr_laser_h2", {laser_charge_small()}, CollisionShape::none()));
+    set.sprites.push_back(make_sprite("spr_core03_secret", {secret_mark()}, CollisionShape::circle(0, 0, 12)));
 }
 
 }  // namespace sw::art

@@ -41,6 +41,8 @@ public:
     virtual float gain(SoundHandle h) const = 0;
     // The asset a handle was started with ("" for the empty handle).
     virtual std::string asset(SoundHandle h) const = 0;
+    // Whether it has an effect or track of that name. A device that cannot tell says yes.
+    virtual bool knows(std::string_view) const { return true; }
 };
 
 // Plays nothing; every handle it gives is empty. For tests that don't listen.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <stdexcept>
 
@@ -16,6 +17,41 @@ World::World(const KindRegistry& kinds, std::vector<RoomInfo> rooms, const Sprit
     by_kind_.resize(kinds_.size());
     by_group_.resize(group_count);
     scene.view_y = float(view_top());
+}
+
+int World::sprite(std::string_view name) const {
+    const int id = sprites_.find(name);
+    if (id < 0) report_unknown("picture", name);
+    return id;
+}
+
+int World::font(std::string_view name) const {
+    const int id = sprites_.find_font(name);
+    if (id < 0) report_unknown("font", name);
+    return id;
+}
+
+KindId World::kind_named(std::string_view name) const {
+    const KindId k = kinds_.find(name);
+    if (k == 0) report_unknown("kind", name);
+    return k;
+}
+
+bool World::sound_named(std::string_view name) const {
+    const bool known = audio_.knows(name);
+    if (!known) report_unknown("sound", name);
+    return known;
+}
+
+void World::report_unknown(std::string_view what, std::string_view name) const {
+    std::string key = std::string(what) + " " + std::string(name);
+    if (reported_names_.count(key)) return;
+    reported_names_.insert(key);
+    const std::string line = "skywarden: no " + std::string(what) + " named '" + std::string(name) + "'";
+    if (name_report_)
+        name_report_(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 World::~World() {

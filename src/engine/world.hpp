@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,9 +50,22 @@ public:
     AudioOut& audio() const { return audio_; }
     // Frames stepped so far (1 during the first step).
     uint64_t frame() const { return frame_; }
-    // A sprite's id by name (-1 when there is none).
-    int sprite(std::string_view name) const { return sprites_.find(name); }
-    int font(std::string_view name) const { return sprites_.find_font(name); }
+    // A sprite's id by name; -1 when there is none, which is reported (see below).
+    int sprite(std::string_view name) const;
+    int font(std::string_view name) const;
+    // A kind by name; 0 when there is none, which is reported.
+    KindId kind_named(std::string_view name) const;
+    // Whether the audio device has an effect or track of that name; one it lacks is reported.
+    bool sound_named(std::string_view name) const;
+
+    // --- Names nothing answers to -------------------------------------------------------------
+    // The game finds kinds, pictures and sounds by name. A name nothing answers to is reported
+    // once per world, as "skywarden: no picture named 'spr_x'", on standard error or to the sink
+    // a test sets; it is never skipped without a word.
+    using NameReport = std::function<void(const std::string& line)>;
+    void set_name_report(NameReport sink) { name_report_ = std::move(sink); }
+    // `what` is "kind", "picture", "font" or "sound".
+    void report_unknown(std::string_view what, std::string_view name) const;
 
     // --- Creation and removal ----------------------------------------------------------------
     // The create event runs at once; the caller's settings then override the kind's defaults
@@ -148,6 +163,14 @@ public:
     // --- Collisions --------------------------------------------------------------------------
     // Registered pairs run in registration order each frame, after motion.
     void on_collision(Selector self, Selector other, CollisionHandler handler);
+    // The same, with each side as the type its selector promises: a kind's own class, or the
+    // base class every member of a group derives from (a promise the game keeps and tests).
+    template <class Self, class Other, class F>
+    void on_collision(Selector self, Selector other, F handler) {
+        on_collision(self, other, [handler](World& w, Entity& a, Entity& b) {
+            handler(w, static_cast<Self&>(a), static_cast<Other&>(b));
+        });
+    }
     bool overlaps(const Entity& a, const Entity& b) const;
     bool contains_point(const Entity& e, double px, double py) const;
     // Whether the pointer at (px, py) is on the entity's picture: its collision shape, or the
@@ -199,6 +222,8 @@ private:
     AudioOut& audio_;
     std::shared_ptr<void> state_;
     RoomSetup room_setup_;
+    NameReport name_report_;
+    mutable std::set<std::string, std::less<>> reported_names_;
 
     std::vector<std::unique_ptr<Entity>> all_;
     std::vector<std::vector<Entity*>> by_kind_;

@@ -1,12 +1,12 @@
 #include "game/game.hpp"
 
-#include "game/frame/boot.hpp"
+#include "game/boot.hpp"
 #include "game/frame/game_state.hpp"
-#include "game/frame/rooms.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/frontend/title.hpp"
 #include "game/hud/displays.hpp"
 #include "game/kinds.hpp"
+#include "game/rooms.hpp"
 
 namespace sw::game {
 

@@ -1,10 +1,16 @@
 #include "game/kinds.hpp"
 
+#include "game/boot.hpp"
+#include "game/play_manager.hpp"
+
 namespace sw::game {
 
 const KindRegistry& kinds() {
     static const KindRegistry registry = [] {
         KindRegistry r;
+        // The top's own kinds come first: the boot, then the play manager.
+        r.add<boost>("boost");
+        r.add<gameMgr>("gameMgr");
         register_frame_kinds(r);
         register_player_kinds(r);
         register_lockon_kinds(r);

@@ -68,6 +68,12 @@ void Mixer::release(Voice& v) {
     v = Voice{};
 }
 
+bool Mixer::knows(std::string_view asset) const {
+    for (const Entry& e : entries_)
+        if (e.name == asset) return true;
+    return false;
+}
+
 SoundHandle Mixer::play(std::string_view asset, int priority, bool loop) {
     int idx = -1;
     for (size_t i = 0; i < entries_.size(); ++i)

@@ -47,6 +47,7 @@ public:
     SoundState state(SoundHandle h) const override;
     float gain(SoundHandle h) const override;
     std::string asset(SoundHandle h) const override;
+    bool knows(std::string_view asset) const override;
 
     int voices_in_use() const;
 

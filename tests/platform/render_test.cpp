@@ -2,13 +2,9 @@
 // pictures make every expectation checkable by eye; the real art set checks the atlas.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "art/art.hpp"
-#include "platform/headless/sim.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "platform/sdl/screenshot.hpp"
 
@@ -375,32 +371,6 @@ TEST(RealArt, EveryFrameAndGlyphComesBackFromTheAtlas) {
             ++checked;
         }
     EXPECT_GT(checked, 0);
-}
-
-TEST(ScreenshotHook, WritesTheAskedFramesAsPngs) {
-    const std::string dir = testing::TempDir() + "/skywarden-shots";
-    std::filesystem::create_directories(dir);
-    headless::SimOptions opt;
-    opt.frames = 3;
-    opt.screenshots = {{2, dir + "/two.png"}};
-    std::ostringstream out, err;
-    ASSERT_EQ(headless::run_sim(opt, out, err, screenshot_hook(opt.screenshots)), 0) << err.str();
-    std::ifstream png(dir + "/two.png", std::ios::binary);
-    ASSERT_TRUE(png);
-    std::string head(24, '\0');
-    png.read(head.data(), 24);
-    EXPECT_EQ(head.substr(1, 3), "PNG");
-    auto be32 = [&](size_t at) {
-        return (uint32_t(uint8_t(head[at])) << 24) | (uint32_t(uint8_t(head[at + 1])) << 16) |
-               (uint32_t(uint8_t(head[at + 2])) << 8) | uint32_t(uint8_t(head[at + 3]));
-    };
-    EXPECT_EQ(be32(16), 240u);
-    EXPECT_EQ(be32(20), 400u);
-    EXPECT_FALSE(std::filesystem::exists(dir + "/three.png"));
-
-    opt.screenshots = {{1, dir + "/no/such/folder/x.png"}};
-    EXPECT_EQ(headless::run_sim(opt, out, err, screenshot_hook(opt.screenshots)), 1);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -28,6 +28,15 @@ struct GameFixture {
     void steps(int n) {
         for (int i = 0; i < n; ++i) w.step();
     }
+    // One frame on the input set up so far: presses and releases count for that frame only,
+    // holds stay.
+    void frame() {
+        w.step();
+        w.input.new_frame();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
     // Into a room as a new arcade run.
     void enter(const std::string& room) {
         std::string error;

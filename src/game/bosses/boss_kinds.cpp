@@ -1,14 +1,14 @@
+#include "game/bosses/boss_base.hpp"
 #include "game/bosses/core_bosses.hpp"
 #include "game/bosses/framework.hpp"
 #include "game/bosses/midbosses.hpp"
-#include "game/kinds.hpp"
+#include "game/frame/wiring.hpp"
 
 namespace sw::game {
 
 void register_boss_kinds(KindRegistry& r) {
+    r.add<boss>("boss", group_enemy | group_boss);
     r.add<warning>("warning");
-    r.add<hp1>("hp1");
-    r.add<hp2>("hp2");
     r.add<stageend>("stageend");
     register_midboss_kinds(r);
 

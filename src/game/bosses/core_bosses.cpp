@@ -4,23 +4,24 @@
 
 #include "engine/path.hpp"
 
+#include "game/bosses/boss_base.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
+#include "game/enemies/ground.hpp"
+#include "game/frame/backdrop.hpp"
 #include "game/frame/companions.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
+#include "game/frame/room_ids.hpp"
+#include "game/frame/save_file.hpp"
 #include "game/frame/sound_channels.hpp"
-#include "game/player/lockon.hpp"
-#include "game/enemies/boss_base.hpp"
+#include "game/hud/health_bars.hpp"
 #include "game/hud/items.hpp"
 #include "game/hud/messages.hpp"
-#include "game/enemies/ground.hpp"
-#include "game/frame/rooms.hpp"
-#include "game/frame/save_file.hpp"
 #include "game/hud/scoring.hpp"
+#include "game/player/lockon.hpp"
 #include "game/player/ship.hpp"
 #include "game/stages/area_clear.hpp"
-#include "game/frame/backdrop.hpp"
 
 namespace sw::game {
 
@@ -58,6 +59,27 @@ constexpr double formation[5][2] = {{0, 0}, {-36, 0}, {36, 0}, {-36, -24}, {36, 
 
 constexpr Color red = 0xFF0000;
 
+// core02's timelines, in frames of step_move. At the upper station: two beam volleys with the
+// beam's glow on the hatch just before each, missiles between them, the spiral on NORMAL and
+// HARD while it halts, then the move to the lower station. At the lower station: two missile
+// volleys, then the move back up.
+constexpr Window core02_glow_first{1, 19}, core02_glow_second{401, 419};
+constexpr Window core02_beam_first{11, 99}, core02_beam_second{411, 499};
+constexpr Window core02_missiles{111, 170}, core02_spiral{301, 349};
+constexpr int core02_upper_leaves = 700;
+constexpr Window core02_lower_missiles_first{11, 70}, core02_lower_missiles_second{211, 270};
+constexpr int core02_lower_leaves = 400;
+// Its rage, once at 40 %: a right-turning spiral, then a left-turning one.
+constexpr Window core02_rage_spiral_right{61, 119}, core02_rage_spiral_left{161, 219};
+
+// core01's beam (with its glow first) and its spiral on NORMAL and HARD; revived, the red
+// spiral.
+constexpr Window core01_glow{1, 19}, core01_beam{11, 49}, core01_spiral{61, 89};
+constexpr Window core01_red_spiral{61, 119};
+
+// core03's two spirals on NORMAL and HARD, the second turning the other way.
+constexpr Window core03_spiral_first{11, 59}, core03_spiral_second{111, 159};
+
 }  // namespace
 
 // --- core02 --------------------------------------------------------------------------------------
@@ -68,7 +90,7 @@ void core02::on_create(World& w) {
     size_boss({125, 165, 200}, {2, 3, 4}, g.mode);
     depth = depth::boss;
     spname = w.sprite("spr_core02");
-    damage = 8;
+    damage = damage_state::passive;
     status = 0;
     subImage = 2;
     visible = false;
@@ -120,85 +142,66 @@ void core02::upper_attack(World& w) {
     const int s = step_move;
     if (s == 1) {
         subImage = 0;
-        damage = 1;
+        damage = damage_state::active;
         path_start(path_core02_01(), 0.5, PathEnd::restart);
         step_laser = step_bullet = step_missile = 0;
     }
-    if ((s >= 11 && s <= 99) || (s >= 411 && s <= 499)) {
+    if (within(core02_beam_first, s) || within(core02_beam_second, s)) {
         if (fire_due(step_laser, 15)) fire_laser(w);
     }
-    if (s >= 111 && s <= 170) {
+    if (within(core02_missiles, s)) {
         laser_cnt = 0;
         if (fire_due(step_missile, 20)) fire_missiles(w);
     }
-    if (s == 301) path_speed = 0;
-    if (s >= 301 && s <= 349 && gs(w).mode >= 2) {
+    if (s == core02_spiral.first) path_speed = 0;
+    if (within(core02_spiral, s) && gs(w).mode >= 2) {
         if (fire_due(step_bullet, 5)) fire_spiral(w, false, spd, true);
     }
-    if (s == 350) path_speed = 0.5;
-    if (s == 700) {
-        path_end();
-        damage = 8;
-        subImage = 2;
-        s_height = picture;
-        show_shadow(false);
-    }
-    if (s >= 701 && s <= 799) --s_height;
-    if (s == 800) visible = false;
-    if (s == 850) {
-        x = x2;
-        y = y2;
-        s_height = 5;
-    }
-    if (s >= 851) {
-        subImage = 2;
-        damage = 8;
-        s_height = std::min(s_height + 1, picture);
-        if (s >= 861) visible = true;
-    }
-    if (s == 960) {
-        show_shadow(true);
-        status = 5;
-        step_move = 0;
-    }
+    if (s == core02_spiral.last + 1) path_speed = 0.5;
+    // Down to the lower station; its shadow goes as it starts to sink.
+    change_station(s - core02_upper_leaves, x2, y2, 0, 5);
 }
 
 void core02::lower_attack(World& w) {
     const int s = step_move;
     if (s == 1) {
         subImage = 0;
-        damage = 1;
+        damage = damage_state::active;
         path_start(path_core02_02(), 0.5, PathEnd::restart);
         step_missile = 0;
     }
-    if ((s >= 11 && s <= 70) || (s >= 211 && s <= 270)) {
+    if (within(core02_lower_missiles_first, s) || within(core02_lower_missiles_second, s)) {
         if (fire_due(step_missile, 20)) fire_missiles(w);
     }
-    if (s == 400) {
+    // Back up to the upper station; its shadow stays until it is gone.
+    change_station(s - core02_lower_leaves, x1, y1, 100, 4);
+}
+
+void core02::change_station(int t, double to_x, double to_y, int shadow_off, int next_status) {
+    if (t < 0) return;
+    if (t == 0) {
         path_end();
-        damage = 8;
+        damage = damage_state::passive;
         subImage = 2;
         s_height = picture;
     }
-    if (s >= 401 && s <= 499) --s_height;
-    if (s == 500) {
-        visible = false;
-        show_shadow(false);
-    }
-    if (s == 550) {
-        x = x1;
-        y = y1;
+    if (t == shadow_off) show_shadow(false);
+    if (t >= 1 && t <= 99) --s_height;  // sinks into its hatch
+    if (t == 100) visible = false;
+    if (t == 150) {
+        x = to_x;
+        y = to_y;
         s_height = 5;
     }
-    if (s >= 551) {
+    if (t >= 151) {  // rises at the other station
         subImage = 2;
-        damage = 8;
+        damage = damage_state::passive;
         s_height = std::min(s_height + 1, picture);
-        if (s >= 561) visible = true;
+        if (t >= 161) visible = true;
     }
-    if (s == 660) {
+    if (t == 260) {
         show_shadow(true);
-        status = 4;
+        status = next_status;
         step_move = 0;
     }
 }
@@ -207,14 +210,14 @@ void core02::rage_attack(World& w) {
     const int s = step_move;
     if (s == 30) {
         path_start(path_core02_01(), 2, PathEnd::restart);
-        damage = 1;
+        damage = damage_state::active;
     }
     if (s == 60) {
         step_bullet = 0;
         path_speed = 0;
     }
-    if (s >= 61 && s <= 119 && fire_due(step_bullet, 5)) fire_spiral(w, false, spd + 1, false);
-    if (s >= 161 && s <= 219 && fire_due(step_bullet, 5)) fire_spiral(w, true, spd + 1, false);
+    if (within(core02_rage_spiral_right, s) && fire_due(step_bullet, 5)) fire_spiral(w, false, spd + 1, false);
+    if (within(core02_rage_spiral_left, s) && fire_due(step_bullet, 5)) fire_spiral(w, true, spd + 1, false);
     if (s == 250) {
         w.create<shake>(x, y);
         w.create<bullet_m>(x - 20, y - 48).motion_set(90, spd + 1);
@@ -246,7 +249,7 @@ void core02::on_step(World& w) {
     if (status > 0) drive_backdrop(w);
 
     // Out of hit points while it can be hurt: beaten.
-    if (status < 9 && damage == 1 && hp <= 0) {
+    if (status < 9 && damage == damage_state::active && hp <= 0) {
         boss_defeat(w, *this, 0);
         visible = true;
         show_shadow(true);
@@ -259,7 +262,7 @@ void core02::on_step(World& w) {
         path_end();
         status = 6;
         step_move = 0;
-        damage = 0;
+        damage = damage_state::inactive;
         w.create<shake>(x, y);
         w.create<bomMgr>(x, y).ins_id = this;
     }
@@ -279,7 +282,7 @@ void core02::on_step(World& w) {
             break;
         case 2:
             if (approach(x1, y1, 4)) {
-                damage = 8;
+                damage = damage_state::passive;
                 status = 3;
                 step_move = 0;
             }
@@ -294,11 +297,11 @@ void core02::on_step(World& w) {
             if (step_move == 3 * fps) {
                 inshp = &w.create<hp2>(x, y);
                 inshp->ins_id = this;
-                damage = 0;
+                damage = damage_state::inactive;
             }
             if (step_move == 4 * fps) {
                 subImage = 0;
-                damage = 1;
+                damage = damage_state::active;
                 show_shadow(true);
             }
             if (step_move == 5 * fps) {
@@ -343,7 +346,7 @@ void core02::on_step(World& w) {
             break;
     }
 
-    if (damage == 1 && subImage != 2) idle_blink(step_sprite);
+    if (damage == damage_state::active && subImage != 2) idle_blink(step_sprite);
     subImageFlg = int(subImage);
 }
 
@@ -362,7 +365,7 @@ void core02::on_draw(const World& w, DrawList& out) const {
         s.color = color;
     }
     out.push_back({s, false});
-    if (status == 4 && ((step_move >= 1 && step_move <= 19) || (step_move >= 401 && step_move <= 419))) {
+    if (status == 4 && (within(core02_glow_first, step_move) || within(core02_glow_second, step_move))) {
         DrawSprite glow;
         glow.sprite = w.sprite("spr_laser_h");
         glow.x = float(x);
@@ -373,7 +376,7 @@ void core02::on_draw(const World& w, DrawList& out) const {
 }
 
 void core02::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("x1", x1);
     f.add("y1", y1);
     f.add("x2", x2);
@@ -392,7 +395,7 @@ void core02::fields(FieldList& f) {
 void core01Mgr::on_create(World& w) {
     enemy::on_create(w);
     spname = -1;
-    damage = 0;
+    damage = damage_state::inactive;
     hp = hps = 0;
     nextflg = 1;
     depth = depth::boss;
@@ -401,8 +404,8 @@ void core01Mgr::on_create(World& w) {
 
 template <class F>
 void core01Mgr::each_piece(F&& f) {
-    for (Ref<Entity>* r : {&ins0, &ins1, &ins2, &ins3, &ins4})
-        if (auto* p = dynamic_cast<core01_piece*>(r->get())) f(*p);
+    for (Ref<core01_piece>* r : {&ins0, &ins1, &ins2, &ins3, &ins4})
+        if (core01_piece* p = r->get()) f(*p);
 }
 
 void core01Mgr::on_step(World& w) {
@@ -412,7 +415,7 @@ void core01Mgr::on_step(World& w) {
         if (y >= w.room_bottom() - 600) {
             if (nextflg == 1) boss_sound(w);
             target(w, x, y);
-            Ref<Entity>* refs[5] = {&ins0, &ins1, &ins2, &ins3, &ins4};
+            Ref<core01_piece>* refs[5] = {&ins0, &ins1, &ins2, &ins3, &ins4};
             core01_piece* made[5] = {&w.create<core01>(x, y), &w.create<core01_1>(x, y), &w.create<core01_2>(x, y),
                                      &w.create<core01_3>(x, y), &w.create<core01_4>(x, y)};
             for (int i = 0; i < 5; ++i) {
@@ -436,8 +439,8 @@ void core01Mgr::on_step(World& w) {
         step_destroy = 0;
     }
     int i = 0;
-    for (Ref<Entity>* r : {&ins0, &ins1, &ins2, &ins3, &ins4}) {
-        if (Entity* p = r->get()) {
+    for (Ref<core01_piece>* r : {&ins0, &ins1, &ins2, &ins3, &ins4}) {
+        if (core01_piece* p = r->get()) {
             p->x = x + formation[i][0];
             p->y = y + formation[i][1];
         }
@@ -462,7 +465,7 @@ void core01Mgr::on_step(World& w) {
             set_speed(0);
             path_start(path_w1(), 2, PathEnd::restart);
             status = 2;
-            if (auto* core = dynamic_cast<core01*>(ins0.get())) {
+            if (core01_piece* core = ins0.get()) {
                 core->status = 2;
                 core->step_move = 0;
             }
@@ -470,7 +473,7 @@ void core01Mgr::on_step(World& w) {
     }
     if (status == 1 || status == 2) {
         cnt = 0;
-        each_piece([&](core01_piece& p) { cnt += p.damage == 9; });
+        each_piece([&](core01_piece& p) { cnt += p.damage == damage_state::wreck; });
         if (cnt >= 3) {
             path_end();
             status = 3;
@@ -495,7 +498,7 @@ void core01Mgr::on_step(World& w) {
         w.remove_all<lad2whiteMgr>();
         w.remove_all<lad2redMgr>();
         defeat_clear(w);
-        damage = 9;
+        damage = damage_state::wreck;
         status = 9;
         step_destroy = 0;
         return;
@@ -532,13 +535,13 @@ bool core01Mgr::approach_point(World& w) {
 }
 
 void core01Mgr::on_destroy(World& w) {
-    for (Ref<Entity>* r : {&ins0, &ins1, &ins2, &ins3, &ins4})
-        if (Entity* p = r->get()) w.remove(*p);
+    for (Ref<core01_piece>* r : {&ins0, &ins1, &ins2, &ins3, &ins4})
+        if (core01_piece* p = r->get()) w.remove(*p);
     enemy::on_destroy(w);
 }
 
 void core01Mgr::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("cnt", cnt);
     f.add("step_destroy", step_destroy);
 }
@@ -550,7 +553,7 @@ void core01_piece::on_create(World& w) {
     size_boss({15, 20, 25}, {2.1, 3.1, 4.1}, gs(w).mode);
     spname = w.sprite(sprite_name());
     depth = depth::boss;
-    damage = 1;
+    damage = damage_state::active;
     status = 1;
 }
 
@@ -561,7 +564,7 @@ void core01_piece::on_step(World& w) {
         return;
     }
     if (status == 5) {
-        damage = 1;
+        damage = damage_state::active;
         hp = hps;
         status = 6;
         step_move = 0;
@@ -584,7 +587,7 @@ void core01_piece::on_draw(const World&, DrawList& out) const {
     out.push_back({s, false});
 }
 
-void core01_piece::fields(FieldList& f) { boss_entity::fields(f); }
+void core01_piece::fields(FieldList& f) { boss::fields(f); }
 
 void core01_3::second_phase(World& w) {
     if (++step_move < 200) return;
@@ -602,16 +605,16 @@ void core01::on_step(World& w) {
         return;
     }
     // A dead core keeps frame 1 even while the manager drives its phase on.
-    if (status != 9 && damage != 9) idle_blink(step_sprite);
+    if (status != 9 && damage != damage_state::wreck) idle_blink(step_sprite);
     if (status == 9) {
         subImage = 1;
-        damage = 9;
+        damage = damage_state::wreck;
         color = colors::dark_grey;
     }
     if (status == 2) {
         ++step_move;
         if (step_move == 1) step_laser = step_bullet = 0;
-        if (step_move >= 11 && step_move <= 49 && fire_due(step_laser, 15)) {
+        if (within(core01_beam, step_move) && fire_due(step_laser, 15)) {
             if (laser_cnt == 0) play_sound(w, "snd_laser", 10);
             ++laser_cnt;
             w.create<bullet_l2>(x, y + 48).motion_set(270, spd);
@@ -620,7 +623,7 @@ void core01::on_step(World& w) {
             laser_cnt = 0;
             if (m) m->path_speed = 0;
         }
-        if (step_move >= 61 && step_move <= 89 && gs(w).mode >= 2 && fire_due(step_bullet, 5)) {
+        if (within(core01_spiral, step_move) && gs(w).mode >= 2 && fire_due(step_bullet, 5)) {
             turn_spiral();
             for (double d : {dir1, dir2}) {
                 bullet4& b = w.create<bullet4>(x, y);
@@ -632,11 +635,11 @@ void core01::on_step(World& w) {
         if (step_move == 110) step_move = 0;
     }
     if (status == 3 || status == 4) {
-        damage = 0;
+        damage = damage_state::inactive;
         color = colors::dark_grey;
     }
     if (status == 5) {
-        damage = 1;
+        damage = damage_state::active;
         hp = hps;
         status = 6;
         step_move = 0;
@@ -645,7 +648,7 @@ void core01::on_step(World& w) {
         color = red;
         ++step_move;
         if (step_move == 60 && m) m->path_speed = 0;
-        if (step_move >= 61 && step_move <= 119 && fire_due(step_bullet, 5)) {
+        if (within(core01_red_spiral, step_move) && fire_due(step_bullet, 5)) {
             turn_spiral();
             for (double d : {dir1, dir2}) w.create<bullet4>(x, y).motion_set(d, spd + 1);
         }
@@ -657,7 +660,7 @@ void core01::on_step(World& w) {
 
 void core01::on_draw(const World& w, DrawList& out) const {
     core01_piece::on_draw(w, out);
-    if (status == 2 && step_move >= 1 && step_move <= 19) {
+    if (status == 2 && within(core01_glow, step_move)) {
         DrawSprite glow;
         glow.sprite = w.sprite("spr_laser_h2");
         glow.x = float(x);
@@ -691,7 +694,7 @@ void core03::on_create(World& w) {
     size_boss({30, 35, 40}, {2, 3, 4}, gs(w).mode);
     spname = w.sprite("spr_core03");
     depth = depth::ground_unit - 10;
-    damage = 8;
+    damage = damage_state::passive;
     nextflg = 1;
     set_vspeed(gs(w).scroll_speed);
     make_shadow<shadow2>(w, *this, spname);
@@ -700,7 +703,7 @@ void core03::on_create(World& w) {
 void core03::on_step(World& w) {
     GameState& g = gs(w);
     ++step_move;
-    if (damage == 2 && hp <= 0 && status < 9) {
+    if (damage == damage_state::armoured && hp <= 0 && status < 9) {
         defeat(w);
         return;
     }
@@ -720,7 +723,7 @@ void core03::on_step(World& w) {
     } else if (status == 3) {
         set_speed(0);
         step_move = 0;
-        damage = 2;
+        damage = damage_state::armoured;
         g.scroll_speed = 0;
         inshp = &w.create<hp2>(x, y);
         inshp->ins_id = this;
@@ -729,8 +732,9 @@ void core03::on_step(World& w) {
         set_vspeed(g.scroll_speed);
         const int s = step_move;
         if (s == 1) step_bullet = 0;
-        if (g.mode >= 2 && ((s >= 11 && s <= 59) || (s >= 111 && s <= 159)) && fire_due(step_bullet, 5)) {
-            turn_spiral(s >= 111);
+        const bool second = within(core03_spiral_second, s);
+        if (g.mode >= 2 && (within(core03_spiral_first, s) || second) && fire_due(step_bullet, 5)) {
+            turn_spiral(second);
             for (double d : {dir1, dir2}) {
                 bullet& b = w.create<bullet>(x, y);
                 b.motion_set(d, spd);
@@ -748,7 +752,7 @@ void core03::on_step(World& w) {
             return;
         }
     }
-    if (damage == 2) idle_blink(step_sprite);
+    if (damage == damage_state::armoured) idle_blink(step_sprite);
 }
 
 void core03::defeat(World& w) {
@@ -770,13 +774,13 @@ void core03::defeat(World& w) {
     w.remove_all<lock_marker>();
     word_good(w, "EXCELLENT!", 1);
     score(w, *this, hps);
-    damage = 9;
+    damage = damage_state::wreck;
     status = 9;
     step_move = 0;
 }
 
 void core03::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("step_bullet", step_bullet);
     f.add("step_sprite", step_sprite);
 }

@@ -5,7 +5,7 @@
 
 namespace sw::game {
 
-class core02 : public boss_entity {
+class core02 : public boss {
 public:
     // The two stations it jumps between, on the field centre line.
     double x1 = 120, y1 = 0, x2 = 120, y2 = 0;
@@ -30,15 +30,25 @@ private:
     void fire_spiral(World& w, bool reversed, double speed, bool face);
     void upper_attack(World& w);
     void lower_attack(World& w);
+    // The move from one station to the other, `t` frames after it began: it sinks into its
+    // hatch for 99 frames, is gone at 100, reappears at (to_x, to_y) at 150 and rises, shown
+    // from 161; at 260 it takes up `next_status`. Its shadow hides at frame `shadow_off`.
+    void change_station(int t, double to_x, double to_y, int shadow_off, int next_status);
     void rage_attack(World& w);
     void drive_backdrop(World& w);
+
+protected:
+    bool falls_in_step() const override { return true; }
 };
 
 // The area 3 boss: a manager carrying the core and four armour pieces in formation; once three
 // of the five are down it regroups and brings them all back in red.
-class core01Mgr : public boss_entity {
+class core01_piece;
+class secret;
+
+class core01Mgr : public boss {
 public:
-    Ref<Entity> ins0, ins1, ins2, ins3, ins4;  // the core, then the pieces left, right, rear left, rear right
+    Ref<core01_piece> ins0, ins1, ins2, ins3, ins4;  // the core, then the pieces left, right, rear left, rear right
     int cnt = 0;           // pieces lying dead this frame
     int step_destroy = 0;  // frames since the defeat
 
@@ -53,10 +63,13 @@ private:
     void each_piece(F&& f);
     // Toward (field centre, view top + 120) at 1 pixel per frame; true once there.
     bool approach_point(World& w);
+
+protected:
+    bool falls_in_step() const override { return true; }
 };
 
 // One of the five: takes its place from the manager and answers to the manager's phases.
-class core01_piece : public boss_entity {
+class core01_piece : public boss {
 public:
     Ref<core01Mgr> mgr;
     int step_sprite = 0;
@@ -70,7 +83,10 @@ protected:
     virtual const char* sprite_name() const = 0;
     // The second phase's own fire; the core fires in both phases through its own step.
     virtual void second_phase(World&) {}
-    bool dies_now() const { return damage == 1 && hp <= 0; }
+    bool dies_now() const { return damage == damage_state::active && hp <= 0; }
+
+protected:
+    bool falls_in_step() const override { return true; }
 };
 
 class core01 : public core01_piece {
@@ -113,9 +129,9 @@ public:
     void on_draw(const World&, DrawList&) const override {}
 };
 
-class core03 : public boss_entity {
+class core03 : public boss {
 public:
-    Ref<Entity> secret_ref;  // its bonus-area entrance
+    Ref<secret> secret_ref;  // its bonus-area entrance
     int step_bullet = 0, step_sprite = 0;
 
     void on_create(World& w) override;
@@ -124,6 +140,9 @@ public:
 
 private:
     void defeat(World& w);
+
+protected:
+    bool falls_in_step() const override { return true; }
 };
 
 // The bonus-area entrance riding on core03: touched by the ship's pick-up ring, it saves the

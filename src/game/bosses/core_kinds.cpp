@@ -1,5 +1,5 @@
 #include "game/bosses/core_bosses.hpp"
-#include "game/kinds.hpp"
+#include "game/frame/wiring.hpp"
 
 namespace sw::game {
 

@@ -11,6 +11,7 @@
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
 #include "game/frame/sound_channels.hpp"
+#include "game/hud/health_bars.hpp"
 #include "game/hud/items.hpp"
 #include "game/hud/messages.hpp"
 #include "game/hud/scoring.hpp"
@@ -24,6 +25,11 @@ namespace {
 constexpr double W = World::field_width;
 constexpr double field_centre = 120;
 
+// mid01's aimed window (its counter counts through it; a volley on every tenth count) and
+// mid02's two wing volleys, in frames of step_move.
+constexpr Window mid01_aimed{40, 80};
+constexpr Window mid02_wings_first{40, 60}, mid02_wings_second{100, 120};
+
 int mode_of(const World& w) { return std::clamp(gs(w).mode, 1, 3); }
 
 // Both mid-bosses fire their pairs from under the wings.
@@ -33,9 +39,9 @@ void wing_pair(World& w, const Entity& self, double direction, double speed) {
 
 // The mid-boss death: a wreck in dark grey with a shake, crystals, an explosion chain, its
 // score and one more in the combo.
-void midboss_death(World& w, boss_entity& self) {
+void midboss_death(World& w, boss& self) {
     self.hp = 0;
-    self.damage = 9;
+    self.damage = damage_state::wreck;
     self.status = 9;
     self.color = colors::dark_grey;
     w.create<shake>(self.x, self.y);
@@ -54,7 +60,7 @@ void mid01::on_create(World& w) {
     size_boss({5, 7, 9}, {2.5, 3, 3.5}, mode_of(w));
     spname = w.sprite("spr_mid01");
     depth = depth::enemy;
-    damage = 0;
+    damage = damage_state::inactive;
     status = 0;
     subImage = 1;
     set_hspeed(0);
@@ -64,7 +70,7 @@ void mid01::on_create(World& w) {
 }
 
 void mid01::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("step_shot", step_shot);
     f.add("x1", x1);
     f.add("y1", y1);
@@ -79,7 +85,7 @@ void mid01::on_step(World& w) {
             ++step_move;
             if (step_move == 1) target(w, x, y);
             if (step_move == 60) {
-                damage = 1;
+                damage = damage_state::active;
                 status = 1;
                 step_move = 0;
             }
@@ -93,7 +99,7 @@ void mid01::on_step(World& w) {
         }
     } else if (status == 2) {
         ++step_move;
-        if (step_move >= 40 && step_move <= 80) ++step_shot;
+        if (within(mid01_aimed, step_move)) ++step_shot;
         if (step_move == 40) {
             const player* p = w.first<player>();
             if (p) x1 = p->x, y1 = p->y;
@@ -112,7 +118,7 @@ void mid01::on_step(World& w) {
     } else if (status == 9) {
         set_speed(3);
     }
-    if (damage == 1) color = colors::white;
+    if (damage == damage_state::active) color = colors::white;
     if (out_of_hp()) {
         midboss_death(w, *this);
         motion_set(270, 3);  // its heading is always down the screen
@@ -163,7 +169,7 @@ void mid01Mgr::on_step(World& w) {
     }
     // (a) wrecks still on the screen count on top of what the last frame left in `count`.
     for (Entity* wing : {static_cast<Entity*>(wing_l.get()), static_cast<Entity*>(wing_r.get())}) {
-        if (!wing || static_cast<mid01*>(wing)->damage != 9) continue;
+        if (!wing || static_cast<mid01*>(wing)->damage != damage_state::wreck) continue;
         ++count;
         x = wing->x;
         y = wing->y;
@@ -187,7 +193,7 @@ void mid02::on_create(World& w) {
     size_boss({5, 7, 9}, {2.5, 3, 3.5}, mode_of(w));
     spname = w.sprite("spr_mid02");
     depth = depth::enemy;
-    damage = 0;
+    damage = damage_state::inactive;
     status = 0;
     subImage = 0;
     set_hspeed(0);
@@ -196,7 +202,7 @@ void mid02::on_create(World& w) {
 }
 
 void mid02::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("step_shot", step_shot);
     f.add("step_image", step_image);
 }
@@ -207,14 +213,14 @@ void mid02::drop_overlay(World& w) {
 
 void mid02::on_destroy(World& w) {
     drop_overlay(w);
-    boss_entity::on_destroy(w);
+    boss::on_destroy(w);
 }
 
 void mid02::on_step(World& w) {
     const double bottom = w.room_bottom();
     if (status == 0) {
         if (y >= bottom - 100) {
-            damage = 1;
+            damage = damage_state::active;
             mid_long& o = w.create<mid_long>(x, y);
             o.ins_id = this;
             overlay = &o;
@@ -240,7 +246,7 @@ void mid02::on_step(World& w) {
             else
                 motion_set(heading_between(x, y, tx, ty), 0.5);
         }
-        if ((step_move >= 40 && step_move <= 60) || (step_move >= 100 && step_move <= 120)) {
+        if (within(mid02_wings_first, step_move) || within(mid02_wings_second, step_move)) {
             if (fire_due(step_shot, 5)) wing_pair(w, *this, 270, spd);
         }
         if (step_move >= 5 * fps) {
@@ -256,7 +262,7 @@ void mid02::on_step(World& w) {
         step_image = 0;
         subImage = subImage == 0 ? 1 : 0;
     }
-    if (damage == 1) color = colors::white;
+    if (damage == damage_state::active) color = colors::white;
     if (out_of_hp()) {
         midboss_death(w, *this);
         drop_overlay(w);
@@ -326,7 +332,7 @@ void mid02_manager::on_step(World& w) {
 // --- The big ship --------------------------------------------------------------------------------
 
 void bigship_part::fields(FieldList& f) {
-    boss_entity::fields(f);
+    boss::fields(f);
     f.add("ins_x", ins_x);
     f.add("ins_y", ins_y);
 }
@@ -346,7 +352,7 @@ void bigship::on_create(World& w) {
     locks = lock = 0;
     lockflg = 1;
     hp = hps = 50;
-    damage = 1;
+    damage = damage_state::active;
 }
 
 void bigship::on_step(World&) {
@@ -365,7 +371,7 @@ void bigship_h1::on_create(World& w) {
     size_boss({3, 4, 5}, {0, 0, 0}, mode_of(w));
     spname = w.sprite("spr_bigship_h1");
     depth = depth::enemy + 10;
-    damage = 1;
+    damage = damage_state::active;
     lockflg = 1;
     status = 0;
     subImage = 0;
@@ -397,15 +403,15 @@ void bigship_h1::on_step(World& w) {
         // Opens half as often on EASY.
         if (step_create >= (mode_of(w) == 1 ? 440 : 220)) step_create = 0;
     }
-    if (damage == 1) color = colors::white;
-    if (damage == 1 && hp <= 0) {
+    if (damage == damage_state::active) color = colors::white;
+    if (damage == damage_state::active && hp <= 0) {
         hp = 0;
         color = colors::dark_grey;
         w.create<hahen_random>(x, y).ins_id = this;
         word_good(w, "GOOD!", 1);
         score(w, *this, hps);
         status = 9;
-        damage = 9;
+        damage = damage_state::wreck;
     }
     if (status >= 1 && y >= bottom + 36) w.remove(*this);
 }
@@ -434,7 +440,7 @@ void bigship_h2::on_step(World& w) {
     const double bottom = w.room_bottom();
     const player* p = w.first<player>();
     if (status == 1) {
-        damage = 2;
+        damage = damage_state::armoured;
         status = 2;
     }
     if (status == 2) {
@@ -457,9 +463,9 @@ void bigship_h2::on_step(World& w) {
             w.create<bullet>(x2, y2).motion_set(dir1, spd);
         if (step_move == 10) status = 2;  // the count goes on from 10
     }
-    if (damage == 2 && hp <= 0) {
+    if (damage == damage_state::armoured && hp <= 0) {
         hp = 0;
-        damage = 9;
+        damage = damage_state::wreck;
         status = 9;
         subImage = 1;
         w.create<bom>(x, y).ins_id = this;

@@ -19,7 +19,7 @@ void register_midboss_kinds(KindRegistry& r);
 
 // --- mid01 ---------------------------------------------------------------------------------------
 
-class mid01 : public boss_entity {
+class mid01 : public boss {
 public:
     int step_shot = 0;       // the firing counter of the attack window
     double x1 = 0, y1 = 0;   // the aimed point
@@ -29,6 +29,9 @@ public:
     void on_create(World& w) override;
     void on_step(World& w) override;
     void fields(FieldList& f) override;
+
+protected:
+    bool falls_in_step() const override { return true; }
 };
 
 // The same gunship held on one lane: x is set at the start of every frame.
@@ -64,7 +67,7 @@ public:
 
 class mid_long;
 
-class mid02 : public boss_entity {
+class mid02 : public boss {
 public:
     int step_shot = 0;  // the firing counter of the two attack windows
     int step_image = 0;
@@ -77,6 +80,9 @@ public:
 
 private:
     void drop_overlay(World& w);
+
+protected:
+    bool falls_in_step() const override { return true; }
 };
 
 // The entry-flight overlay riding on its mid02 (ins_id).
@@ -114,13 +120,16 @@ class mid02Mgr2 final : public mid02_manager {
 // --- The big ship --------------------------------------------------------------------------------
 
 // A piece of the big ship: it stands at its manager (ins_id) plus its offset every frame.
-class bigship_part : public boss_entity {
+class bigship_part : public boss {
 public:
     double ins_x = 0, ins_y = 0;
     void fields(FieldList& f) override;
 
 protected:
     void follow_manager();
+
+protected:
+    bool falls_in_step() const override { return true; }
 };
 
 // The armoured hull: shots ring off it without harm, and the sight cannot lock it.

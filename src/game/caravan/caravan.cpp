@@ -1,10 +1,11 @@
 #include "game/caravan/caravan.hpp"
 
+#include "game/bosses/framework.hpp"
 #include "game/frame/backdrop.hpp"
 #include "game/frame/companions.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frame/sound_channels.hpp"
 #include "game/frontend/gate.hpp"
 #include "game/hud/displays.hpp"
@@ -13,7 +14,6 @@
 #include "game/hud/text.hpp"
 #include "game/pause/pause.hpp"
 #include "game/player/ship.hpp"
-#include "game/bosses/framework.hpp"
 
 namespace sw::game {
 
@@ -25,16 +25,6 @@ constexpr int points_digits = 8;
 constexpr int panel_after_seconds = 2;
 constexpr int pay_after_frames = 60;
 constexpr int leave_after_seconds = 3;
-
-void panel_picture(DrawList& out, int id, int frame, double x, double y) {
-    if (id < 0) return;
-    DrawSprite s;
-    s.sprite = id;
-    s.frame = frame;
-    s.x = float(x);
-    s.y = float(y);
-    out.push_back({s, false});
-}
 
 }  // namespace
 
@@ -55,10 +45,10 @@ const std::vector<const char*>& calavan_list() {
     return list;
 }
 
-std::vector<KindId> calavan_entries(const KindRegistry& kinds) {
+std::vector<KindId> calavan_entries(const World& w) {
     std::vector<KindId> out;
     for (const char* name : calavan_list())
-        if (const KindId k = kinds.find(name)) out.push_back(k);
+        if (const KindId k = w.kind_named(name)) out.push_back(k);
     return out;
 }
 
@@ -79,7 +69,7 @@ void calavan::on_create(World& w) {
     y1 = w.view_top();
     w.create<gameMgr_calavan>(0, 0);
     w.create<lad2redMgr>(0, 0);
-    ins = calavan_entries(w.kinds());
+    ins = calavan_entries(w);
     g.laser_level = 5;
     i = 0;
     create = 0;
@@ -212,7 +202,7 @@ void time_calavan::on_end_step(World&) {
 
 void time_calavan::on_draw(const World& w, DrawList& out) const {
     const double top = w.view_top();
-    panel_picture(out, w.sprite("spr_header"), 0, 0, top);
+    draw_picture(out, w.sprite("spr_header"), 0, 0, top);
     text3(w, out, 5, top + 5, "CALAVAN AREA", colors::cyan, Align::left);
     const int shown_s = time_s == 60 ? 0 : time_s;
     text3(w, out, 5, top + 17, "TIME:" + format(time_m, 2) + ":" + format(shown_s, 2), colors::red, Align::left);
@@ -341,7 +331,7 @@ void waku_calavan::on_create(World& w) {
 }
 
 void waku_calavan::on_draw(const World& w, DrawList& out) const {
-    panel_picture(out, spname, 0, x, y);
+    draw_picture(out, spname, 0, x, y);
     text(w, out, 40, y + 10, "ADDITIONAL BONUS", colors::yellow, Align::left);
     // The ship icon stretched to 22 x 22, its top-left corner at (40, y + 34).
     if (const int ship = w.sprite("spr_player"); ship >= 0) {
@@ -357,7 +347,7 @@ void waku_calavan::on_draw(const World& w, DrawList& out) const {
     }
     text(w, out, 64, y + 34, lavel3, colors::white, Align::left);
     text(w, out, 128, y + 34, center_word3, colors::white, Align::left);
-    panel_picture(out, w.sprite("spr_coin"), 0, 50, y + 68);
+    draw_picture(out, w.sprite("spr_coin"), 0, 50, y + 68);
     text(w, out, 64, y + 58, lavel4, colors::white, Align::left);
     text(w, out, 128, y + 58, center_word4, colors::white, Align::left);
     text(w, out, 40, y + 106, "TOTAL", colors::cyan, Align::left);

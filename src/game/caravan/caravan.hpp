@@ -8,6 +8,7 @@
 
 #include "engine/world.hpp"
 #include "game/frontend/menu.hpp"
+#include "game/hud/rank_table.hpp"
 
 namespace sw::game {
 
@@ -16,7 +17,7 @@ class waku_calavan;
 // The run's list, entries 1 to 44 by kind name; a kind this build does not register is left
 // out, so the list goes straight on to the next entry.
 const std::vector<const char*>& calavan_list();
-std::vector<KindId> calavan_entries(const KindRegistry& kinds);
+std::vector<KindId> calavan_entries(const World& w);
 
 // The room's controller: sets the run up, shows the opening, then feeds the list one entry at
 // a time, the next once every entity of the last entry's kind is gone.
@@ -133,13 +134,9 @@ public:
 };
 
 // The ten caravan ranks as the file holds them after the insertion, the run's rank in cyan.
-class calavan_score_rank : public Entity {
+class calavan_score_rank : public rank_table {
 public:
-    std::array<double, 10> hiscore{};
-    std::array<int, 10> hiscore_flg{};
     void on_create(World& w) override;
-    void on_draw(const World& w, DrawList& out) const override;
-    void fields(FieldList& f) override;
 };
 
 }  // namespace sw::game

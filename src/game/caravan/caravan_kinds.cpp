@@ -1,5 +1,5 @@
 #include "game/caravan/caravan.hpp"
-#include "game/kinds.hpp"
+#include "game/frame/wiring.hpp"
 
 namespace sw::game {
 

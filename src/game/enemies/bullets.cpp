@@ -23,7 +23,7 @@ void exhaust(World& w, Entity& e, int& counter) {
 
 void bullet::on_create(World& w) {
     enemy::on_create(w);
-    damage = 1;
+    damage = damage_state::active;
     step = status = 0;
     rot = 0;
     color = colors::white;
@@ -48,7 +48,7 @@ bool bullet::cull(World& w) {
 }
 
 void bullet::burst_small(World& w) {
-    damage = 9;
+    damage = damage_state::wreck;
     status = 9;
     w.create<bom_s>(x, y);
     w.remove(*this);
@@ -131,7 +131,7 @@ void bullet_circle::on_step(World& w) {
         if (mode == 1) {
             // Every mode-1 bullet of the ring takes the same heading, so they fly as one block.
             double fx = World::field_width / 2, fy = w.room_bottom() - 200;
-            const KindId urchin = w.kinds().find("urchinMgr");
+            const KindId urchin = w.kind_named("urchinMgr");
             if (const Entity* m = urchin ? w.first(Selector{urchin, group_none}) : nullptr) {
                 fx = m->x;
                 fy = m->y;
@@ -183,7 +183,7 @@ void bullet_m::on_create(World& w) {
 
 void bullet_m::on_step(World& w) {
     if (out_of_hp()) {
-        damage = 9;
+        damage = damage_state::wreck;
         status = 9;
         w.create<bom>(x, y);
         score(w, *this, hps);
@@ -214,7 +214,7 @@ void bullet_m::on_step(World& w) {
             motion_add(heading_between(x, y, x, bottom), 0.25);
     }
     if (speed() > 2) set_speed(2);
-    if (damage == 1 && ++step_sprite >= 10) {
+    if (damage == damage_state::active && ++step_sprite >= 10) {
         step_sprite = 0;
         subImage = subImage == 0 ? 1 : 0;
     }
@@ -243,7 +243,7 @@ void bullet3::on_step(World& w) {
     if (out_of_hp()) {
         // Scored before it turns into a wreck, and not a combo kill.
         score(w, *this, hps);
-        damage = 9;
+        damage = damage_state::wreck;
         status = 9;
         w.create<bom>(x, y);
         w.remove(*this);

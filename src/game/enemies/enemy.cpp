@@ -8,7 +8,7 @@
 namespace sw::game {
 
 void enemy::on_create(World& w) {
-    damage = 1;
+    damage = damage_state::active;
     step = status = 0;
     hp = hps = 4;
     subImage = 0;
@@ -22,7 +22,7 @@ void enemy::on_create(World& w) {
 
 void enemy::on_begin_step(World&) {
     // The blue flash lasts exactly the frame of the hit; a wreck keeps its dark colour.
-    if (damage != 9) color = colors::white;
+    if (damage != damage_state::wreck) color = colors::white;
 }
 
 void enemy::on_destroy(World& w) {
@@ -46,19 +46,19 @@ void enemy::fields(FieldList& f) {
 }
 
 void enemy::on_shot(World& w, Entity& s) {
-    if (damage != 0 && damage != 1) return;
+    if (damage != damage_state::inactive && damage != damage_state::active) return;
     hit_spark(w, s.x, s.y);
     w.remove(s);
-    if (damage == 1) {
+    if (damage == damage_state::active) {
         color = colors::blue;
         hp -= 1;
     }
 }
 
 void enemy::on_backshot(World& w, Entity& guard) {
-    if (damage != 0 && damage != 1) return;
+    if (damage != damage_state::inactive && damage != damage_state::active) return;
     hit_spark(w, guard.x, guard.y);
-    if (damage == 1) {
+    if (damage == damage_state::active) {
         play_hit(w, "snd_collision", 500);
         color = colors::blue;
         hp -= 1;
@@ -67,7 +67,7 @@ void enemy::on_backshot(World& w, Entity& guard) {
 
 void enemy::standard_death(World& w, Color wreck_color) {
     hp = 0;
-    damage = 9;
+    damage = damage_state::wreck;
     status = 9;
     step = 0;
     color = wreck_color;

@@ -4,16 +4,27 @@
 #pragma once
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "engine/world.hpp"
 
 namespace sw::game {
 
+// What a hit does to a member, by its `damage` field. The field stays an int (dumps and tests
+// read the numbers); code says the names.
+namespace damage_state {
+enum : int {
+    inactive = 0,  // not yet active: shots are spent on it, nothing is hurt
+    active = 1,    // shots and lasers hurt
+    armoured = 2,  // only lasers hurt; shots fly on
+    passive = 8,   // a boss not engaged yet, or between phases: nothing touches it
+    wreck = 9,     // destroyed; it may still move and draw
+};
+}  // namespace damage_state
+
 class enemy : public Entity {
 public:
-    // Damage states: 0 not yet active, 1 active, 2 armoured (only lasers hurt), 8 a boss not
-    // yet engaged, 9 a wreck.
-    int damage = 1;
+    int damage = damage_state::active;
     double hp = 4;
     double hps = 4;
     int locks = 1;
@@ -35,9 +46,12 @@ public:
     virtual void on_shot(World& w, Entity& s);
     // The rear guard overlaps the member this frame; it is never spent.
     virtual void on_backshot(World& w, Entity& guard);
+    // A wave manager hands the member the index of the path it is to fly ("3", "12"). Kinds
+    // that fly no path ignore it.
+    virtual void set_path(const std::string&) {}
 
     // Whether the standard death is due: active and out of hit points.
-    bool out_of_hp() const { return damage == 1 && hp <= 0; }
+    bool out_of_hp() const { return damage == damage_state::active && hp <= 0; }
     // The first four steps of the standard death: a wreck in the given colour, a riding
     // explosion, one more in the combo, and the score of `hps`. The kind then removes itself
     // or keeps moving as a wreck.

@@ -1,8 +1,7 @@
-#include "game/enemies/boss_base.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/enemies/enemy.hpp"
-#include "game/kinds.hpp"
+#include "game/frame/wiring.hpp"
 #include "game/player/lockon.hpp"
 #include "game/player/shots.hpp"
 
@@ -25,8 +24,6 @@ void register_enemy_kinds(KindRegistry& r) {
     r.add<bullet_m>("bullet_m", group_enemy);
     r.add<bullet3>("bullet3", bullets);
 
-    r.add<boss>("boss", group_enemy | group_boss);
-
     r.add<bom>("bom");
     r.add<bom_non>("bom_non");
     r.add<bom_s>("bom_s");
@@ -43,18 +40,14 @@ void register_enemy_kinds(KindRegistry& r) {
 
 void register_enemy_collisions(World& w) {
     // The member decides what a shot does to it (its damage state, or a rule of its own).
-    w.on_collision(Selector::of_group(group_enemy), Selector::of<shot>(), [](World& world, Entity& self, Entity& s) {
-        if (auto* m = dynamic_cast<enemy*>(&self)) m->on_shot(world, s);
-    });
+    w.on_collision<enemy, shot>(Selector::of_group(group_enemy), Selector::of<shot>(),
+                                [](World& world, enemy& self, shot& s) { self.on_shot(world, s); });
     // The rear guard hurts on every frame of overlap and is never spent.
-    w.on_collision(Selector::of_group(group_enemy), Selector::of<backshot>(),
-                   [](World& world, Entity& self, Entity& guard) {
-                       if (auto* m = dynamic_cast<enemy*>(&self)) m->on_backshot(world, guard);
-                   });
+    w.on_collision<enemy, backshot>(Selector::of_group(group_enemy), Selector::of<backshot>(),
+                                    [](World& world, enemy& self, backshot& guard) { self.on_backshot(world, guard); });
     // The sight passing over a member may lock it.
-    w.on_collision(Selector::of<lockon>(), Selector::of_group(group_enemy), [](World& world, Entity& self, Entity& other) {
-        if (auto* m = dynamic_cast<enemy*>(&other)) static_cast<lockon&>(self).touch(world, *m);
-    });
+    w.on_collision<lockon, enemy>(Selector::of<lockon>(), Selector::of_group(group_enemy),
+                                  [](World& world, lockon& sight, enemy& m) { sight.touch(world, m); });
 }
 
 }  // namespace sw::game

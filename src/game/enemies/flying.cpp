@@ -37,7 +37,7 @@ void flying_enemy::on_create(World& w) {
     rot = 0;
     path.clear();
     status = 0;
-    damage = 0;
+    damage = damage_state::inactive;
     motion_set(0, 1);
     make_shadow(w, *this, spname);
 }
@@ -59,7 +59,7 @@ void flying_enemy::drift(World& w, double speed) {
 bool flying_enemy::activate(World& w, bool inside_field_only) {
     if (status != 0 || y < w.view_top()) return false;
     if (inside_field_only && !(x > 0 && x < W)) return false;
-    damage = 1;
+    damage = damage_state::active;
     status = 1;
     activated_frame_ = w.frame();
     if (const Path* p = wave_path(path)) {
@@ -150,7 +150,7 @@ void enemy01::on_step(World& w) {
     if (status == 1) bounce(true);
     // Its one shot, on every difficulty; skipped for good when the ship is close or the diver
     // is already low.
-    if (damage == 1 && step_move == 40 && y <= w.room_bottom() - 50) aimed_shot<bullet4>(w, 150);
+    if (damage == damage_state::active && step_move == 40 && y <= w.room_bottom() - 50) aimed_shot<bullet4>(w, 150);
     if (out_of_hp()) die(w, false);
     cull(w);
 }
@@ -187,7 +187,7 @@ void enemy02::on_step(World& w) {
             set_direction(Entity::wrap_degrees(270 - d) <= 2 ? 270 : d + 2);
         }
     }
-    if (damage == 1 && step_move == 90 && gs(w).mode >= 2) aimed_shot<bullet4>(w, 120);
+    if (damage == damage_state::active && step_move == 90 && gs(w).mode >= 2) aimed_shot<bullet4>(w, 120);
     if (out_of_hp()) die(w, false);
     cull(w);
 }
@@ -200,7 +200,7 @@ void enemy03::on_step(World& w) {
     count_active();
     flip();
     bounce();
-    if (damage == 1) {
+    if (damage == damage_state::active) {
         if (step_move == 40 || step_move == 120) {
             set_direction(x <= 120 ? 0 : 180);
             if (gs(w).mode >= 2) aimed_shot<bullet4>(w, 120);
@@ -225,7 +225,7 @@ void enemy04::on_step(World& w) {
     flip();
     spin();
     bounce();
-    if (damage == 1 && step_move == 80 && gs(w).mode >= 2) aimed_shot<bullet>(w, 120);
+    if (damage == damage_state::active && step_move == 80 && gs(w).mode >= 2) aimed_shot<bullet>(w, 120);
     if (out_of_hp()) die(w, false);
     cull(w);
 }
@@ -234,7 +234,7 @@ void enemy04::on_step(World& w) {
 
 void enemy05::on_create(World& w) {
     flying_enemy::on_create(w);
-    damage = 1;
+    damage = damage_state::active;
     status = 1;
     // The scroll speed straight down; the battery turns it to the launch heading.
     set_hspeed(0);
@@ -401,7 +401,7 @@ void enemy08::on_step(World& w) {
 
 void enemy08::bonus_death(World& w) {
     hp = 0;
-    damage = 9;
+    damage = damage_state::wreck;
     status = 9;
     add_combo(w);
     play_alert(w, "snd_1up", 500);
@@ -417,7 +417,7 @@ void enemy08::bonus_death(World& w) {
 
 void pincer::on_create(World& w) {
     flying_enemy::on_create(w);
-    damage = 1;
+    damage = damage_state::active;
     set_speed(spd);
 }
 

@@ -34,6 +34,8 @@ public:
     std::string path;
     double dir1 = 0;  // the heading being mirrored by the edge bounce
 
+    void set_path(const std::string& index) override { path = index; }
+
     void on_create(World& w) override;
     void fields(FieldList& f) override;
 
@@ -66,7 +68,7 @@ protected:
     bool activate(World& w, bool inside_field_only = false);
     // `step_move` counts the frames spent active, the activation frame being the first.
     void count_active() {
-        if (damage == 1) ++step_move;
+        if (damage == damage_state::active) ++step_move;
     }
     void flip();  // toggles frames 0 and 1 every 15 frames on `step`
     void spin();  // a degree a frame

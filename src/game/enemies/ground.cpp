@@ -66,7 +66,7 @@ void houdai_h::on_create(World& w) {
     blength = by_mode(mode, 80.0, 50.0, 30.0);
     length = 16;
     // Soaks up shots, never hurt, never locked.
-    damage = 0;
+    damage = damage_state::inactive;
     rot = dir1 = 270;
     depth = head_depth;
     make_shadow<shadow2>(w, *this, spname);
@@ -135,7 +135,7 @@ void houdai::on_create(World& w) {
     enemy::on_create(w);
     spname = w.sprite("spr_houdai");
     size_by_locks(2, 3, 4, gs(w).mode);
-    damage = 0;
+    damage = damage_state::inactive;
     depth = depth::ground_unit;
     make_shadow<shadow2>(w, *this, spname);
     h_instance = &make_head<houdai_h>(w, *this);
@@ -144,7 +144,7 @@ void houdai::on_create(World& w) {
 void houdai::on_step(World& w) {
     scroll_down(w, *this);
     if (status == 0 && y >= w.view_top()) {
-        damage = 2;
+        damage = damage_state::armoured;
         status = 1;
     }
     if (status >= 1 && status != 9) {
@@ -161,7 +161,7 @@ void houdai::on_step(World& w) {
     }
     if (status == 1)
         if (houdai_h* h = h_instance.get()) h->status = 2;
-    if (damage == 2 && hp <= 0) {
+    if (damage == damage_state::armoured && hp <= 0) {
         standard_death(w, colors::white);
         leave_wreck(w, *this, emplacement_wreck_depth);
     }
@@ -184,7 +184,7 @@ void sensha::on_create(World& w) {
     enemy::on_create(w);
     spname = w.sprite("spr_sensha");
     size_by_locks(2, 3, 4, gs(w).mode);
-    damage = 0;
+    damage = damage_state::inactive;
     rot = image_angle = 270;
     depth = depth::ground_unit;
     make_shadow<shadow2>(w, *this, spname);
@@ -196,16 +196,16 @@ void sensha::to_wreck(World& w) { leave_wreck(w, *this, tank_wreck_depth); }
 void sensha::on_step(World& w) {
     scroll_down(w, *this);
     if (status == 0 && y >= w.view_top()) {
-        damage = 2;
+        damage = damage_state::armoured;
         status = 1;
     }
-    if (damage == 2 && hp <= 0) {
+    if (damage == damage_state::armoured && hp <= 0) {
         standard_death(w, colors::white);
         to_wreck(w);
-    } else if (status == 9 && damage != 9) {
+    } else if (status == 9 && damage != damage_state::wreck) {
         // Ordered to its end from outside: a wreck, but nothing scored.
         hp = 0;
-        damage = 9;
+        damage = damage_state::wreck;
         to_wreck(w);
     }
     if (status >= 1 && off_field(w, *this)) w.remove(*this);
@@ -256,7 +256,7 @@ void tank00::on_create(World& w) {
     step_bullet_next = by_mode(mode, 120, 90, 70);
     sec = by_mode(mode, 30, 20, 10);
     start_step = w.rng.range_int(40, 60);
-    damage = 0;
+    damage = damage_state::inactive;
     rot = image_angle = 270;
     depth = depth::ground_unit;
     make_shadow<shadow2>(w, *this, spname);
@@ -268,7 +268,7 @@ void tank00::on_step(World& w) {
     motion_set(270, g.scroll_speed);
     if (status == 0 && y >= w.view_top()) status = 1;
     if (status == 1) {
-        damage = 2;
+        damage = damage_state::armoured;
         status = 2;
     }
     if (status == 2 && ++step_move == start_step) {
@@ -293,14 +293,14 @@ void tank00::on_step(World& w) {
             subImage = 0;
         }
     }
-    if (damage == 2 && hp <= 0) {
+    if (damage == damage_state::armoured && hp <= 0) {
         standard_death(w, colors::white);
         subImage = 3;
         if (rebuilds()) status = 8;
-    } else if (status == 9 && damage != 9) {
+    } else if (status == 9 && damage != damage_state::wreck) {
         // Ordered to its end from outside: a wreck for good, nothing scored.
         hp = 0;
-        damage = 9;
+        damage = damage_state::wreck;
         subImage = 3;
     }
     if (status == 8 && ++step >= sec * fps) {

@@ -1,5 +1,5 @@
 #include "game/enemies/ground.hpp"
-#include "game/kinds.hpp"
+#include "game/frame/wiring.hpp"
 
 namespace sw::game {
 

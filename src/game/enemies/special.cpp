@@ -1,6 +1,7 @@
 #include "game/enemies/special.hpp"
 
-#include "game/enemies/boss_base.hpp"
+#include "game/bosses/boss_base.hpp"
+#include "game/bosses/framework.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/enemies/paths.hpp"
@@ -8,11 +9,11 @@
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
 #include "game/frame/sound_channels.hpp"
+#include "game/hud/health_bars.hpp"
+#include "game/hud/items.hpp"
 #include "game/hud/messages.hpp"
 #include "game/hud/scoring.hpp"
 #include "game/player/lockon.hpp"
-#include "game/bosses/framework.hpp"
-#include "game/hud/items.hpp"
 
 namespace sw::game {
 
@@ -47,7 +48,7 @@ void enemyblock::on_create(World& w) {
     const int mode = gs(w).mode;
     size_by_locks(2, 3, 3, mode);
     spd = mode <= 1 ? 2.5 : mode == 2 ? 3 : 3.5;
-    damage = 0;
+    damage = damage_state::inactive;
     make_shadow<shadow2>(w, *this, spname);
 }
 
@@ -57,13 +58,13 @@ void enemyblock::on_step(World& w) {
     if (status == 0) {
         ride_scroll(w, *this);
         if (y >= w.view_top()) {
-            damage = 2;
+            damage = damage_state::armoured;
             status = 1;
             motion_set(270, 0.5);
         }
     }
     // Armoured: it can only be brought down in state 2, by the lasers.
-    if (damage == 2 && hp <= 0) {
+    if (damage == damage_state::armoured && hp <= 0) {
         standard_death(w, colors::white);
         subImage = 2;
     }
@@ -109,7 +110,7 @@ void eye::on_create(World& w) {
     size_by_locks(2, 3, 3, gs(w).mode);
     // Two spare locks: the first volley may take more than the eye's share.
     lock = locks + 2;
-    damage = 0;
+    damage = damage_state::inactive;
     make_shadow(w, *this, spname);
     w.create<hp1>(x, y).ins_id = this;
 }
@@ -120,7 +121,7 @@ void eye::on_step(World& w) {
     image_angle = rot;  // the outline spins with the picture
     if (out_of_hp()) {
         hp = 0;
-        damage = 9;
+        damage = damage_state::wreck;
         status = 9;
         step = 0;
         color = colors::black;
@@ -174,13 +175,13 @@ void eyeMgr::on_step(World& w) {
         if (eye* l = ins1.get(); l && l->x >= 72) {
             l->set_speed(0);
             l->status = 1;
-            l->damage = 1;
+            l->damage = damage_state::active;
             arrived = true;
         }
         if (eye* r = ins2.get(); r && r->x <= W - 72) {
             r->set_speed(0);
             r->status = 1;
-            r->damage = 1;
+            r->damage = damage_state::active;
             arrived = true;
         }
         if (arrived) {
@@ -195,7 +196,7 @@ void eyeMgr::on_step(World& w) {
     if (status == 2) {
         eye* l = ins1.get();
         eye* r = ins2.get();
-        if (l && r && l->damage == 9 && r->damage == 9) {
+        if (l && r && l->damage == damage_state::wreck && r->damage == damage_state::wreck) {
             pay_bonus(w);
             w.remove(*this);
             return;
@@ -242,7 +243,7 @@ void hebi::on_create(World& w) {
     enemy::on_create(w);
     spname = w.sprite("spr_hebi");
     size_by_locks(1, 2, 2, gs(w).mode);
-    damage = 0;
+    damage = damage_state::inactive;
     set_speed(0);
     path = 5;
     make_shadow(w, *this, spname);
@@ -250,7 +251,7 @@ void hebi::on_create(World& w) {
 
 void hebi::on_step(World& w) {
     if (status == 0 && y >= w.view_top()) {
-        damage = 1;
+        damage = damage_state::active;
         status = 1;
     }
     if (status == 1) {
@@ -259,7 +260,7 @@ void hebi::on_step(World& w) {
     }
     if (out_of_hp()) {
         hp = 0;
-        damage = 9;
+        damage = damage_state::wreck;
         status = 8;
         color = colors::grey;
         w.create<bom>(x, y).ins_id = this;
@@ -300,7 +301,7 @@ void iwa::on_create(World& w) {
     enemy::on_create(w);
     spname = w.sprite("spr_iwa");
     size_by_locks(1, 2, 2, gs(w).mode);
-    damage = 0;
+    damage = damage_state::inactive;
     motion_set(270, 3);
     make_shadow(w, *this, spname);
 }
@@ -310,12 +311,12 @@ void iwa::on_step(World& w) {
         // A little toward the centre line.
         const int dir = x < W / 2 ? w.rng.range_int(270, 280) : w.rng.range_int(260, 270);
         motion_set(dir, 2.5);
-        damage = 1;
+        damage = damage_state::active;
         status = 1;
     }
     if (out_of_hp()) {
         hp = 0;
-        damage = 9;
+        damage = damage_state::wreck;
         status = 9;
         w.create<shake>(x, y);
         w.create<bom>(x, y);
@@ -347,7 +348,7 @@ void razaro_piece::on_create(World& w) {
     enemy::on_create(w);
     spname = w.sprite(sprite_name());
     size_by_locks(3, 4, 5, gs(w).mode);
-    damage = 1;
+    damage = damage_state::active;
     status = 1;
     // Already moving: the side pieces are made on their culling bound and must be inside it
     // by their first step.
@@ -360,7 +361,7 @@ void razaro_piece::on_step(World& w) {
     if (out_of_hp()) {
         // A dead piece goes on to its place: its status is left as it is.
         hp = 0;
-        damage = 9;
+        damage = damage_state::wreck;
         color = colors::dark_grey;
         w.create<bom>(x, y).ins_id = this;
         add_combo(w);
@@ -388,7 +389,7 @@ void razaro_piece::on_step(World& w) {
 void razaroMgr::on_create(World& w) {
     enemy::on_create(w);
     spname = -1;
-    damage = 0;
+    damage = damage_state::inactive;
     hp = hps = 0;
     lock = locks = 0;
     lockflg = 1;
@@ -401,7 +402,7 @@ void razaroMgr::on_step(World& w) {
         ride_scroll(w, *this);
         if (y >= bottom - 200) {
             set_speed(0);
-            damage = 0;
+            damage = damage_state::inactive;
             // Each piece shows its marker where it is made, just outside the view.
             ins1 = &make_piece<razaro1>(w, -48, bottom - 300);
             ins2 = &make_piece<razaro2>(w, W + 46, bottom - 300);
@@ -425,7 +426,7 @@ void razaroMgr::on_step(World& w) {
             w.remove(*this);
             return;
         }
-        if (hp <= 0 && damage != 9) defeat(w);
+        if (hp <= 0 && damage != damage_state::wreck) defeat(w);
     }
     if (status == 1)
         if (const razaro_piece* p = ins1.get(); p && p->status == 3) status = 2;
@@ -452,7 +453,7 @@ void razaroMgr::remove_pieces(World& w) {
 }
 
 void razaroMgr::defeat(World& w) {
-    damage = 9;
+    damage = damage_state::wreck;
     status = 9;
     color = colors::dark_grey;
     w.create<shake>(x, y);

@@ -62,6 +62,7 @@ public:
     // status: 0 waiting, 1 start the path, 2 on the path, 8 killed (grey, still on the path),
     // 9 stopped, 10 burst.
     int path = 5;  // path index given by its manager: 5 enters from the left, 6 from the right
+    void set_path(const std::string& index) override { path = std::stoi(index); }
     void on_create(World& w) override;
     void on_step(World& w) override;
     void on_end_step(World& w) override;

@@ -1,5 +1,5 @@
 #include "game/enemies/special.hpp"
-#include "game/kinds.hpp"
+#include "game/frame/wiring.hpp"
 
 namespace sw::game {
 

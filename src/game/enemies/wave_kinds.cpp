@@ -1,5 +1,5 @@
 #include "game/enemies/waves.hpp"
-#include "game/kinds.hpp"
+#include "game/frame/wiring.hpp"
 
 namespace sw::game {
 

@@ -6,12 +6,12 @@
 #include <variant>
 
 #include "game/enemies/enemy.hpp"
+#include "game/enemies/special.hpp"
 #include "game/frame/game_state.hpp"
 #include "game/frame/sound_channels.hpp"
 #include "game/hud/messages.hpp"
 #include "game/player/lockon.hpp"
 #include "game/player/ship.hpp"
-#include "game/enemies/special.hpp"
 
 namespace sw::game {
 
@@ -30,7 +30,7 @@ const Row& row_named(const std::vector<Row>& rows, std::string_view name) {
 
 bool is_wreck(const Entity& e) {
     const auto* m = dynamic_cast<const enemy*>(&e);
-    return m && m->damage == 9;
+    return m && m->damage == damage_state::wreck;
 }
 
 int gone(const std::vector<Ref<Entity>>& list) {
@@ -159,7 +159,7 @@ void wave_manager::opening(World& w, double mx, double my, double scroll) {
 }
 
 Entity* wave_manager::spawn(World& w, std::string_view kind, double px, double py) {
-    const KindId k = w.kinds().find(kind);
+    const KindId k = w.kind_named(kind);
     if (k == 0) return nullptr;
     return &w.create(k, px, py);
 }
@@ -171,15 +171,8 @@ void wave_manager::launch(Entity& member, double heading, double speed, const st
 
 void wave_manager::give_path(Entity& member, const std::string& path_index) {
     if (path_index.empty()) return;
-    // The member keeps its path index in a field of its own kind; reach it by name.
-    FieldList f;
-    member.fields(f);
-    if (const Field* field = f.find("path")) {
-        if (auto* s = std::get_if<std::string*>(&field->ptr))
-            **s = path_index;
-        else if (auto* i = std::get_if<int*>(&field->ptr))
-            **i = std::stoi(path_index);
-    }
+    // A member made by its kind's name is an enemy-group member, or nothing that flies a path.
+    if (auto* m = dynamic_cast<enemy*>(&member)) m->set_path(path_index);
 }
 
 void wave_manager::sweep_wrecks(World& w) {
@@ -394,7 +387,7 @@ void composite_manager::on_step(World& w) {
     set_vspeed(gs(w).scroll_speed);
     auto pair = [&](const char* left, const char* right) {
         for (auto [kind, px] : {std::pair{left, 48.0}, std::pair{right, W - 48}}) {
-            const KindId k = w.kinds().find(kind);
+            const KindId k = w.kind_named(kind);
             if (k != 0) w.create(k, px, y);
         }
     };
@@ -427,7 +420,7 @@ void enemyMgr33::on_step(World& w) {
             target(w, x1, y, 1);
             target(w, x2, y, 1);
             for (auto [name, px, ref] : {std::tuple{&obj1, x1, &ins1}, std::tuple{&obj2, x2, &ins2}}) {
-                const KindId k = w.kinds().find(*name);
+                const KindId k = w.kind_named(*name);
                 if (k == 0) continue;
                 Entity& m = w.create(k, px, y);
                 m.status = 1;

@@ -4,9 +4,7 @@
 
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
-#include "game/frame/rooms.hpp"
-#include "game/player/controls.hpp"
-#include "game/player/ship.hpp"
+#include "game/frame/room_ids.hpp"
 
 namespace sw::game {
 
@@ -107,22 +105,6 @@ void common::on_step(World& w) {
     // There is no second view in play: its cyan ring falls on the same point.
     w.scene.rings.push_back({px, py, colors::white, 0, false});
     w.scene.rings.push_back({px, py, colors::cyan, 0, false});
-}
-
-void common_routine(World& w) {
-    const InputState& in = w.input;
-    if (return_pressed(in)) {
-        if (player* p = w.first<player>()) w.remove(*p);
-        w.remove_everything();
-        w.goto_room(room::title);
-        return;
-    }
-    const PointerState& p0 = in.pointer[0];
-    if (p0.left.pressed || p0.right.pressed)
-        w.scene.rings.push_back({w.scene.view_x + p0.x, w.scene.view_y + p0.y, colors::white, 0, true});
-    const PointerState& p1 = in.pointer[1];
-    if (p0.left.held && p1.left.pressed)
-        w.scene.rings.push_back({w.scene.view_x + p1.x, w.scene.view_y + p1.y, colors::white, 0, true});
 }
 
 }  // namespace sw::game

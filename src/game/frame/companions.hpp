@@ -1,10 +1,11 @@
 // Small generic entities every screen may use: the shadow companions, the screen shake, the
-// floating caption, the pointer marker; and common(), run once per frame by every
-// interactive screen.
+// floating caption, the pointer marker. (common_routine, run once per frame by every
+// interactive screen, is declared in wiring.hpp.)
 #pragma once
 #include <string>
 
 #include "engine/world.hpp"
+#include "game/frame/wiring.hpp"
 
 namespace sw::game {
 
@@ -70,9 +71,5 @@ class common : public Entity {
 public:
     void on_step(World& w) override;
 };
-
-// Once per frame on every interactive screen: the return keys lead to the title with every
-// entity removed; the pointer's touches show rings.
-void common_routine(World& w);
 
 }  // namespace sw::game

@@ -1,14 +1,10 @@
 #include "game/frame/backdrop.hpp"
-#include "game/frame/boot.hpp"
 #include "game/frame/companions.hpp"
-#include "game/frame/play_manager.hpp"
-#include "game/kinds.hpp"
+#include "game/frame/wiring.hpp"
 
 namespace sw::game {
 
 void register_frame_kinds(KindRegistry& r) {
-    r.add<boost>("boost");
-    r.add<gameMgr>("gameMgr");
     r.add<shadow>("shadow");
     r.add<shadow2>("shadow2");
     r.add<shake>("shake");

@@ -6,6 +6,17 @@
 
 namespace sw::game {
 
+namespace {
+
+// Every sound starts here, so a name the audio device lacks is reported (once), then played as
+// the empty handle it gives.
+SoundHandle start(World& w, std::string_view asset, int priority, bool loop) {
+    w.sound_named(asset);
+    return w.audio().play(asset, priority, loop);
+}
+
+}  // namespace
+
 void pause_sound(World& w) {
     GameState& g = gs(w);
     for (SoundHandle h : {g.sound, g.sound_alert, g.sound_hit, g.sound_bom}) w.audio().pause(h);
@@ -24,26 +35,26 @@ void stop_sound(World& w) {
 void play_hit(World& w, std::string_view asset, int priority) {
     GameState& g = gs(w);
     w.audio().stop(g.sound_hit);
-    g.sound_hit = w.audio().play(asset, priority, false);
+    g.sound_hit = start(w, asset, priority, false);
 }
 
 void play_bom(World& w, std::string_view asset, int priority) {
     GameState& g = gs(w);
     w.audio().stop(g.sound_bom);
-    g.sound_bom = w.audio().play(asset, priority, false);
+    g.sound_bom = start(w, asset, priority, false);
 }
 
 void play_alert(World& w, std::string_view asset, int priority) {
-    gs(w).sound_alert = w.audio().play(asset, priority, false);
+    gs(w).sound_alert = start(w, asset, priority, false);
 }
 
-void play_music(World& w, std::string_view asset, bool loop) { gs(w).sound = w.audio().play(asset, 1000, loop); }
+void play_music(World& w, std::string_view asset, bool loop) { gs(w).sound = start(w, asset, 1000, loop); }
 
 void stop_music(World& w) { w.audio().stop(gs(w).sound); }
 
 void fade_music(World& w, int ms) { w.audio().fade_out(gs(w).sound, ms); }
 
-void play_sound(World& w, std::string_view asset, int priority) { w.audio().play(asset, priority, false); }
+void play_sound(World& w, std::string_view asset, int priority) { start(w, asset, priority, false); }
 
 void stage_sound(World& w, int area) {
     if (gs(w).calavan == 1) {

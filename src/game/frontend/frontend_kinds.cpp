@@ -1,8 +1,8 @@
+#include "game/frame/wiring.hpp"
 #include "game/frontend/gate.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/frontend/select.hpp"
 #include "game/frontend/title.hpp"
-#include "game/kinds.hpp"
 
 namespace sw::game {
 

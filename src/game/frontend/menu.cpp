@@ -1,8 +1,8 @@
 #include "game/frontend/menu.hpp"
 
+#include "game/frame/controls.hpp"
 #include "game/frame/sound_channels.hpp"
 #include "game/hud/text.hpp"
-#include "game/player/controls.hpp"
 
 namespace sw::game {
 

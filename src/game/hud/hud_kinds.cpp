@@ -1,6 +1,7 @@
+#include "game/frame/wiring.hpp"
 #include "game/hud/displays.hpp"
+#include "game/hud/health_bars.hpp"
 #include "game/hud/messages.hpp"
-#include "game/kinds.hpp"
 
 namespace sw::game {
 
@@ -15,6 +16,8 @@ void register_hud_kinds(KindRegistry& r) {
     r.add<word5>("word5");
     r.add<word6_message>("word6");
     r.add<item_message>("item_msg");
+    r.add<hp1>("hp1");
+    r.add<hp2>("hp2");
 }
 
 }  // namespace sw::game

@@ -1,5 +1,5 @@
+#include "game/frame/wiring.hpp"
 #include "game/hud/items.hpp"
-#include "game/kinds.hpp"
 #include "game/player/ship.hpp"
 
 namespace sw::game {
@@ -20,7 +20,7 @@ void register_item_kinds(KindRegistry& r) {
 
 void register_item_collisions(World& w) {
     // The pickup area collects for the ship it follows.
-    w.on_collision(Selector::of<circle>(), Selector::of<item_l>(), [](World& world, Entity& area, Entity& it) {
+    w.on_collision<circle, item_l>(Selector::of<circle>(), Selector::of<item_l>(), [](World& world, circle& area, item_l& it) {
         auto* ship = dynamic_cast<player*>(area.ins_id.get());
         if (!ship) return;
         world.remove(it);

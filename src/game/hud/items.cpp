@@ -1,10 +1,10 @@
 #include "game/hud/items.hpp"
 
-#include "game/enemies/boss_base.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/frame/companions.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
+#include "game/frame/names.hpp"
 #include "game/hud/scoring.hpp"
 #include "game/hud/text.hpp"
 #include "game/player/lockon.hpp"
@@ -127,7 +127,7 @@ void coin_random::fields(FieldList& f) { f.add("step_coin", step_coin); }
 
 void item_carrer::on_create(World& w) {
     enemy::on_create(w);
-    damage = 0;
+    damage = damage_state::inactive;
     status = 0;
     size_by_locks(4, 5, 6, gs(w).mode);
     spd = 1;
@@ -148,7 +148,7 @@ void item_carrer::on_step(World& w) {
             motion_set(x < 120 ? 225 : 315, spd);
             // Half a leg already flown: the first turn comes after 60 frames, then every 120.
             step_move = 60;
-            damage = 1;
+            damage = damage_state::active;
             status = 1;
         }
     }
@@ -167,7 +167,7 @@ void item_carrer::on_step(World& w) {
 
     if (out_of_hp()) {
         hp = 0;
-        damage = 9;
+        damage = damage_state::wreck;
         status = 9;
         color = colors::black;
         w.create<shake>(x, y);
@@ -246,7 +246,7 @@ void item_carrer_Mgr::fields(FieldList& f) {
 
 void itemblock::on_create(World& w) {
     enemy::on_create(w);
-    damage = 2;
+    damage = damage_state::armoured;
     size_by_locks(3, 4, 5, gs(w).mode);
     ins = drop_kind();
     spname = w.sprite(sprite_name());
@@ -264,16 +264,16 @@ void itemblock::on_begin_step(World& w) {
 
 void itemblock::on_step(World& w) {
     set_vspeed(gs(w).scroll_speed);
-    if (damage == 2 && hp <= 0) {
+    if (damage == damage_state::armoured && hp <= 0) {
         w.create<shake>(x, y);
         bomMgr& chain = w.create<bomMgr>(x, y);
         chain.ins_id = this;
         subImage = 2;
-        damage = 9;
+        damage = damage_state::wreck;
         if (Entity* d = create_by_name(w, ins, x, y)) d->status = 1;
         add_combo(w);
     }
-    if (damage != 9) blink(step_image, subImage);
+    if (damage != damage_state::wreck) blink(step_image, subImage);
     if (below_room(w, *this)) w.remove(*this);
 }
 

@@ -1,11 +1,11 @@
 #include "game/pause/pause.hpp"
 
 #include "game/frame/companions.hpp"
+#include "game/frame/controls.hpp"
 #include "game/frame/depths.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frame/sound_channels.hpp"
 #include "game/hud/text.hpp"
-#include "game/player/controls.hpp"
 #include "game/player/ship.hpp"
 
 namespace sw::game {

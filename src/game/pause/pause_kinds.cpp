@@ -1,4 +1,4 @@
-#include "game/kinds.hpp"
+#include "game/frame/wiring.hpp"
 #include "game/pause/pause.hpp"
 
 namespace sw::game {

@@ -90,7 +90,7 @@ void lockon::launch_next(World& w) {
     ++laser_cnt;
     const size_t slot = size_t(std::clamp(laser_cnt, 1, max_locks));
     enemy* t = ins_id[slot].get();
-    if (t && t->visible && t->damage != 9) {
+    if (t && t->visible && t->damage != damage_state::wreck) {
         position = position == 0 ? 1 : 0;
         double sx = x1, sy = y1;
         if (const player* ship = w.first<player>()) {
@@ -120,7 +120,7 @@ void lockon::touch(World& w, enemy& m) {
     const int capacity = std::min(g.laser_level, max_locks);
     // Locks are placed only under the fire set, and not in the top 40 pixels of the view.
     if (!fire_held(w.input) || status != 1 || g.lock_cnt >= capacity || y <= w.view_top() + 40) return;
-    if (m.lockflg == 0 && (m.damage == 1 || m.damage == 2) && m.lock > 0) {
+    if (m.lockflg == 0 && (m.damage == damage_state::active || m.damage == damage_state::armoured) && m.lock > 0) {
         const size_t slot = size_t(++g.lock_cnt);
         ins_id[slot] = &m;
         ins_step[slot] = 0;
@@ -178,7 +178,7 @@ void lock::on_step(World& w) {
     x = t->x;
     y = t->y;
     const enemy* m = as_member(t);
-    if (!t->visible || (m && m->damage == 9)) {
+    if (!t->visible || (m && m->damage == damage_state::wreck)) {
         w.remove(*this);
         return;
     }
@@ -292,7 +292,7 @@ void hlaser::arrive(World& w) {
     enemy* t = as_member(ins_id.get());
     if (!t) return;
     ++t->lock;
-    if (t->damage != 1 && t->damage != 2) return;
+    if (t->damage != damage_state::active && t->damage != damage_state::armoured) return;
     // A later laser of the volley that finishes the target makes the kill worth 10 % more
     // for each place it has in the volley.
     if (t->hp - 5 <= 0) t->hps += t->hps * (lock_cnt * 0.1);

@@ -1,4 +1,4 @@
-#include "game/kinds.hpp"
+#include "game/frame/wiring.hpp"
 #include "game/player/lockon.hpp"
 
 namespace sw::game {

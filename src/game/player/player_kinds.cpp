@@ -1,5 +1,5 @@
 #include "game/enemies/enemy.hpp"
-#include "game/kinds.hpp"
+#include "game/frame/wiring.hpp"
 #include "game/player/ship.hpp"
 #include "game/player/shots.hpp"
 
@@ -20,10 +20,8 @@ void register_player_kinds(KindRegistry& r) {
 void register_player_collisions(World& w) {
     // One rule covers enemies, their bullets and the bosses: every one of them is an `enemy`
     // in the enemy group. Only an active member hurts, and only a ship that can be hit.
-    w.on_collision(Selector::of<player>(), Selector::of_group(group_enemy), [](World&, Entity& self, Entity& other) {
-        auto& ship = static_cast<player&>(self);
-        const auto* m = dynamic_cast<const enemy*>(&other);
-        if (m && m->damage == 1 && ship.damage == 1) ship.hp -= 1;
+    w.on_collision<player, enemy>(Selector::of<player>(), Selector::of_group(group_enemy), [](World&, player& ship, enemy& m) {
+        if (m.damage == damage_state::active && ship.damage == damage_state::active) ship.hp -= 1;
     });
 }
 

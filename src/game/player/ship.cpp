@@ -60,7 +60,7 @@ bool head_for(Entity& e, double gy, double speed) {
 void player::on_create(World& w) {
     status = 1;
     step = step_move = 0;
-    damage = 0;
+    damage = damage_state::inactive;
     hp = 1;
     spd = 4;
     subImage = 0;
@@ -120,7 +120,7 @@ void player::play(World& w) {
     color = colors::white;
     ++step_move;
     // Invulnerable through the fly-in and the first second of play.
-    if (step_move >= fps) damage = 1;
+    if (step_move >= fps) damage = damage_state::active;
 
     get_gamepad(w, *this, 0);
     move_axis(*this, xaxis, yaxis, stick_dead_zone, spd);
@@ -179,7 +179,7 @@ void player::play(World& w) {
 
 void player::destroy(World& w) {
     w.create<shake>(0, 0);
-    damage = 9;
+    damage = damage_state::wreck;
     status = 9;
     const double wx = x, wy = y;
     w.remove(*this);  // the removal rules below take the companions and the locks

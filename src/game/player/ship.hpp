@@ -2,6 +2,7 @@
 // and the wreck; and the pickup rules the items call when they touch the pickup area.
 #pragma once
 #include "engine/world.hpp"
+#include "game/enemies/enemy.hpp"
 
 namespace sw::game {
 
@@ -9,7 +10,7 @@ class player : public Entity {
 public:
     // status: 0 held by another screen, 1 fly-in rise, 2 fly-in settle, 3 in play, 9 destroyed.
     int step_move = 0;
-    int damage = 0;  // 0 invulnerable, 1 can be hit, 9 destroyed
+    int damage = damage_state::inactive;  // inactive: cannot be hit; active: can be; wreck: destroyed
     double hp = 1;
     double spd = 4;
     int step_sprite = 0;

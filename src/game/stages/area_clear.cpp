@@ -4,7 +4,7 @@
 
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/frame/sound_channels.hpp"
 #include "game/frontend/gate.hpp"
@@ -28,16 +28,6 @@ bool before_ending(const World& w) { return w.room() + 1 == room::ending; }
 std::string points(int units) { return format(double(units) * area_clear_tally::points_per_unit, points_digits); }
 std::string times(int count) { return " X " + format(double(count), count_digits); }
 
-void picture(DrawList& out, int id, int frame, double x, double y) {
-    if (id < 0) return;
-    DrawSprite s;
-    s.sprite = id;
-    s.frame = frame;
-    s.x = float(x);
-    s.y = float(y);
-    out.push_back({s, false});
-}
-
 }  // namespace
 
 int time_bonus_units(int par_seconds, int minutes, int seconds) {
@@ -55,13 +45,13 @@ void waku::on_create(World& w) {
 
 void waku::on_draw(const World& w, DrawList& out) const {
     constexpr double label_x = 40, value_x = 128, count_x = 64;
-    picture(out, spname, 0, x, y);
+    draw_picture(out, spname, 0, x, y);
     text(w, out, label_x, y + 10, "AREA BONUS", colors::yellow, Align::left);
     text(w, out, label_x, y + 31, "AREA PT", colors::white, Align::left);
     text(w, out, value_x, y + 31, center_word2, colors::white, Align::left);
     text(w, out, label_x, y + 52, "TIME PT", colors::white, Align::left);
     text(w, out, value_x, y + 52, center_word3, colors::white, Align::left);
-    picture(out, w.sprite("spr_coin"), 0, 50, y + 81);
+    draw_picture(out, w.sprite("spr_coin"), 0, 50, y + 81);
     text(w, out, count_x, y + 73, lavel4, colors::white, Align::left);
     text(w, out, value_x, y + 73, center_word4, colors::white, Align::left);
     if (before_ending(w)) {

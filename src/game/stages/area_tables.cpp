@@ -1,10 +1,9 @@
 // The areas' tables: the queues of areas 1, 3, 6 and 7 and the placement maps of areas 2, 4,
 // 5 and the bonus area.
 //
-// Rows name kinds by their registered names. A row whose kind is not registered in this build
-// (bosses, mid-bosses, ground units, the warning, the area clears while they are still being
-// made) is left out of the list, so the queue goes on to the next row and the map creates the
-// rest on time.
+// Rows name kinds by their registered names. A row whose kind is not built yet (the list is in
+// frame/names.hpp) is reported once and left out of the list, so the queue goes on to the next
+// row and the map creates the rest on time.
 #include "game/frame/game_state.hpp"
 #include "game/stages/stage_controllers.hpp"
 
@@ -16,28 +15,28 @@ constexpr int hard = 3, easy = 1;
 
 }  // namespace
 
-std::vector<StageEntry> queue_entries(const KindRegistry& kinds, const std::vector<QueueRow>& rows, int mode) {
+std::vector<StageEntry> queue_entries(const World& w, const std::vector<QueueRow>& rows, int mode) {
     std::vector<StageEntry> out;
     for (const QueueRow& r : rows) {
         if (r.not_easy && mode <= easy) continue;
         const char* name = (mode >= hard && r.hard) ? r.hard : r.kind;
-        if (const KindId k = kinds.find(name)) out.push_back({k, 120, 0});
+        if (const KindId k = w.kind_named(name)) out.push_back({k, 120, 0});
     }
     return out;
 }
 
-std::vector<StageEntry> placement_entries(const KindRegistry& kinds, const std::vector<PlacementRow>& rows,
-                                          int mode) {
+std::vector<StageEntry> placement_entries(const World& w, const std::vector<PlacementRow>& rows, int mode) {
     std::vector<StageEntry> out;
     for (const PlacementRow& r : rows) {
         if (r.not_easy && mode <= easy) continue;
-        if (const KindId k = kinds.find(r.kind)) out.push_back({k, r.x, r.map_y});
+        if (const KindId k = w.kind_named(r.kind)) out.push_back({k, r.x, r.map_y});
     }
     return out;
 }
 
 // Area 1: the boss core02 makes the area clear itself; `next` only stands in for it.
-std::vector<StageEntry> stage01::table(const World& w) const {
+namespace {
+const std::vector<QueueRow>& stage01_rows() {
     static const std::vector<QueueRow> rows = {
         {"enemyMgr08"},
         {"enemyMgr09", "enemyMgr02"},
@@ -56,11 +55,15 @@ std::vector<StageEntry> stage01::table(const World& w) const {
         {"core02"},
         {"next"},
     };
-    return queue_entries(w.kinds(), rows, gs(w).mode);
+    return rows;
 }
+}  // namespace
+
+std::vector<StageEntry> stage01::table(const World& w) const { return queue_entries(w, stage01_rows(), gs(w).mode); }
 
 // Area 2: the boss manager core03Mgr leads to the boss, which makes the area clear.
-std::vector<StageEntry> stage02::table(const World& w) const {
+namespace {
+const std::vector<PlacementRow>& stage02_rows() {
     static const std::vector<PlacementRow> rows = {
         {"enemyMgr19", 120, 7488}, {"tank07", 96, 7404},      {"tank04", 228, 7404},     {"tank07", 132, 7344},
         {"tank02", 36, 7236},      {"itemblock_l", 156, 7152}, {"tank03", 204, 7008},     {"tank04", 132, 6948},
@@ -73,11 +76,15 @@ std::vector<StageEntry> stage02::table(const World& w) const {
         {"tank03", 84, 4728},      {"tank06", 96, 4692},      {"warning", 120, 4584},    {"tank02", 204, 4572},
         {"enemyMgr22", 120, 4536}, {"tank05", 12, 4332},      {"core03Mgr", 120, 4176},
     };
-    return placement_entries(w.kinds(), rows, gs(w).mode);
+    return rows;
 }
+}  // namespace
+
+std::vector<StageEntry> stage02::table(const World& w) const { return placement_entries(w, stage02_rows(), gs(w).mode); }
 
 // Area 3: queued from 32 above the view top; the boss manager core01Mgr makes the area clear.
-std::vector<StageEntry> stage03::table(const World& w) const {
+namespace {
+const std::vector<QueueRow>& stage03_rows() {
     static const std::vector<QueueRow> rows = {
         {"enemyMgr34"},
         {"enemyMgr04"},
@@ -101,11 +108,15 @@ std::vector<StageEntry> stage03::table(const World& w) const {
         {"core01Mgr"},
         {"next"},
     };
-    return queue_entries(w.kinds(), rows, gs(w).mode);
+    return rows;
 }
+}  // namespace
+
+std::vector<StageEntry> stage03::table(const World& w) const { return queue_entries(w, stage03_rows(), gs(w).mode); }
 
 // Area 4: at scroll speed 2 the first wave comes on step 236 and the boss on step 3524.
-std::vector<StageEntry> stage04::table(const World& w) const {
+namespace {
+const std::vector<PlacementRow>& stage04_rows() {
     static const std::vector<PlacementRow> rows = {
         {"enemyMgr30", 120, 7128},        {"enemyMgr32", 192, 6864}, {"enemyMgr33", 120, 6528},
         {"enemyMgr31", 48, 6192},         {"enemyMgr33", 120, 5784}, {"item_carrer_c_Mgr", 144, 5684},
@@ -117,12 +128,16 @@ std::vector<StageEntry> stage04::table(const World& w) const {
         {"enemyMgr29", 120, 1800},        {"item_carrer_c_Mgr", 144, 1700}, {"warning", 120, 1008},
         {"zanac_boss", 120, 552},
     };
-    return placement_entries(w.kinds(), rows, gs(w).mode);
+    return rows;
 }
+}  // namespace
+
+std::vector<StageEntry> stage04::table(const World& w) const { return placement_entries(w, stage04_rows(), gs(w).mode); }
 
 // Area 5: ground units, with a first tank on the very first step except on EASY; the boss
 // manager daisenMgr leads to the boss, which makes the area clear.
-std::vector<StageEntry> stage05::table(const World& w) const {
+namespace {
+const std::vector<PlacementRow>& stage05_rows() {
     static const std::vector<PlacementRow> rows = {
         {"sensha11", 132, 7599, true}, {"sensha08", 12, 7356},     {"sensha08", 132, 7356},
         {"sensha11", 36, 7260},        {"houdai", 192, 7248},      {"sensha13", 84, 7128},
@@ -141,30 +156,42 @@ std::vector<StageEntry> stage05::table(const World& w) const {
         {"warning", 120, 3720},        {"houdai", 120, 3672},      {"houdai", 36, 3612},
         {"daisenMgr", 24, 3528},
     };
-    return placement_entries(w.kinds(), rows, gs(w).mode);
+    return rows;
 }
+}  // namespace
+
+std::vector<StageEntry> stage05::table(const World& w) const { return placement_entries(w, stage05_rows(), gs(w).mode); }
 
 // Area 6: the rocks of iwaMgr fall throughout; the boss manager enMgr leads to the boss en.
-std::vector<StageEntry> stage06::table(const World& w) const {
+namespace {
+const std::vector<QueueRow>& stage06_rows() {
     static const std::vector<QueueRow> rows = {
         {"mid02Mgr1"}, {"mid02Mgr2"}, {"item_carrer_Mgr"}, {"hebiMgr01"}, {"hebiMgr02"},
         {"item_carrer_Mgr"}, {"warning"}, {"enMgr"}, {"next"},
     };
-    return queue_entries(w.kinds(), rows, gs(w).mode);
+    return rows;
 }
+}  // namespace
+
+std::vector<StageEntry> stage06::table(const World& w) const { return queue_entries(w, stage06_rows(), gs(w).mode); }
 
 // Area 7: after the two final bosses the screen sweep, then the queue's own area clear.
-std::vector<StageEntry> stage07::table(const World& w) const {
+namespace {
+const std::vector<QueueRow>& stage07_rows() {
     static const std::vector<QueueRow> rows = {
         {"enemyMgr02"},   {"bigshipMgr02"},    {"enemyMgr01"}, {"enemyMgr02"},  {"item_carrer_Mgr"},
         {"bigshipMgr01"}, {"enemyMgr02"},      {"enemyMgr01"}, {"item_carrer_Mgr"}, {"warning"},
         {"raiden_boss"},  {"urchinMgr"},       {"bomMgr03"},   {"next"},
     };
-    return queue_entries(w.kinds(), rows, gs(w).mode);
+    return rows;
 }
+}  // namespace
+
+std::vector<StageEntry> stage07::table(const World& w) const { return queue_entries(w, stage07_rows(), gs(w).mode); }
 
 // The bonus area: item blocks only, then its own clear on step 4000.
-std::vector<StageEntry> stage_bonus::table(const World& w) const {
+namespace {
+const std::vector<PlacementRow>& stage_bonus_rows() {
     static const std::vector<PlacementRow> rows = {
         {"itemblock_c", 204, 7404}, {"itemblock_c", 36, 7260},  {"itemblock_l", 132, 7068}, {"itemblock_c", 36, 6828},
         {"itemblock_c", 84, 6252},  {"itemblock_c", 156, 5964}, {"itemblock_c", 84, 5628},  {"itemblock_l", 108, 5436},
@@ -175,7 +202,21 @@ std::vector<StageEntry> stage_bonus::table(const World& w) const {
         {"itemblock_l", 204, 708},  {"itemblock_c", 132, 612},  {"itemblock_l", 36, 300},   {"itemblock_c", 180, 252},
         {"itemblock_l", 132, 156},  {"itemblock_c", 60, 156},   {"itemblock_c", 204, 108},  {"next_bonus", 108, -400},
     };
-    return placement_entries(w.kinds(), rows, gs(w).mode);
+    return rows;
+}
+}  // namespace
+
+std::vector<StageEntry> stage_bonus::table(const World& w) const { return placement_entries(w, stage_bonus_rows(), gs(w).mode); }
+
+std::vector<std::string> area_table_kinds() {
+    std::vector<std::string> out;
+    for (const auto* rows : {&stage01_rows(), &stage03_rows(), &stage06_rows(), &stage07_rows()})
+        for (const QueueRow& r : *rows)
+            for (const char* name : {r.kind, r.hard})
+                if (name) out.emplace_back(name);
+    for (const auto* rows : {&stage02_rows(), &stage04_rows(), &stage05_rows(), &stage_bonus_rows()})
+        for (const PlacementRow& r : *rows) out.emplace_back(r.kind);
+    return out;
 }
 
 }  // namespace sw::game

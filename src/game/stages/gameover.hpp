@@ -4,6 +4,7 @@
 
 #include "engine/world.hpp"
 #include "game/frontend/menu.hpp"
+#include "game/hud/rank_table.hpp"
 
 namespace sw::game {
 
@@ -39,14 +40,10 @@ private:
 };
 
 // The arcade results of the ending: the ten ranks as the file holds them, the run's rank in cyan.
-class arcade_score_rank : public Entity {
+class arcade_score_rank : public rank_table {
 public:
-    std::array<double, 10> hiscore{};
-    std::array<int, 10> hiscore_flg{};
-
     void on_create(World& w) override;
     void on_draw(const World& w, DrawList& out) const override;
-    void fields(FieldList& f) override;
 };
 
 // The arcade table with `score` entered: at the first rank holding less or as much (so a tie

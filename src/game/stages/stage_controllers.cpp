@@ -3,8 +3,8 @@
 #include "game/enemies/waves.hpp"
 #include "game/frame/backdrop.hpp"
 #include "game/frame/game_state.hpp"
-#include "game/frame/play_manager.hpp"
 #include "game/frame/sound_channels.hpp"
+#include "game/frame/wiring.hpp"
 #include "game/hud/messages.hpp"
 
 namespace sw::game {
@@ -57,7 +57,7 @@ void stage_controller::on_create(World& w) {
         spawn_x = 120;
         spawn_y = w.view_top() + s_.spawn_dy;
     }
-    w.create<gameMgr>(0, 0);
+    w.create(kind_of<gameMgr>(), 0, 0);
     stage = g.stage_cnt;
     g.scroll_speed = s_.scroll_speed;
     if (s_.bg_speed >= 0) g.bg_speed = s_.bg_speed;

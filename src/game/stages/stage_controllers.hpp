@@ -31,10 +31,12 @@ struct PlacementRow {
     bool not_easy = false;
 };
 
-// An area's list for difficulty `mode`. Rows of a kind the registry does not know are left
-// out, so the rest of the table still runs.
-std::vector<StageEntry> queue_entries(const KindRegistry& kinds, const std::vector<QueueRow>& rows, int mode);
-std::vector<StageEntry> placement_entries(const KindRegistry& kinds, const std::vector<PlacementRow>& rows, int mode);
+// An area's list for difficulty `mode`. Rows of a kind the world does not know are reported
+// (once) and left out, so the rest of the table still runs.
+std::vector<StageEntry> queue_entries(const World& w, const std::vector<QueueRow>& rows, int mode);
+std::vector<StageEntry> placement_entries(const World& w, const std::vector<PlacementRow>& rows, int mode);
+// Every kind name the areas' tables name, HARD variants included.
+std::vector<std::string> area_table_kinds();
 
 struct StageSettings {
     int area = 1;             // 1..7, or 0 for the bonus area

@@ -1,4 +1,4 @@
-#include "game/kinds.hpp"
+#include "game/frame/wiring.hpp"
 #include "game/stages/area_clear.hpp"
 #include "game/stages/ending.hpp"
 #include "game/stages/gameover.hpp"

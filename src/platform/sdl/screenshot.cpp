@@ -2,9 +2,6 @@
 
 #include <SDL.h>
 
-#include <map>
-
-#include "art/art.hpp"
 #include "platform/sdl/renderer.hpp"
 
 namespace sw::sdl {
@@ -44,41 +41,6 @@ Image OffscreenRenderer::render(Scene& scene, const DrawList& list) {
     renderer_->draw_view(scene, list);
     renderer_->serve_requests(scene);
     return renderer_->read_view();
-}
-
-headless::FrameHook screenshot_hook(const std::vector<std::pair<uint64_t, std::string>>& shots) {
-    if (shots.empty()) return {};
-    struct State {
-        std::multimap<uint64_t, std::string> shots;
-        std::unique_ptr<OffscreenRenderer> out;  // made on first use: the art is drawn once
-    };
-    auto st = std::make_shared<State>();
-    for (const auto& s : shots) st->shots.emplace(s.first, s.second);
-    return [st](uint64_t frame, const World& w, const DrawList& list, std::string* error) {
-        const auto [from, to] = st->shots.equal_range(frame);
-        // Frames between shots are drawn only when the game captures one for later.
-        if (from == to && !w.scene.capture_requested) return true;
-        if (!st->out) {
-            st->out = std::make_unique<OffscreenRenderer>(art::build_art());
-            if (!st->out->ok()) {
-                *error = "--screenshot: " + st->out->error();
-                return false;
-            }
-        }
-        // The hook stands in for the window's renderer, so it answers the capture request as the
-        // window does; the world itself is not const in the sim, only this view of it.
-        const Image img = st->out->render(const_cast<Scene&>(w.scene), list);
-        if (img.pixels.empty()) {
-            *error = std::string("--screenshot: cannot read the frame: ") + SDL_GetError();
-            return false;
-        }
-        for (auto it = from; it != to; ++it)
-            if (!write_png(it->second, img)) {
-                *error = "--screenshot: cannot write '" + it->second + "'";
-                return false;
-            }
-        return true;
-    };
 }
 
 }  // namespace sw::sdl

@@ -1,16 +1,13 @@
-// Screenshots of headless frames through the real renderer (SDL's software renderer, so the
-// picture is the same on every machine).
+// The window's renderer drawing into memory, for screenshots of headless frames (SDL's
+// software renderer, so the picture is the same on every machine).
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
 #include "engine/image.hpp"
-#include "platform/headless/sim.hpp"
 
 struct SDL_Surface;
 struct SDL_Renderer;
@@ -44,10 +41,5 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::string error_;
 };
-
-// A frame hook that writes the listed frames as 240 x 400 PNG files. It also serves the game's
-// capture requests as the window does (clearing the request, setting has_capture), so a
-// screenshot of a paused frame shows the frozen image.
-headless::FrameHook screenshot_hook(const std::vector<std::pair<uint64_t, std::string>>& shots);
 
 }  // namespace sw::sdl

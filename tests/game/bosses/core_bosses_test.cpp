@@ -11,13 +11,15 @@
 #include "../enemies/enemy_sandbox.hpp"
 #include "game/bosses/core_bosses.hpp"
 #include "game/enemies/bullets.hpp"
+#include "game/enemies/effects.hpp"
+#include "game/enemies/ground.hpp"
+#include "game/frame/room_ids.hpp"
+#include "game/frame/save_file.hpp"
+#include "game/hud/health_bars.hpp"
 #include "game/hud/messages.hpp"
 #include "game/player/lockon.hpp"
-#include "game/stages/area_clear.hpp"
-#include "game/enemies/ground.hpp"
-#include "game/frame/rooms.hpp"
-#include "game/frame/save_file.hpp"
 #include "game/player/ship.hpp"
+#include "game/stages/area_clear.hpp"
 #include "support/game_fixture.hpp"
 
 namespace sw::game {
@@ -63,7 +65,7 @@ struct Core02Fight : EnemySandbox {
 
 TEST(Core02, EntryAndFadeInGateWhenShotsHurt) {
     Core02Fight f;
-    EXPECT_EQ(f.boss.damage, 8);
+    EXPECT_EQ(f.boss.damage, damage_state::passive);
     EXPECT_FALSE(f.boss.visible);
     EXPECT_EQ(f.boss.hps, 825);
     f.frame();
@@ -75,7 +77,7 @@ TEST(Core02, EntryAndFadeInGateWhenShotsHurt) {
     }
     EXPECT_NEAR(f.boss.x, f.boss.x1, 2);
     EXPECT_NEAR(f.boss.y, f.boss.y1, 2);
-    EXPECT_EQ(f.boss.damage, 8);
+    EXPECT_EQ(f.boss.damage, damage_state::passive);
     f.frames(14);
     EXPECT_EQ(f.boss.step_move, 14);
     EXPECT_FALSE(f.boss.visible);
@@ -84,13 +86,13 @@ TEST(Core02, EntryAndFadeInGateWhenShotsHurt) {
     EXPECT_EQ(f.boss.subImage, 2);
     EXPECT_EQ(f.boss.s_height, 20);
     f.frames(179 - 15);
-    EXPECT_EQ(f.boss.damage, 8);
+    EXPECT_EQ(f.boss.damage, damage_state::passive);
     EXPECT_FALSE(f.w.exists<hp2>());
     f.frame();
-    EXPECT_EQ(f.boss.damage, 0) << "shots are absorbed from 3 seconds";
+    EXPECT_EQ(f.boss.damage, damage_state::inactive) << "shots are absorbed from 3 seconds";
     EXPECT_TRUE(f.w.exists<hp2>());
     f.frames(60);
-    EXPECT_EQ(f.boss.damage, 1);
+    EXPECT_EQ(f.boss.damage, damage_state::active);
     EXPECT_EQ(f.boss.subImage, 0);
     EXPECT_EQ(f.boss.s_height, 144);
     f.frames(60);
@@ -115,7 +117,7 @@ TEST(Core02, UpperStationFiresLasersMissilesAndSpiralsByDifficulty) {
         EXPECT_EQ(f.volleys_until<bullet_l>(499), 6) << "the counter carries over";
         EXPECT_EQ(f.audio.count("snd_laser"), 2);
         f.volleys_until<bullet_l>(700);
-        EXPECT_EQ(f.boss.damage, 8) << "fading out";
+        EXPECT_EQ(f.boss.damage, damage_state::passive) << "fading out";
         f.volleys_until<bullet_l>(851);
         EXPECT_DOUBLE_EQ(f.boss.y, f.boss.y2);
         EXPECT_EQ(f.boss.s_height, 6);
@@ -124,7 +126,7 @@ TEST(Core02, UpperStationFiresLasersMissilesAndSpiralsByDifficulty) {
         EXPECT_EQ(f.boss.status, 5);
         // The lower station: two windows of missile pairs, no lasers, no spirals.
         f.frame();
-        EXPECT_EQ(f.boss.damage, 1);
+        EXPECT_EQ(f.boss.damage, damage_state::active);
         EXPECT_EQ(f.volleys_until<bullet_m>(270), 6);
         EXPECT_EQ(f.volleys_until<bullet4>(659), 0);
         f.frame();
@@ -140,14 +142,14 @@ TEST(Core02, TurnsRedOnceAtFortyPercentAndSpiralsEvenOnEasy) {
     f.boss.hp = 0.4 * f.boss.hps;
     f.frame();
     EXPECT_EQ(f.boss.status, 6);
-    EXPECT_EQ(f.boss.damage, 0);
+    EXPECT_EQ(f.boss.damage, damage_state::inactive);
     EXPECT_EQ(f.boss.path(), nullptr);
     f.frame();
     EXPECT_EQ(f.boss.color, 0xFF0000u);
     while (f.boss.status == 6) f.frame();
     EXPECT_EQ(f.boss.status, 7);
     EXPECT_EQ(f.volleys_until<bullet4>(119), 11);
-    EXPECT_EQ(f.boss.damage, 1);
+    EXPECT_EQ(f.boss.damage, damage_state::active);
     EXPECT_EQ(f.volleys_until<bullet4>(219), 12);
     const int missiles = f.w.count<bullet_m>();
     f.volleys_until<bullet4>(250);
@@ -172,15 +174,17 @@ TEST(Core02, DefeatMakesTheAreaClearThreeSecondsLaterOrEndsAWrappedBoss) {
         boss.y = boss.y1;
         boss.status = 7;
         boss.step_move = 100;
-        boss.damage = 1;
+        boss.damage = damage_state::active;
         boss.hp = 0;
         f.steps(1);
         EXPECT_EQ(boss.status, 9);
-        EXPECT_EQ(boss.damage, 9);
+        EXPECT_EQ(boss.damage, damage_state::wreck);
         EXPECT_EQ(f.w.count<bullet4>(), 0);
+        f.steps(1);
+        EXPECT_EQ(f.w.count<bomMgr02>(), 1) << "one defeat: its step runs it, the end of the frame does not again";
         const double y = boss.y;
-        f.steps(179);
-        EXPECT_DOUBLE_EQ(boss.y, y + 3 * 179) << "it falls at 3 per frame";
+        f.steps(178);
+        EXPECT_DOUBLE_EQ(boss.y, y + 3 * 178) << "it falls at 3 per frame";
         EXPECT_FALSE(f.w.exists<next_clear>());
         f.steps(1);
         EXPECT_EQ(f.w.exists<next_clear>(), nextflg == 1);
@@ -201,8 +205,7 @@ struct Core01Fight : EnemySandbox {
     }
     std::vector<core01_piece*> pieces() {
         std::vector<core01_piece*> out;
-        for (Ref<Entity>* r : {&mgr.ins0, &mgr.ins1, &mgr.ins2, &mgr.ins3, &mgr.ins4})
-            out.push_back(dynamic_cast<core01_piece*>(r->get()));
+        for (Ref<core01_piece>* r : {&mgr.ins0, &mgr.ins1, &mgr.ins2, &mgr.ins3, &mgr.ins4}) out.push_back(r->get());
         return out;
     }
     void kill(core01_piece& p, double hp = 0) {
@@ -224,7 +227,7 @@ TEST(Core01Mgr, ThreeDownRegroupsAndRevivesAllFiveInRed) {
     f.kill(*p[1]);
     f.kill(*p[3]);
     EXPECT_EQ(f.mgr.status, 1) << "two down is not enough";
-    EXPECT_EQ(p[1]->damage, 9);
+    EXPECT_EQ(p[1]->damage, damage_state::wreck);
     EXPECT_EQ(p[1]->color, colors::dark_grey);
     f.kill(*p[0]);
     f.frame();  // the manager counts before the pieces take their hits
@@ -236,7 +239,7 @@ TEST(Core01Mgr, ThreeDownRegroupsAndRevivesAllFiveInRed) {
     f.frame();
     for (core01_piece* piece : f.pieces()) {
         EXPECT_EQ(piece->status, 6);
-        EXPECT_EQ(piece->damage, 1);
+        EXPECT_EQ(piece->damage, damage_state::active);
         EXPECT_DOUBLE_EQ(piece->hp, piece->hps);
         EXPECT_EQ(piece->color, 0xFF0000u);
     }
@@ -263,13 +266,13 @@ TEST(Core01Mgr, DefeatSweepsUnlessOverkilledThenFallsToTheAreaClear) {
         f.g().calavan = c.calavan;
         core01Mgr& mgr = f.w.create<core01Mgr>(120, f.w.view_top() - 32);
         f.steps(2);
-        for (Ref<Entity>* r : {&mgr.ins1, &mgr.ins2, &mgr.ins3, &mgr.ins4}) {
-            auto* piece = dynamic_cast<core01_piece*>(r->get());
+        for (Ref<core01_piece>* r : {&mgr.ins1, &mgr.ins2, &mgr.ins3, &mgr.ins4}) {
+            core01_piece* piece = r->get();
             ASSERT_NE(piece, nullptr);
             piece->hp = 0;
-            piece->damage = 9;
+            piece->damage = damage_state::wreck;
         }
-        auto* core = dynamic_cast<core01_piece*>(mgr.ins0.get());
+        core01_piece* core = mgr.ins0.get();
         ASSERT_NE(core, nullptr);
         f.w.create<bullet4>(120, f.w.view_top() + 200);
         core->hp = c.last_hp;
@@ -303,7 +306,7 @@ TEST(Core03, HaltsTheScrollFiresOnlyAboveEasyAndRestartsItWhenItFalls) {
         EXPECT_TRUE(f.w.exists<secret>());
         for (int guard = 0; boss->status < 4 && guard < 2000; ++guard) f.steps(1);
         ASSERT_EQ(boss->status, 4);
-        EXPECT_EQ(boss->damage, 2);
+        EXPECT_EQ(boss->damage, damage_state::armoured);
         EXPECT_EQ(f.g().scroll_speed, 0);
         // Its spirals are plain round bullets leaving its centre; the escort fires the aimed kind.
         int spiral = 0;

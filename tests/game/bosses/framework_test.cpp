@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "game/bosses/boss_base.hpp"
 #include "game/bosses/framework.hpp"
-#include "game/enemies/boss_base.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/enemies/enemy_sandbox.hpp"
 #include "game/enemies/waves.hpp"
 #include "game/frame/companions.hpp"
 #include "game/frame/sound_channels.hpp"
+#include "game/hud/health_bars.hpp"
 #include "game/hud/items.hpp"
 #include "game/hud/messages.hpp"
 #include "game/player/lockon.hpp"
@@ -138,7 +139,7 @@ TEST(Warning, CreatedAboveTheViewWaitsForTheScroll) {
 TEST(HealthBars, SmallBarFollowsItsEntityAndShowsOnlyWhileItCanBeHurt) {
     EnemySandbox s;
     enemy& e = s.target_with_locks(100, s.top() + 100, 4);  // 20 hit points
-    e.damage = 8;
+    e.damage = damage_state::passive;
     hp1& bar = s.make<hp1>(0, 0);
     bar.ins_id = &e;
 
@@ -153,7 +154,7 @@ TEST(HealthBars, SmallBarFollowsItsEntityAndShowsOnlyWhileItCanBeHurt) {
     EXPECT_EQ(bar.x, 140);
     EXPECT_TRUE(drawn<DrawRect>(s.w, bar).empty()) << "an invulnerable entity shows no bar";
 
-    for (const int state : {1, 2, 9}) {
+    for (const int state : {damage_state::active, damage_state::armoured, damage_state::wreck}) {
         SCOPED_TRACE("damage state " + std::to_string(state));
         e.damage = state;
         e.hp = 5;
@@ -183,7 +184,7 @@ TEST(HealthBars, BarsEndWhenTheirEntityIsGoneOrAlreadySpent) {
     const Ref<hp1> small = &s.make<hp1>(0, 0);
     small->ins_id = &gone;
     enemy& spent = s.target_with_locks(60, s.top() + 100, 2);
-    spent.damage = 0;
+    spent.damage = damage_state::inactive;
     spent.hp = 0;
     const Ref<hp2> big = &s.make<hp2>(0, 0);
     big->ins_id = &spent;
@@ -213,7 +214,7 @@ TEST(HealthBars, BossBarSpansTheViewWithItsNumberWhateverTheState) {
         SCOPED_TRACE(c.number);
         EnemySandbox s;
         enemy& mgr = s.make<enemy>(120, s.top());
-        mgr.damage = 8;
+        mgr.damage = damage_state::passive;
         mgr.hp = c.full;
         hp2& bar = s.make<hp2>(0, 0);
         bar.ins_id = &mgr;
@@ -269,7 +270,7 @@ TEST(BossSound, PlaysOnlyInTheArcadeWhileShipsRemain) {
 TEST(BossDefeat, SweepsBulletsMissilesMarkersAndLasersThenPays) {
     EnemySandbox s;
     boss& b = s.make<boss>(120, s.top() + 100);
-    b.damage = 8;  // so the group's own end-of-frame rule stays out of this
+    b.damage = damage_state::passive;  // so the group's own end-of-frame rule stays out of this
     b.size_boss({10, 20, 30}, {2, 3, 4}, 2);
     EXPECT_EQ(b.locks, 20);
     EXPECT_EQ(b.hps, 100);
@@ -293,7 +294,7 @@ TEST(BossDefeat, SweepsBulletsMissilesMarkersAndLasersThenPays) {
     EXPECT_FALSE(s.w.exists<hlaser>());
     EXPECT_EQ(part.status, 9);
     EXPECT_EQ(b.hp, 0);
-    EXPECT_EQ(b.damage, 9);
+    EXPECT_EQ(b.damage, damage_state::wreck);
     EXPECT_EQ(b.status, 9);
     EXPECT_EQ(b.step_move, 0);
     EXPECT_EQ(b.subImage, 2);
@@ -310,12 +311,12 @@ TEST(BossDefeat, SweepsBulletsMissilesMarkersAndLasersThenPays) {
 TEST(BossDefeat, APartFallsAloneAndStays) {
     EnemySandbox s;
     boss& part = s.make<boss>(80, s.top() + 100);
-    part.damage = 8;
+    part.damage = damage_state::passive;
     part.hps = 40;
     s.make<bullet4>(20, 7800);
     boss_part_death(s.w, part);
     EXPECT_TRUE(s.w.exists<bullet4>()) << "bullets fly on";
-    EXPECT_EQ(part.damage, 9);
+    EXPECT_EQ(part.damage, damage_state::wreck);
     EXPECT_EQ(part.status, 9);
     EXPECT_EQ(part.color, colors::dark_grey);
     EXPECT_EQ(s.w.count<hahen_random>(), 1);

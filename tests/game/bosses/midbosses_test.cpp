@@ -49,11 +49,11 @@ TEST(Mid01, HoversThenAttacksAimingAtTheShipExceptOnEasy) {
     for (const Case c : {Case{1, 0, 2.5}, Case{2, 4, 3}, Case{3, 4, 3.5}}) {
         SCOPED_TRACE(c.mode);
         Mid01Run r(c.mode, 40, 8000 - 40);  // the ship low on the left
-        EXPECT_EQ(r.gun->damage, 0);
+        EXPECT_EQ(r.gun->damage, damage_state::inactive);
         EXPECT_EQ(r.gun->hp, 5 * (3 + 2 * c.mode));
         r.s.frames(60);
         EXPECT_EQ(r.gun->status, 1);
-        EXPECT_EQ(r.gun->damage, 1) << "can be hurt from its 60th frame";
+        EXPECT_EQ(r.gun->damage, damage_state::active) << "can be hurt from its 60th frame";
         EXPECT_EQ(r.gun->y, r.s.top() - 32) << "held still while hovering";
         r.s.frames(140);
         ASSERT_EQ(r.gun->status, 2);
@@ -88,7 +88,7 @@ TEST(Mid01, DeathLeavesAWreckFallingAndCountsInTheCombo) {
     r.gun->hp = 0;
     r.s.frame();
     EXPECT_EQ(r.gun->status, 9);
-    EXPECT_EQ(r.gun->damage, 9);
+    EXPECT_EQ(r.gun->damage, damage_state::wreck);
     EXPECT_EQ(r.gun->color, colors::dark_grey);
     EXPECT_EQ(r.s.combo(), 1);
     EXPECT_EQ(r.s.count("coin_random"), 1);
@@ -259,7 +259,7 @@ TEST(Bigship, HatchLaunchesOnlyInsideItsBandAndHalfAsOftenOnEasy) {
         s.g().mode = mode;
         s.make<player>(120, s.bottom() - 40);
         enemy& owner = s.make<enemy>(0, s.bottom() - 380);  // a still stand-in for the manager
-        owner.damage = 0;
+        owner.damage = damage_state::inactive;
         bigship_h1& h = s.make<bigship_h1>(96, owner.y);
         h.ins_id = &owner;
         h.ins_x = 96;
@@ -299,14 +299,14 @@ TEST(Bigship, TurretsHoldFireOutsideTheirLimits) {
         EnemySandbox s;
         s.g().mode = 2;
         enemy& owner = s.make<enemy>(0, 0);
-        owner.damage = 0;
+        owner.damage = damage_state::inactive;
         bigship_h2& t = s.make<bigship_h2>(c.x, s.bottom() - c.dy);
         t.ins_id = &owner;
         t.ins_x = c.x;
         t.ins_y = s.bottom() - c.dy;
         player& ship = s.make<player>(c.x, s.bottom() - c.dy + c.ship_distance);
         frames_with_ship_at(s, ship, c.x, s.bottom() - c.dy + c.ship_distance, 95);
-        EXPECT_EQ(t.damage, 2);
+        EXPECT_EQ(t.damage, damage_state::armoured);
         EXPECT_EQ(s.count("bullet") > 0, c.fires);
         if (c.fires) {
             s.w.each<bullet>([](bullet& b) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/caravan/caravan.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/hud/text.hpp"
 #include "game/kinds.hpp"
@@ -30,16 +30,9 @@ struct CaravanFixture : test::GameFixture {
         });
         if (!ok) throw std::runtime_error(error);
     }
-    void next_frame() {
-        w.step();
-        w.input.new_frame();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) next_frame();
-    }
     void press_confirm() {
         InputState::press(w.input.keys[vk::space]);
-        next_frame();
+        frame();
         InputState::release(w.input.keys[vk::space]);
     }
     bool drawn(const std::string& s, Color color) const {
@@ -69,11 +62,12 @@ TEST(CaravanList, TheFortyFourEntriesInOrderAndUnbuiltKindsLeftOut) {
     EXPECT_EQ(list, expected);
 
     // The built list keeps the order of the registered names and ends with the tally.
+    CaravanFixture f;
     std::vector<KindId> known;
     for (const std::string& n : expected)
         if (const KindId k = kinds().find(n)) known.push_back(k);
-    EXPECT_EQ(calavan_entries(kinds()), known);
-    EXPECT_EQ(calavan_entries(kinds()).back(), kinds().find("next_calavan"));
+    EXPECT_EQ(calavan_entries(f.w), known);
+    EXPECT_EQ(calavan_entries(f.w).back(), kinds().find("next_calavan"));
 }
 
 TEST(CaravanRun, NormalForcedAndTheQueueWaitsForEachEntryToBeGone) {
@@ -87,7 +81,7 @@ TEST(CaravanRun, NormalForcedAndTheQueueWaitsForEachEntryToBeGone) {
     ASSERT_NE(c, nullptr);
     f.frames(5 * fps - 1);
     EXPECT_EQ(c->i, 0) << "the opening lasts five seconds";
-    f.next_frame();
+    f.frame();
     ASSERT_EQ(c->i, 1);
     const Selector first{c->ins[0], group_none};
     EXPECT_EQ(f.w.kind_name(*f.w.first(first)), "enemyMgr04");
@@ -103,7 +97,7 @@ TEST(CaravanRun, NormalForcedAndTheQueueWaitsForEachEntryToBeGone) {
 TEST(CaravanRun, TheClockCountsDownAndTimeUpKeepsTheShip) {
     CaravanFixture f;
     f.enter_run(90);  // enough ships to last the three minutes without help
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(f.clock_text(), "03:00");
     const struct {
         int frame;
@@ -119,7 +113,7 @@ TEST(CaravanRun, TheClockCountsDownAndTimeUpKeepsTheShip) {
         EXPECT_FALSE(f.w.exists<next_calavan>()) << "frame " << m.frame;
         lives = f.g().lives;
     }
-    f.next_frame();  // the manager sees 00:00 on the frame after it was shown
+    f.frame();  // the manager sees 00:00 on the frame after it was shown
     EXPECT_TRUE(f.w.exists<next_calavan>());
     EXPECT_FALSE(f.w.exists<player>());
     EXPECT_EQ(f.g().lives, lives) << "the ship leaves without being lost";
@@ -167,7 +161,7 @@ TEST(CaravanTally, ShipsAndCrystalsPaidAHundredAFrameThenTheResults) {
     f.frames(41);
     EXPECT_EQ(f.g().score, 500 + 4100);
     EXPECT_EQ(panel->center_word5, "00000100");
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(f.g().score, 500 + 4200) << "42 frames of 100";
     EXPECT_EQ(panel->center_word5, "00000000");
     f.frames(3 * fps);
@@ -184,13 +178,13 @@ TEST(CaravanGameOver, TheLastShipLostGivesGameOverThenTheResultsWithNoTally) {
     player* ship = f.w.first<player>();
     ASSERT_NE(ship, nullptr);
     ship->hp = 0;
-    for (int i = 0; i < 20 && !f.w.exists<gameover_calavan>(); ++i) f.next_frame();
+    for (int i = 0; i < 20 && !f.w.exists<gameover_calavan>(); ++i) f.frame();
     ASSERT_TRUE(f.w.exists<gameover_calavan>());
     EXPECT_FALSE(f.w.exists<gameMgr_calavan>());
     f.frames(5 * fps - 1);
     EXPECT_TRUE(f.drawn("GAME OVER", colors::cyan));
     EXPECT_EQ(f.w.room(), room::calavan);
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(f.w.room(), room::calavan_result);
     EXPECT_FALSE(f.w.exists<next_calavan>());
     EXPECT_EQ(context(f.w).save->read_table(ScoreTable::calavan)[0], 1234) << "entered all the same";
@@ -241,7 +235,7 @@ TEST(CaravanResults, WrittenWholeOnceTheRunsRankMarkedThenConfirmLeaves) {
         EXPECT_NE(file.find(score_key(ScoreTable::calavan, r) + "="), std::string::npos) << "rank " << r;
     EXPECT_EQ(context(f.w).save->read_table(ScoreTable::calavan), (Table{9000, 8000, 8000, 8000, 5000}));
 
-    f.next_frame();
+    f.frame();
     EXPECT_TRUE(f.drawn("CALAVAN MODE#RESULT", colors::cyan));
     EXPECT_TRUE(f.drawn("YOUR SCORE 00008000", colors::cyan));
     EXPECT_TRUE(f.drawn("HIGH SCORE 00009000", colors::white));
@@ -249,7 +243,7 @@ TEST(CaravanResults, WrittenWholeOnceTheRunsRankMarkedThenConfirmLeaves) {
     f.press_confirm();  // the summary ignores the confirm set
     f.frames(3 * fps - 3);
     EXPECT_EQ(f.w.first<calavan_result>()->status, 0);
-    f.next_frame();
+    f.frame();
     const calavan_score_rank* rank = f.w.first<calavan_score_rank>();
     ASSERT_NE(rank, nullptr);
     EXPECT_EQ(rank->hiscore_flg, (std::array<int, 10>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -258,14 +252,14 @@ TEST(CaravanResults, WrittenWholeOnceTheRunsRankMarkedThenConfirmLeaves) {
     f.press_confirm();
     f.frames(28);
     EXPECT_EQ(f.w.room(), room::calavan_result);
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(f.w.room(), room::title);
 }
 
 TEST(CaravanResults, AZeroRunMarksNothingYetMeetsAZeroHighScore) {
     ResultsFixture f;
     f.enter_results("", 0, 0);
-    f.next_frame();
+    f.frame();
     EXPECT_TRUE(f.drawn("YOU GOT A HIGH SCORE!!", colors::magenta));
     f.frames(3 * fps);
     const calavan_score_rank* rank = f.w.first<calavan_score_rank>();

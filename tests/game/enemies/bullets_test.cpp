@@ -79,7 +79,7 @@ TEST(Bullets, EveryBulletHasAShadowAndOnlyTheMissileCanBeLocked) {
                              "bullet_l2", "bullet_m", "bullet3"}) {
         SCOPED_TRACE(kind);
         auto& b = static_cast<enemy&>(s.w.create(s.w.kinds().find(kind), 120, 7800));
-        EXPECT_EQ(b.damage, 1);
+        EXPECT_EQ(b.damage, damage_state::active);
         const Entity* shadow_of = b.ins_s.get();
         ASSERT_NE(shadow_of, nullptr);
         EXPECT_EQ(shadow_of->x, 136);

@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "enemy_sandbox.hpp"
-#include "game/enemies/boss_base.hpp"
+#include "game/bosses/boss_base.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/frame/companions.hpp"
+#include "game/kinds.hpp"
 #include "game/player/shots.hpp"
 
 namespace sw::game {
@@ -28,12 +30,23 @@ struct StateCase {
 
 // hp starts at 20 in every case.
 const StateCase state_cases[] = {
-    {0, true, 20, true, 20, 10, 0},   // not yet active: spends shots, takes nothing
-    {1, true, 19, true, 10, 10, 10},  // active
-    {2, false, 20, false, 20, 0, 0},  // armoured: only the laser hurts
-    {8, false, 20, false, 20, 0, 0},  // a boss not engaged yet
-    {9, false, 20, false, 20, 0, 0},  // a wreck
+    {damage_state::inactive, true, 20, true, 20, 10, 0},  // spends shots, takes nothing
+    {damage_state::active, true, 19, true, 10, 10, 10},
+    {damage_state::armoured, false, 20, false, 20, 0, 0},  // only the laser hurts
+    {damage_state::passive, false, 20, false, 20, 0, 0},   // a boss not engaged yet
+    {damage_state::wreck, false, 20, false, 20, 0, 0},
 };
+
+// The collision rules take every enemy-group member as an `enemy`: a kind in the group that
+// were not one would be read as one.
+TEST(EnemyGroup, EveryMemberKindIsAnEnemy) {
+    const KindRegistry& k = kinds();
+    for (KindId id = 1; id < k.size(); ++id) {
+        if ((k.info(id).groups & group_enemy) == 0) continue;
+        const std::unique_ptr<Entity> e = k.info(id).make();
+        EXPECT_NE(dynamic_cast<enemy*>(e.get()), nullptr) << k.info(id).name << " is in the enemy group";
+    }
+}
 
 TEST(DamageStates, ShotTouchingAMember) {
     for (const StateCase& c : state_cases) {
@@ -52,7 +65,7 @@ TEST(DamageStates, ShotTouchingAMember) {
             EXPECT_EQ(spark->x, 121);
             EXPECT_EQ(spark->y, 7801) << "the spark is where the shot was";
         }
-        if (c.damage == 1) {
+        if (c.damage == damage_state::active) {
             EXPECT_EQ(e.color, colors::blue);
             s.frame();
             EXPECT_EQ(e.color, colors::white) << "the flash lasts the frame of the hit";
@@ -111,7 +124,7 @@ TEST(StandardDeath, LeavesADarkWreckWithARidingExplosion) {
     enemy& e = s.make<enemy>(100, 7800);
     e.hp = 0;
     e.standard_death(s.w, colors::dark_grey);
-    EXPECT_EQ(e.damage, 9);
+    EXPECT_EQ(e.damage, damage_state::wreck);
     EXPECT_EQ(e.status, 9);
     EXPECT_EQ(e.step, 0);
     EXPECT_EQ(e.color, colors::dark_grey);
@@ -161,7 +174,7 @@ TEST(Effects, ImagesAndLifetimes) {
 TEST(Effects, ExplosionsRideTheirOwnerSpinAndShareOneSound) {
     EnemySandbox s;
     enemy& wreck = s.make<enemy>(100, 7800);
-    wreck.damage = 9;
+    wreck.damage = damage_state::wreck;
     wreck.set_vspeed(3);
     bom& a = s.make<bom>(100, 7800);
     a.ins_id = &wreck;
@@ -251,7 +264,7 @@ TEST(Effects, ChainsMakeARotatingStarOfSilentExplosions) {
 TEST(Effects, ChainRidesASinkingWreckAndKeepsItsLastPoint) {
     EnemySandbox s;
     enemy& wreck = s.make<enemy>(60, 7700);
-    wreck.damage = 9;
+    wreck.damage = damage_state::wreck;
     wreck.set_vspeed(2);
     bomMgr& chain = s.make<bomMgr>(60, 7700);
     chain.ins_id = &wreck;
@@ -304,13 +317,13 @@ TEST(BossGroup, EndOfFrameDefeatClearsBulletsAndPaysOnce) {
     boss& b = s.make<boss>(120, 7700);
     b.hp = b.hps = 10;
     enemy& part = s.make<enemy>(60, 7700);
-    part.damage = 8;  // a part not engaged: it takes the emptied hit points without dying
+    part.damage = damage_state::passive;  // a part not engaged: it takes the emptied hit points without dying
     s.make<bullet4>(20, 7800);
     s.make<bullet_m>(30, 7800);
     s.make<bullet_l>(40, 7800);
     b.hp = 0;
     s.frame();
-    EXPECT_EQ(b.damage, 9);
+    EXPECT_EQ(b.damage, damage_state::wreck);
     EXPECT_EQ(b.status, 9);
     EXPECT_EQ(b.color, colors::dark_grey);
     EXPECT_EQ(part.hp, 0);

@@ -77,7 +77,7 @@ TEST(FlyingKinds, SizeThemselvesByDifficultyAndStartWithAShadow) {
             EXPECT_EQ(e.hps, 5.0 * e.locks);
             EXPECT_EQ(e.hp, e.hps);
             EXPECT_EQ(e.spd, r.spd[mode - 1]);
-            EXPECT_EQ(e.damage, r.created_active ? 1 : 0);
+            EXPECT_EQ(e.damage, r.created_active ? damage_state::active : damage_state::inactive);
             EXPECT_EQ(e.color, colors::white);
             EXPECT_EQ(e.path, "");
             const Entity* sh = e.ins_s.get();
@@ -136,11 +136,11 @@ TEST(FlyingKinds, WaitAboveTheViewAndActivateOnReachingItsTop) {
         e.motion_set(270, 1);
         const Ref<> ref(&e);
         s.frame();
-        EXPECT_EQ(e.damage, 0);
+        EXPECT_EQ(e.damage, damage_state::inactive);
         EXPECT_EQ(e.status, 0);
         s.frame();
         ASSERT_TRUE(ref) << "not culled while waiting";
-        EXPECT_EQ(e.damage, 1) << "active on the frame it reached the view top";
+        EXPECT_EQ(e.damage, damage_state::active) << "active on the frame it reached the view top";
         EXPECT_GE(e.status, 1);
     }
     for (const char* kind : {"enemy01", "enemy11"}) {
@@ -151,14 +151,14 @@ TEST(FlyingKinds, WaitAboveTheViewAndActivateOnReachingItsTop) {
             e.set_speed(0);
             s.frames(5);
             EXPECT_EQ(e.status, 0) << "waits outside the field";
-            EXPECT_EQ(e.damage, 0);
+            EXPECT_EQ(e.damage, damage_state::inactive);
             s.make<shot>(e.x, e.y);
             s.frame();
             EXPECT_FALSE(s.w.exists<shot>()) << "spends the shot";
             EXPECT_EQ(e.hp, e.hps) << "without losing anything";
             e.x = outside <= 0 ? 0.5 : 239.5;
             s.frame();
-            EXPECT_EQ(e.damage, 1);
+            EXPECT_EQ(e.damage, damage_state::active);
         }
     }
 }
@@ -177,7 +177,7 @@ TEST(FlyingKinds, KindLandingOnTheViewTopLineActivatesAndStays) {
         const Ref<> ref(&e);
         s.frames(on_line ? 1 : 17);  // 16 moves of 3: on the line at the 17th step
         ASSERT_TRUE(ref);
-        EXPECT_EQ(e.damage, 1);
+        EXPECT_EQ(e.damage, damage_state::active);
         s.frames(3);
         EXPECT_TRUE(ref);
     }
@@ -222,7 +222,7 @@ TEST(FlyingKinds, CullingBounds) {
                 // Made active inside the view, then put at the point.
                 flying_enemy& e = spawn(s, kind, 120, 7800);
                 e.status = std::max(e.status, 1);
-                e.damage = 1;
+                e.damage = damage_state::active;
                 e.x = p.x;
                 e.y = p.y;
                 e.set_speed(0);
@@ -252,7 +252,7 @@ TEST(FlyingKinds, KilledKindsLeaveAWreckOrVanish) {
         flying_enemy& e = spawn(s, kind, 100, 7700);
         if (k == "enemy09l" || k == "enemy09r") e.status = 1;
         s.frame();
-        ASSERT_EQ(e.damage, 1);
+        ASSERT_EQ(e.damage, damage_state::active);
         const Ref<> ref(&e);
         const double hps = e.hps;
         e.hp = 0;
@@ -271,7 +271,7 @@ TEST(FlyingKinds, KilledKindsLeaveAWreckOrVanish) {
             continue;
         }
         ASSERT_TRUE(ref);
-        EXPECT_EQ(e.damage, 9);
+        EXPECT_EQ(e.damage, damage_state::wreck);
         EXPECT_EQ(e.status, 9);
         EXPECT_TRUE(b.ins_id.refers_to(&e)) << "the explosion rides on the wreck";
         const double x0 = e.x, y0 = e.y;
@@ -378,7 +378,7 @@ TEST(FlyingKinds, EdgeBounceMirrorsTheHeading) {
         e.x = r.x;
         e.motion_set(r.heading, 0);
         if (r.wreck) {
-            e.damage = 9;
+            e.damage = damage_state::wreck;
             e.status = 9;
         }
         s.frame();
@@ -434,7 +434,7 @@ TEST(FlyingKinds, UTurnerSentOnAPathFollowsItFromActivation) {
     e.path = "1";
     const Ref<> ref(&e);
     s.frame();
-    EXPECT_EQ(e.damage, 1);
+    EXPECT_EQ(e.damage, damage_state::active);
     ASSERT_EQ(e.Entity::path(), wave_path("1"));
     EXPECT_EQ(e.path_speed, 3);
     EXPECT_EQ(e.speed(), 0) << "the path carries the whole motion";
@@ -575,7 +575,7 @@ TEST(FlyingKinds, ArmouredKindsRingUnderShotsInEveryState) {
             EnemySandbox s;
             flying_enemy& e = spawn(s, r.kind, 120, 7700);
             s.frame();
-            ASSERT_EQ(e.damage, 1);
+            ASSERT_EQ(e.damage, damage_state::active);
             const double hp = e.hp;
             s.g().sound_hit = s.audio.play("snd_collision", 500, false);
             const SoundHandle before = s.g().sound_hit;
@@ -736,7 +736,7 @@ TEST(FlyingKinds, ConvergerSlantsToTheCentreLineAndItsWreckStopsAndFires) {
         auto& e = static_cast<enemy11&>(spawn(s, "enemy11", r.x, s.top() - 0.5));
         s.frame();
         s.frame();
-        ASSERT_EQ(e.damage, 1);
+        ASSERT_EQ(e.damage, damage_state::active);
         EXPECT_EQ(e.position, r.position);
         if (r.position != 0) {
             EXPECT_DOUBLE_EQ(e.speed(), 3);
@@ -755,7 +755,7 @@ TEST(FlyingKinds, ConvergerSlantsToTheCentreLineAndItsWreckStopsAndFires) {
     s.frame();
     e.hp = 0;
     s.frame();
-    EXPECT_EQ(e.damage, 9);
+    EXPECT_EQ(e.damage, damage_state::wreck);
     EXPECT_EQ(e.speed(), 0);
     EXPECT_FALSE(e.ins_s->visible) << "its shadow is hidden";
     const std::vector<Entity*> darts = made_now(s, "bullet2_2");
@@ -789,7 +789,7 @@ TEST(FlyingKinds, HatchFightersRiseThenSlantAwayToTheirSide) {
         e.hp = 0;
         const Ref<> ref(&e);
         s.frame();
-        EXPECT_EQ(e.damage, 9);
+        EXPECT_EQ(e.damage, damage_state::wreck);
         s.frames(90);
         EXPECT_FALSE(ref) << "culled beside the field";
     }

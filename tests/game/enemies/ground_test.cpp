@@ -68,10 +68,10 @@ TEST(GroundUnits, SizedPerDifficultyGroupedAndArmouredOnReachingTheView) {
             ASSERT_NE(e->ins_s.get(), nullptr) << what;
             EXPECT_NE(dynamic_cast<shadow2*>(e->ins_s.get()), nullptr) << what;
             s.frame();
-            EXPECT_EQ(e->damage, 0) << what << ": above the view";
+            EXPECT_EQ(e->damage, damage_state::inactive) << what << ": above the view";
             e->y = s.top();
             s.frame();
-            EXPECT_EQ(e->damage, 2) << what << ": armoured in the view";
+            EXPECT_EQ(e->damage, damage_state::armoured) << what << ": armoured in the view";
         }
 }
 
@@ -82,7 +82,7 @@ TEST(Emplacement, ShotsSpendOnTheHeadAndThreeLasersMakeAScrollingWreck) {
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->ins_id.get(), &h);
     s.frame();
-    ASSERT_EQ(h.damage, 2);
+    ASSERT_EQ(h.damage, damage_state::armoured);
 
     // A shot over the hull's edge flies on; one over the gun is spent there, harming nothing.
     shot& edge = s.make<shot>(h.x + 10, h.y + 10);
@@ -100,7 +100,7 @@ TEST(Emplacement, ShotsSpendOnTheHeadAndThreeLasersMakeAScrollingWreck) {
         s.frame();
     }
     s.frame();
-    EXPECT_EQ(h.damage, 9);
+    EXPECT_EQ(h.damage, damage_state::wreck);
     EXPECT_EQ(h.status, 9);
     EXPECT_EQ(h.spname, s.w.sprite("spr_ground_wreck"));
     EXPECT_EQ(h.depth, depth::ground_unit + 35);
@@ -219,7 +219,7 @@ TEST(TurretTank, TheGroupDiesAsOneAndAnOutsideOrderLeavesAnUnscoredWreck) {
     s.w.each(Selector::of_group(group_sensha), [](Entity& e) { static_cast<enemy&>(e).hp = 0; });
     s.frame();
     for (sensha* t : {&a, &b}) {
-        EXPECT_EQ(t->damage, 9);
+        EXPECT_EQ(t->damage, damage_state::wreck);
         EXPECT_EQ(t->spname, s.w.sprite("spr_ground_wreck"));
         EXPECT_EQ(t->depth, depth::ground_unit + 45);
     }
@@ -231,7 +231,7 @@ TEST(TurretTank, TheGroupDiesAsOneAndAnOutsideOrderLeavesAnUnscoredWreck) {
     q.frame();
     c.status = 9;
     q.frame();
-    EXPECT_EQ(c.damage, 9);
+    EXPECT_EQ(c.damage, damage_state::wreck);
     EXPECT_EQ(c.spname, q.w.sprite("spr_ground_wreck"));
     EXPECT_FALSE(q.w.exists<sensha_h>());
     EXPECT_EQ(q.g().score, 0);

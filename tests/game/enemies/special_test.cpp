@@ -97,10 +97,10 @@ TEST(EnemyBlock, RidesTheScrollThenOnlyLasersBringItDown) {
     enemyblock& b = s.make<enemyblock>(120, s.top() - 10);
     b.motion_set(270, 3);  // as its manager sends it
     s.frames(3);
-    EXPECT_EQ(b.damage, 0) << "waiting";
+    EXPECT_EQ(b.damage, damage_state::inactive) << "waiting";
     EXPECT_DOUBLE_EQ(b.y - b.yprevious, 2) << "riding the scroll";
     ASSERT_TRUE(run_until(s, [&] { return b.status > 0; }));
-    EXPECT_EQ(b.damage, 2);
+    EXPECT_EQ(b.damage, damage_state::armoured);
     EXPECT_DOUBLE_EQ(b.speed(), 0.5);
     EXPECT_DOUBLE_EQ(b.direction(), 270);
 
@@ -118,7 +118,7 @@ TEST(EnemyBlock, RidesTheScrollThenOnlyLasersBringItDown) {
     }
     EXPECT_LE(b.hp, 0);
     s.frame();
-    EXPECT_EQ(b.damage, 9);
+    EXPECT_EQ(b.damage, damage_state::wreck);
     EXPECT_EQ(b.status, 9);
     EXPECT_EQ(b.subImage, 2) << "the broken block";
     EXPECT_EQ(s.combo(), 1);
@@ -196,13 +196,13 @@ TEST(EyePair, MarkersThenBothEyesSlideInAndStopTogether) {
     const Ref<eye> l = m->ins1, r = m->ins2;
     EXPECT_EQ(l->xstart, -48);
     EXPECT_EQ(r->xstart, 288);
-    EXPECT_EQ(l->damage, 0);
+    EXPECT_EQ(l->damage, damage_state::inactive);
     ASSERT_TRUE(run_until(s, [&] { return l->status == 1 || r->status == 1; }));
     EXPECT_EQ(l->status, 1);
     EXPECT_EQ(r->status, 1);
     EXPECT_EQ(l->x, 72);
     EXPECT_EQ(r->x, 168);
-    EXPECT_EQ(l->damage, 1);
+    EXPECT_EQ(l->damage, damage_state::active);
     EXPECT_EQ(r->speed(), 0);
     const double rot = l->rot;
     s.frame();
@@ -247,7 +247,7 @@ TEST(EyePair, UntouchedEyesFallAwayThreeSecondsAfterTheyStopped) {
     EXPECT_EQ(p.right->status, 8);
     s.frame();
     EXPECT_DOUBLE_EQ(p.left->y - p.left->yprevious, 3);
-    EXPECT_EQ(p.left->damage, 1) << "still hittable as it falls";
+    EXPECT_EQ(p.left->damage, damage_state::active) << "still hittable as it falls";
     EXPECT_TRUE(run_until(s, [&] { return !p.left && !p.right; }, 200)) << "culled below the view";
 }
 
@@ -267,7 +267,7 @@ TEST(Snake, EachPathEntersFromItsSideFacingAlongItAndLeavesByTheOther) {
         h.path = c.path;
         const Ref<hebi> ref(&h);
         s.frames(5);
-        EXPECT_EQ(h.damage, 1);
+        EXPECT_EQ(h.damage, damage_state::active);
         EXPECT_DOUBLE_EQ(h.rot, heading_between(h.xprevious, h.yprevious, h.x, h.y)) << "faces its last move";
         EXPECT_NEAR(std::abs(Entity::wrap_degrees(h.rot - c.heading + 180) - 180), 0, 5);
         double last_x = h.x, top_y = h.y;
@@ -294,7 +294,7 @@ TEST(Snake, AKilledSegmentRidesOnGreyAndUnlockableUntilStoppedAndBurst) {
     h.hp = 0;
     s.frame();
     EXPECT_EQ(h.status, 8);
-    EXPECT_EQ(h.damage, 9);
+    EXPECT_EQ(h.damage, damage_state::wreck);
     EXPECT_EQ(h.color, colors::grey);
     EXPECT_DOUBLE_EQ(s.g().score, 5 * 11);
     h.lock = h.locks;  // as a launched volley gives locks back
@@ -337,11 +337,11 @@ TEST(Rock, LeansTowardTheCentreLineOnceInsideTheField) {
             s.frame();
             if (c.lo == 0) {
                 EXPECT_EQ(r.status, 0);
-                EXPECT_EQ(r.damage, 0);
+                EXPECT_EQ(r.damage, damage_state::inactive);
                 EXPECT_DOUBLE_EQ(r.speed(), 3);
                 continue;
             }
-            EXPECT_EQ(r.damage, 1);
+            EXPECT_EQ(r.damage, damage_state::active);
             EXPECT_DOUBLE_EQ(r.speed(), 2.5);
             EXPECT_GE(r.direction(), c.lo);
             EXPECT_LE(r.direction(), c.hi);
@@ -451,7 +451,7 @@ TEST(FourPiece, SummedHitPointsAtZeroPayTheBonusOnce) {
     const double before = s.g().score;
     f.p[3]->hp = 0;
     s.frame();
-    EXPECT_EQ(f.mgr->damage, 9);
+    EXPECT_EQ(f.mgr->damage, damage_state::wreck);
     EXPECT_EQ(f.mgr->status, 9);
     for (int k = 0; k < 4; ++k) { EXPECT_FALSE(f.p[k]); }
     EXPECT_GE(s.g().score, before + 1000);

@@ -87,7 +87,7 @@ TEST(WaveManagers, StreamPaysWhenItsLastMembersAreShotNotWhenTheyFlyOff) {
         ASSERT_EQ(m.size(), 5u) << c.what;
         for (int i : c.fly_off_first) s.w.remove(*m[size_t(i)]);
         s.frame();
-        for (int i : c.wrecked_last) m[size_t(i)]->damage = 9;
+        for (int i : c.wrecked_last) m[size_t(i)]->damage = damage_state::wreck;
         for (int i : c.fly_off_last) s.w.remove(*m[size_t(i)]);
         s.frame();
         if (c.fly_off_last.empty() && c.pay == 0) {
@@ -138,12 +138,12 @@ TEST(WaveManagers, FormationBonusNeedsEveryMemberSeenAsAWreck) {
     s.frames(30);
     std::vector<enemy*> blocks = s.members();
     ASSERT_EQ(blocks.size(), 3u);
-    blocks[0]->damage = blocks[1]->damage = 9;  // two shot on one frame count together
+    blocks[0]->damage = blocks[1]->damage = damage_state::wreck;  // two shot on one frame count together
     s.frame();
     EXPECT_EQ(m.count, 2);
     EXPECT_EQ(s.members().size(), 1u);
     EXPECT_EQ(s.g().score, 0);
-    blocks[2]->damage = 9;
+    blocks[2]->damage = damage_state::wreck;
     s.frame();
     EXPECT_EQ(s.g().score, 500);
     EXPECT_TRUE(s.good_shown());
@@ -292,8 +292,11 @@ TEST(WaveManagers, EveryPathNamedByAManagerLeadsOffTheField) {
 
 // --- Area tables ------------------------------------------------------------------------------
 
-TEST(AreaTables, RowsPickTheirKindByDifficultyAndSkipUnknownKinds) {
-    const KindRegistry& k = kinds();
+TEST(AreaTables, RowsPickTheirKindByDifficultyAndReportUnknownKindsOnce) {
+    EnemySandbox s;
+    std::vector<std::string> reports;
+    s.w.set_name_report([&](const std::string& line) { reports.push_back(line); });
+    const KindRegistry& k = s.w.kinds();
     const std::vector<QueueRow> rows = {
         {"enemyMgr08"}, {"no_such_kind"}, {"enemyMgr09", "enemyMgr02"}, {"enemyMgr17", nullptr, true}};
     auto names = [&](const std::vector<StageEntry>& entries) {
@@ -302,11 +305,12 @@ TEST(AreaTables, RowsPickTheirKindByDifficultyAndSkipUnknownKinds) {
         return out;
     };
     using V = std::vector<std::string>;
-    EXPECT_EQ(names(queue_entries(k, rows, 1)), (V{"enemyMgr08", "enemyMgr09"}));
-    EXPECT_EQ(names(queue_entries(k, rows, 2)), (V{"enemyMgr08", "enemyMgr09", "enemyMgr17"}));
-    EXPECT_EQ(names(queue_entries(k, rows, 3)), (V{"enemyMgr08", "enemyMgr02", "enemyMgr17"}));
+    EXPECT_EQ(names(queue_entries(s.w, rows, 1)), (V{"enemyMgr08", "enemyMgr09"}));
+    EXPECT_EQ(names(queue_entries(s.w, rows, 2)), (V{"enemyMgr08", "enemyMgr09", "enemyMgr17"}));
+    EXPECT_EQ(names(queue_entries(s.w, rows, 3)), (V{"enemyMgr08", "enemyMgr02", "enemyMgr17"}));
     const std::vector<PlacementRow> map = {{"no_such_kind", 10, 7000}, {"enemyMgr30", 120, 7128}};
-    const std::vector<StageEntry> placed = placement_entries(k, map, 2);
+    const std::vector<StageEntry> placed = placement_entries(s.w, map, 2);
+    EXPECT_EQ(reports, (V{"skywarden: no kind named 'no_such_kind'"})) << "one report, however often it is asked";
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_EQ(placed[0].kind, kind_of<enemyMgr30>());
     EXPECT_EQ(placed[0].map_y, 7128);

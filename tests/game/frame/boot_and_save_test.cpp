@@ -5,7 +5,7 @@
 
 #include "engine/ini.hpp"
 #include "game/caravan/caravan.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/player/ship.hpp"
 #include "game/stages/gameover.hpp"

@@ -14,7 +14,7 @@
 
 #include "engine/ini.hpp"
 #include "engine/write_behind.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/stages/area_clear.hpp"
 #include "game/stages/gameover.hpp"
 #include "support/game_fixture.hpp"

@@ -1,7 +1,7 @@
 // The four sound channels and the routines on all of them.
 #include <gtest/gtest.h>
 
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frame/sound_channels.hpp"
 #include "support/game_fixture.hpp"
 

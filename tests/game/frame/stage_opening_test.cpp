@@ -2,8 +2,8 @@
 // name, the opening ramp, and the two table schemes.
 #include <gtest/gtest.h>
 
-#include "game/frame/play_manager.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
+#include "game/play_manager.hpp"
 #include "game/stages/stage_controllers.hpp"
 #include "support/game_fixture.hpp"
 

@@ -4,10 +4,10 @@
 
 #include "game/frame/backdrop.hpp"
 #include "game/frame/companions.hpp"
-#include "game/frame/play_manager.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/hud/displays.hpp"
 #include "game/pause/pause.hpp"
+#include "game/play_manager.hpp"
 #include "game/player/ship.hpp"
 #include "game/stages/gameover.hpp"
 #include "support/game_fixture.hpp"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frontend/gate.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/frontend/select.hpp"
@@ -17,14 +17,6 @@ namespace sw::game {
 namespace {
 
 struct Front : test::GameFixture {
-    // One frame: the world steps on this frame's input, then the next frame's input begins.
-    void frame() {
-        w.step();
-        w.input.new_frame();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
     ButtonState& key(int code) { return w.input.keys[size_t(code)]; }
     // Down for one frame, up on the next.
     void tap(int code) {

@@ -8,7 +8,7 @@
 
 #include "engine/world.hpp"
 #include "game/frame/game_state.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/kinds.hpp"
 #include "support/test_audio.hpp"

@@ -215,7 +215,7 @@ TEST(Carrier, ScrollsInThenZigZagsAndBouncesOffTheSides) {
         SCOPED_TRACE("x " + std::to_string(c.x));
         ItemWorld s;
         item_carrer& k = s.make<item_carrer>(c.x, s.top() - 10);
-        EXPECT_EQ(k.damage, 0);
+        EXPECT_EQ(k.damage, damage_state::inactive);
         std::vector<std::pair<uint64_t, double>> turns;  // frame, new heading
         double heading = -1;
         for (int i = 0; i < 300; ++i) {
@@ -235,7 +235,7 @@ TEST(Carrier, ScrollsInThenZigZagsAndBouncesOffTheSides) {
         EXPECT_EQ(turns[1].second, 540 - c.first_heading);
         EXPECT_EQ(turns[2].first, in + 179);
         EXPECT_EQ(turns[2].second, c.first_heading);
-        EXPECT_EQ(k.damage, 1);
+        EXPECT_EQ(k.damage, damage_state::active);
     }
 
     ItemWorld s;
@@ -261,7 +261,7 @@ TEST(Carrier, DestroyedReleasesItsItem) {
         EXPECT_EQ(k.hp, 25);
         EXPECT_EQ(k.locks, 5);
         s.frame();
-        ASSERT_EQ(k.damage, 1);
+        ASSERT_EQ(k.damage, damage_state::active);
         const Ref<> shadow = k.ins_s;
         k.hp = 0;
         const double x = k.x, y = k.y;
@@ -364,7 +364,7 @@ TEST(ItemBlock, ShotsPassOverItALaserTakesFive) {
     ItemWorld s;
     s.g().scroll_speed = 0;
     itemblock_l& b = s.make<itemblock_l>(120, 7800);
-    EXPECT_EQ(b.damage, 2);
+    EXPECT_EQ(b.damage, damage_state::armoured);
     EXPECT_EQ(b.hp, 15) << "3 locks in EASY";
     s.make<shot>(120, 7800);
     s.frame();
@@ -397,8 +397,8 @@ TEST(ItemBlock, NormalBlockTakesFourLocksAndBreaksUnderTheVolley) {
     EXPECT_EQ(s.g().lock_cnt, 4);
     EXPECT_EQ(sight.status, 2) << "launches the moment the fourth lock is placed";
     s.let_go(vk::space);
-    for (int i = 0; i < 200 && b.damage != 9; ++i) s.frame();
-    ASSERT_EQ(b.damage, 9);
+    for (int i = 0; i < 200 && b.damage != damage_state::wreck; ++i) s.frame();
+    ASSERT_EQ(b.damage, damage_state::wreck);
     EXPECT_EQ(b.subImage, 2) << "broken open";
     EXPECT_EQ(s.w.count<item_l>(), 1);
     EXPECT_EQ(s.w.first<item_l>()->status, 1);
@@ -431,7 +431,7 @@ TEST(ItemBlock, CrystalBlockBurstsAndThePlainBlockHoldsNothing) {
         s.frame();
         b.hp = 0;
         s.frame();
-        EXPECT_EQ(b.damage, 9);
+        EXPECT_EQ(b.damage, damage_state::wreck);
         EXPECT_EQ(s.w.count<coin_random>(), std::string(kind) == "itemblock_c" ? 1 : 0);
         EXPECT_EQ(s.w.count<item_l>(), 0);
     }

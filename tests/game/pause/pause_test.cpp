@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "game/frame/play_manager.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frame/sound_channels.hpp"
 #include "game/frontend/title.hpp"
 #include "game/hud/displays.hpp"
 #include "game/pause/pause.hpp"
+#include "game/play_manager.hpp"
 #include "game/player/ship.hpp"
 #include "support/game_fixture.hpp"
 
@@ -22,14 +22,6 @@ namespace sw::game {
 namespace {
 
 struct Paused : test::GameFixture {
-    // One frame on the input set up so far; presses and releases last that frame only.
-    void frame() {
-        w.step();
-        w.input.new_frame();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
     ButtonState& key(int code) { return w.input.keys[size_t(code)]; }
     // Down on this frame, up on the next.
     void tap(int code) {

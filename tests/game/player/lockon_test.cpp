@@ -328,7 +328,7 @@ TEST(LockMarker, GoesWhenItsTargetIsWreckedHiddenOrGone) {
         f.hold(vk::space);
         f.frame();
         ASSERT_TRUE(f.w.exists<class lock>());
-        if (how == 0) e.damage = 9;
+        if (how == 0) e.damage = damage_state::wreck;
         if (how == 1) e.visible = false;
         if (how == 2) f.w.remove(e);
         f.frame();
@@ -409,7 +409,7 @@ TEST(Laser, GivesUpAfterSeventyFiveFramesOfHomingAndItsTrailFades) {
     EnemySandbox s;
     enemy& t = s.make<enemy>(120, 7700);
     t.hp = 100;
-    t.damage = 0;
+    t.damage = damage_state::inactive;
     hlaser& l = launch_at(s, t, 1);
     const Ref<hlaser> ref(&l);
     const int old_trail = s.w.sprite("spr_hlaser_old"), mid_trail = s.w.sprite("spr_hlaser_mid");

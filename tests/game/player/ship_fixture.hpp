@@ -14,15 +14,6 @@ struct ShipFixture : test::GameFixture {
         enter("rm_stage01");
         w.remove_all<stage01>();
     }
-    // One frame with the input set up since the last one: presses and releases count for
-    // that frame only, holds stay.
-    void next_frame() {
-        w.step();
-        w.input.new_frame();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) next_frame();
-    }
     void press(int key) { InputState::press(w.input.keys[size_t(key)]); }
     void release(int key) { InputState::release(w.input.keys[size_t(key)]); }
     // Pointer device 0 at a view position.
@@ -38,8 +29,8 @@ struct ShipFixture : test::GameFixture {
     player* ship_in_play() {
         enter_quiet_area();
         for (int i = 0; i < 400; ++i) {
-            if (player* p = ship(); p && p->status == 3 && p->damage == 1) return p;
-            next_frame();
+            if (player* p = ship(); p && p->status == 3 && p->damage == damage_state::active) return p;
+            frame();
         }
         return nullptr;
     }

@@ -8,7 +8,7 @@
 
 #include "game/enemies/enemy.hpp"
 #include "game/frame/companions.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/player/lockon.hpp"
 #include "game/player/shots.hpp"
 #include "game/stages/gameover.hpp"
@@ -20,7 +20,7 @@ namespace {
 TEST(FlyIn, RisesSeventySevenFramesThenSettlesAndArmsAfterOneSecondOfPlay) {
     ShipFixture f;
     f.enter_quiet_area();
-    f.next_frame();  // the manager's first step brings the ship in
+    f.frame();  // the manager's first step brings the ship in
     player* ship = f.ship();
     ASSERT_NE(ship, nullptr);
     EXPECT_EQ(ship->x, 120);
@@ -31,7 +31,7 @@ TEST(FlyIn, RisesSeventySevenFramesThenSettlesAndArmsAfterOneSecondOfPlay) {
     int rise_frames = 0;
     while (ship->status == 1 && rise_frames < 200) {
         const double y = ship->y;
-        f.next_frame();
+        f.frame();
         if (ship->status == 1) {
             EXPECT_EQ(ship->subImage, 4);
             EXPECT_TRUE(f.w.exists<long_>());
@@ -45,7 +45,7 @@ TEST(FlyIn, RisesSeventySevenFramesThenSettlesAndArmsAfterOneSecondOfPlay) {
 
     int settle = 0;
     while (ship->status == 2 && settle < 100) {
-        f.next_frame();
+        f.frame();
         ++settle;
     }
     ASSERT_EQ(ship->status, 3);
@@ -54,7 +54,7 @@ TEST(FlyIn, RisesSeventySevenFramesThenSettlesAndArmsAfterOneSecondOfPlay) {
     const lockon* sight = f.w.first<lockon>();
     ASSERT_NE(sight, nullptr);
     EXPECT_DOUBLE_EQ(sight->radian, 1.5 * std::numbers::pi);
-    EXPECT_EQ(ship->damage, 0);
+    EXPECT_EQ(ship->damage, damage_state::inactive);
 
     // Invulnerable until one second into play (the first play frame counts as 1), with an
     // active enemy sitting on it throughout.
@@ -62,14 +62,14 @@ TEST(FlyIn, RisesSeventySevenFramesThenSettlesAndArmsAfterOneSecondOfPlay) {
     enemy& foe = f.w.create<enemy>(ship->x, ship->y);
     foe.hp = foe.hps = 1e9;  // never dies of the rear guard
     for (int frame = 2; frame < fps; ++frame) {
-        f.next_frame();
+        f.frame();
         EXPECT_EQ(ship->hp, 1) << "play frame " << frame;
-        EXPECT_EQ(ship->damage, 0);
+        EXPECT_EQ(ship->damage, damage_state::inactive);
     }
-    f.next_frame();
-    EXPECT_EQ(ship->damage, 1);
+    f.frame();
+    EXPECT_EQ(ship->damage, damage_state::active);
     EXPECT_EQ(ship->hp, 0) << "hit on the first frame it can be";
-    f.next_frame();
+    f.frame();
     EXPECT_FALSE(f.w.exists<player>());
 }
 
@@ -86,7 +86,7 @@ TEST(Hits, OnlyAnActiveMemberOfTheEnemyGroupHurts) {
         foe.damage = state;
         foe.x = ship->x;
         foe.y = ship->y;
-        f.next_frame();
+        f.frame();
         EXPECT_EQ(ship->hp, hp_after) << "enemy damage state " << state;
     }
 }
@@ -112,7 +112,7 @@ TEST(Keys, OppositeKeysAndDiagonals) {
         SCOPED_TRACE(testing::Message() << "keys " << r.keys.size() << " first " << (r.keys.empty() ? 0 : r.keys[0]));
         for (int k : r.keys) f.press(k);
         const double x0 = ship->x, y0 = ship->y;
-        f.next_frame();
+        f.frame();
         EXPECT_NEAR(ship->hspeed(), r.hspeed, 1e-9);
         EXPECT_NEAR(ship->vspeed(), r.vspeed, 1e-9);
         EXPECT_NEAR(ship->x - x0, r.hspeed, 1e-9) << "the runtime moves it in the same frame";
@@ -130,13 +130,13 @@ TEST(Keys, ReleasingArrowLeftLevelsEvenWhileAStillHolds) {
     ASSERT_NE(ship, nullptr);
     f.press(vk::a);
     f.press(vk::left);
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(ship->subImage, 2);
     f.release(vk::left);
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(ship->subImage, 0);
     EXPECT_LT(ship->hspeed(), 0) << "still moving left on A";
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(ship->subImage, 2);
 }
 
@@ -148,12 +148,12 @@ TEST(Keys, AKeyHeldAgainstAnEdgeIsPutBackByTheNextClamp) {
     f.frames(60);
     EXPECT_EQ(ship->x, 1) << "clamped to 5 in the step, then moved 4 by the runtime";
     f.release(vk::left);
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(ship->x, 5);
     f.press(vk::up);
     f.frames(100);
     f.release(vk::up);
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(ship->y, f.w.view_top() + 50);
 }
 
@@ -170,7 +170,7 @@ TEST(Destruction, RemovesTheShipItsCompanionsAndEveryLock) {
     const double x = ship->x, y = ship->y;
     const int lives = f.g().lives;
     ship->hp = 0;
-    f.next_frame();
+    f.frame();
     EXPECT_FALSE(f.w.exists<player>());
     EXPECT_EQ(f.g().lives, lives - 1);
     for (auto count : {f.w.count<circle>(), f.w.count<backshot>(), f.w.count<lockon>(), f.w.count<shadow>()})
@@ -189,13 +189,13 @@ TEST(Destruction, RemovesTheShipItsCompanionsAndEveryLock) {
     // The wreck shows its three pictures and is gone on its 40th frame.
     f.frames(19);
     EXPECT_EQ(wreck->subImage, 0);
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(wreck->subImage, 1);
     f.frames(10);
     EXPECT_EQ(wreck->subImage, 2);
     f.frames(9);
     EXPECT_TRUE(f.w.exists<dead>());
-    f.next_frame();
+    f.frame();
     EXPECT_FALSE(f.w.exists<dead>());
 }
 
@@ -211,11 +211,11 @@ TEST(Destruction, ThreeShipsThenGameOver) {
         ship->x = 30.0 * loss;  // lost at this x
         f.g().cristal = 4;
         ship->hp = 0;
-        f.next_frame();
+        f.frame();
         ASSERT_FALSE(f.w.exists<player>());
         EXPECT_EQ(f.g().lives, 3 - loss);
         if (loss == 3) {
-            f.next_frame();
+            f.frame();
             EXPECT_TRUE(f.w.exists<gameover>());
             f.frames(120);
             EXPECT_FALSE(f.w.exists<player>()) << "nothing respawns after the game over";
@@ -223,14 +223,14 @@ TEST(Destruction, ThreeShipsThenGameOver) {
         }
         f.frames(fps - 1);
         EXPECT_FALSE(f.w.exists<player>());
-        f.next_frame();  // one second after the loss
+        f.frame();  // one second after the loss
         ship = f.ship();
         ASSERT_NE(ship, nullptr);
         EXPECT_EQ(ship->x, 30.0 * loss);
         EXPECT_EQ(ship->y, f.w.room_bottom() + 32);
         EXPECT_EQ(ship->status, 1);
         EXPECT_EQ(f.g().cristal, 0);
-        for (int i = 0; i < 400 && !(ship->status == 3 && ship->damage == 1); ++i) f.next_frame();
+        for (int i = 0; i < 400 && !(ship->status == 3 && ship->damage == damage_state::active); ++i) f.frame();
     }
 }
 
@@ -241,14 +241,14 @@ TEST(Extend, TwoStepsCrossedAtOnceGiveOneShipPerFrame) {
     ASSERT_EQ(ship->extend, 20000);
     const int lives = f.g().lives;
     f.g().score = 45000;
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(f.g().lives, lives + 1);
     EXPECT_EQ(f.g().one_up, 2);
     const auto* jingle = f.audio.voice(f.g().sound_alert);
     ASSERT_NE(jingle, nullptr);
     EXPECT_EQ(jingle->asset, "snd_1up");
     EXPECT_EQ(jingle->priority, 500);
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(f.g().lives, lives + 2);
     EXPECT_EQ(f.g().one_up, 3);
     f.frames(5);
@@ -273,7 +273,7 @@ TEST(Pickups, LaserItemAndCrystal) {
     EXPECT_EQ(f.g().laser_level, 6);
     EXPECT_EQ(ship->item_flg, 1);
     EXPECT_EQ(f.audio.count("snd_item"), 1);
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(ship->item_flg, 0);
     const powerup* flash = f.w.first<powerup>();
     ASSERT_NE(flash, nullptr);
@@ -282,12 +282,12 @@ TEST(Pickups, LaserItemAndCrystal) {
     f.press(vk::right);
     f.frames(29);
     EXPECT_EQ(flash->subImage, 4);
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(flash->subImage, 1);
     EXPECT_EQ(flash->x, ship->x - ship->hspeed()) << "on the ship as it stood at its step";
     f.frames(19);
     EXPECT_TRUE(f.w.exists<powerup>());
-    f.next_frame();
+    f.frame();
     EXPECT_FALSE(f.w.exists<powerup>());
 
     // At the top level: the flash and the sound still, and 1000 points without the combo.
@@ -322,7 +322,7 @@ TEST(ParkedShip, TheBootParksItAndTheTitleFliesItAway) {
     f.press(vk::space);
     for (int i = 0; i < 20; ++i) {
         const double y = ship->y;
-        f.next_frame();
+        f.frame();
         ASSERT_TRUE(f.w.exists<player>());
         EXPECT_EQ(ship->y, y - 5);
         EXPECT_EQ(ship->x, 120);
@@ -332,7 +332,7 @@ TEST(ParkedShip, TheBootParksItAndTheTitleFliesItAway) {
     EXPECT_TRUE(ship->ins_s) << "a fresh shadow in the new room";
     f.frames(120);
     EXPECT_FALSE(f.w.exists<player>());
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(f.w.count<long_>() + f.w.count<circle>() + f.w.count<shadow>(), 0);
 }
 

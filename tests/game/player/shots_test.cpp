@@ -24,7 +24,7 @@ std::vector<int> run(ShipFixture& f, int n, bool fire) {
     fire ? f.press(vk::space) : f.release(vk::space);
     std::vector<int> volleys;
     for (int i = 1; i <= n; ++i) {
-        f.next_frame();
+        f.frame();
         const int flashes = new_flashes(f.w);
         EXPECT_TRUE(flashes == 0 || flashes == 2);
         if (flashes) volleys.push_back(i);
@@ -54,7 +54,7 @@ TEST(Gun, TheShotIsHeardForEightSecondsAfterAStart) {
     while (ship->step < 8 * fps + 60) {
         const int heard = f.audio.count("snd_shot");
         const int step_before = ship->step;
-        f.next_frame();
+        f.frame();
         if (!new_flashes(f.w)) continue;
         const bool sounded = f.audio.count("snd_shot") > heard;
         // The volley on the ship's step (counted from 1 at its first step) below 480 is heard.
@@ -120,28 +120,28 @@ TEST(Shots, VanishFiftyTwoPixelsBelowTheViewTop) {
     f.press(vk::up);
     f.frames(60);
     f.release(vk::up);
-    f.next_frame();
+    f.frame();
     ASSERT_EQ(ship->y, f.w.view_top() + 50);
     ship->shot = 6;
     f.press(vk::space);
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(f.w.count<shot>(), 2);
     f.release(vk::space);
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(f.w.count<shot>(), 0);
 }
 
 TEST(Backshot, FlickersFourAndFiveFramesOnTheShipAndLeavesWithStatusZero) {
     ShipFixture f;
     f.enter_quiet_area();
-    for (int i = 0; i < 300 && !f.w.exists<backshot>(); ++i) f.next_frame();
+    for (int i = 0; i < 300 && !f.w.exists<backshot>(); ++i) f.frame();
     const backshot* guard = f.w.first<backshot>();
     ASSERT_NE(guard, nullptr);
     player* ship = f.ship();
     std::vector<int> runs;
     int last = -1;
     for (int i = 0; i < 27; ++i) {
-        f.next_frame();
+        f.frame();
         EXPECT_EQ(guard->x, ship->x);
         EXPECT_EQ(guard->y, ship->y);
         if (int(guard->subImage) == last) {
@@ -155,7 +155,7 @@ TEST(Backshot, FlickersFourAndFiveFramesOnTheShipAndLeavesWithStatusZero) {
     EXPECT_EQ(guard->subImage, 1);
     // Another screen takes the ship over.
     ship->status = 0;
-    f.next_frame();
+    f.frame();
     EXPECT_FALSE(f.w.exists<backshot>());
 }
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/frontend/gate.hpp"
 #include "game/hud/displays.hpp"

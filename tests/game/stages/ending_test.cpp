@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/frame/backdrop.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/frontend/gate.hpp"
 #include "game/hud/displays.hpp"

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "engine/ini.hpp"
-#include "game/frame/play_manager.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/frame/sound_channels.hpp"
 #include "game/hud/text.hpp"
 #include "game/pause/pause.hpp"
+#include "game/play_manager.hpp"
 #include "game/player/ship.hpp"
 #include "game/stages/gameover.hpp"
 #include "game/stages/stage_controllers.hpp"
@@ -45,22 +45,15 @@ struct GameOverFixture : test::GameFixture {
         player* ship = w.first<player>();
         if (!ship) return nullptr;
         ship->hp = 0;
-        for (int i = 0; i < 10 && w.exists<player>(); ++i) next_frame();
+        for (int i = 0; i < 10 && w.exists<player>(); ++i) frame();
         g().score = score;  // set after the loss, so no extra ship is earned with it
-        for (int i = 0; i < 10 && !w.exists<gameover>(); ++i) next_frame();
+        for (int i = 0; i < 10 && !w.exists<gameover>(); ++i) frame();
         return w.first<gameover>();
-    }
-    void next_frame() {
-        w.step();
-        w.input.new_frame();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) next_frame();
     }
     // A key of the confirm set, down for one frame.
     void press_confirm() {
         InputState::press(w.input.keys[vk::space]);
-        next_frame();
+        frame();
         InputState::release(w.input.keys[vk::space]);
     }
     void pointer_at(double vx, double vy) {
@@ -166,7 +159,7 @@ TEST(Continue, RestartsTheAreaWithFreshShipsScoreZeroAndOneCreditFewer) {
     ASSERT_TRUE(f.w.exists<pause>());
     EXPECT_EQ(f.w.first<pause>()->status, 0) << "no pause after the game over";
     EXPECT_EQ(f.w.count<btn>(), 2);
-    f.next_frame();
+    f.frame();
     EXPECT_TRUE(f.drawn("DO YOU WANT TO CONTINUE?", colors::white));
     EXPECT_TRUE(f.drawn("CREDITS:  2", colors::white));
     EXPECT_TRUE(f.drawn("CONTINUE", label_highlight)) << "CONTINUE is offered first";
@@ -174,7 +167,7 @@ TEST(Continue, RestartsTheAreaWithFreshShipsScoreZeroAndOneCreditFewer) {
     f.press_confirm();
     f.frames(gameover::choice_frames - 1);
     EXPECT_TRUE(f.w.exists<gameover>());
-    f.next_frame();
+    f.frame();
     EXPECT_FALSE(f.w.exists<gameover>());
     EXPECT_EQ(f.w.room(), room::stage04);
     const stage04* area = f.w.first<stage04>();
@@ -201,7 +194,7 @@ TEST(Continue, TheCountdownShowsTenToZeroThenLeavesForTheTitle) {
     }
     f.frames(fps - 1);
     EXPECT_EQ(f.w.room(), room::stage01);
-    f.next_frame();  // one second after 0
+    f.frame();  // one second after 0
     EXPECT_EQ(f.w.room(), room::title);
     EXPECT_EQ(f.g().score, 0);
     EXPECT_EQ(f.g().continue_cnt, f.g().continue_setting);
@@ -211,10 +204,10 @@ TEST(Continue, ReturnTitleChosenWithAFinger) {
     GameOverFixture f;
     gameover* over = f.lose_last_ship(100, 3);
     ASSERT_NE(over, nullptr);
-    f.next_frame();
+    f.frame();
     f.pointer_at(120, 225);  // on RETURN TITLE, whose picture spans view y 212 to 238
     InputState::press(f.w.input.pointer[0].left);
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(over->menu, 2) << "touching a button highlights it";
     EXPECT_EQ(over->ins2->color, label_highlight);
     EXPECT_EQ(over->ins1->color, label_normal);
@@ -223,7 +216,7 @@ TEST(Continue, ReturnTitleChosenWithAFinger) {
     f.frames(gameover::choice_frames - 1);
     EXPECT_EQ(f.w.room(), room::stage01);
     EXPECT_EQ(f.audio.count("snd_submit"), 1);
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(f.w.room(), room::title);
 }
 
@@ -254,14 +247,14 @@ TEST(WithoutCredits, GameOverOnlyThenTheTitleAfterTenSeconds) {
         ASSERT_NE(over, nullptr);
         EXPECT_EQ(over->menu, 2);
         EXPECT_EQ(f.w.count<btn>(), 0);
-        f.next_frame();
+        f.frame();
         const auto t = f.drawn("GAME OVER", colors::cyan);
         ASSERT_TRUE(t);
         EXPECT_EQ(t->y, f.w.view_top() + 200);
         EXPECT_FALSE(f.drawn("DO YOU WANT TO CONTINUE?", colors::white));
         f.frames(10 * fps - 2);
         EXPECT_EQ(f.w.room(), room::stage01);
-        f.next_frame();
+        f.frame();
         EXPECT_EQ(f.w.room(), room::title);
     }
 }
@@ -276,7 +269,7 @@ TEST(WithoutCredits, APointerHeldTenFramesFromTwoSecondsOnLeaves) {
     f.frames(gameover::hold_frames - 1);
     EXPECT_EQ(f.w.room(), room::stage01);
     EXPECT_EQ(f.audio.count("snd_submit"), 1);
-    f.next_frame();
+    f.frame();
     EXPECT_EQ(f.w.room(), room::title);
 }
 

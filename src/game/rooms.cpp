@@ -1,10 +1,10 @@
-#include "game/frame/rooms.hpp"
+#include "game/rooms.hpp"
 
 #include <string>
 
 #include "engine/world.hpp"
+#include "game/boot.hpp"
 #include "game/caravan/caravan.hpp"
-#include "game/frame/boot.hpp"
 #include "game/frontend/select.hpp"
 #include "game/frontend/title.hpp"
 #include "game/stages/ending.hpp"

@@ -1,4 +1,4 @@
-#include "platform/sdl/app.hpp"
+#include "app/window_game.hpp"
 
 #include <chrono>
 #include <ctime>
@@ -11,7 +11,12 @@
 #include "game/game.hpp"
 #include "platform/sdl/window_size.hpp"
 
-namespace sw::sdl {
+namespace sw::app {
+
+using sdl::FixedStep;
+using sdl::InputDevices;
+using sdl::Renderer;
+using sdl::Size;
 
 namespace {
 
@@ -291,4 +296,4 @@ void WindowGame::run() {
     }
 }
 
-}  // namespace sw::sdl
+}  // namespace sw::app

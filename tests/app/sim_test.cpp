@@ -1,7 +1,5 @@
 // The sim's command line: bad arguments get a clear message and status 2; the same arguments
 // always give the same output.
-#include "platform/headless/sim.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,9 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/sim.hpp"
 #include "support/processes.hpp"
 
-namespace sw::headless {
+namespace sw::app {
 namespace {
 
 struct SimRun {
@@ -138,4 +137,4 @@ TEST(Sim, SetOverridesGameStateBeforeTheRoomStarts) {
 }
 
 }  // namespace
-}  // namespace sw::headless
+}  // namespace sw::app

@@ -1,4 +1,4 @@
-// The game in a window: SDL video, audio and input around one running World, stepped at a
+// The composition of the game in a window: SDL video, audio and input around one running World, stepped at a
 // fixed 60 Hz whatever the display's own rate.
 #pragma once
 #include <SDL.h>
@@ -18,7 +18,7 @@
 #include "platform/sdl/renderer.hpp"
 #include "sound/mixer.hpp"
 
-namespace sw::sdl {
+namespace sw::app {
 
 struct WindowOptions {
     std::string video_driver;  // empty: SDL's choice (or SDL_VIDEODRIVER)
@@ -90,11 +90,11 @@ private:
     std::unique_ptr<World> world_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_renderer_ = nullptr;
-    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<sdl::Renderer> renderer_;
     std::string renderer_name_;
     SDL_AudioDeviceID audio_device_ = 0;
-    std::unique_ptr<InputDevices> input_;
-    std::unique_ptr<FixedStep> clock_;
+    std::unique_ptr<sdl::InputDevices> input_;
+    std::unique_ptr<sdl::FixedStep> clock_;
     DrawList list_;
     Letterbox view_box_;
     std::vector<float> silent_mix_;
@@ -104,4 +104,4 @@ private:
     bool drawn_ = false;
 };
 
-}  // namespace sw::sdl
+}  // namespace sw::app

@@ -1,9 +1,9 @@
-#include "game/frame/boot.hpp"
+#include "game/boot.hpp"
 
+#include "game/frame/controls.hpp"
 #include "game/frame/game_state.hpp"
-#include "game/frame/rooms.hpp"
+#include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
-#include "game/player/controls.hpp"
 #include "game/player/ship.hpp"
 
 namespace sw::game {

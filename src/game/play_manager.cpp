@@ -1,4 +1,4 @@
-#include "game/frame/play_manager.hpp"
+#include "game/play_manager.hpp"
 
 #include "game/frame/backdrop.hpp"
 #include "game/frame/companions.hpp"

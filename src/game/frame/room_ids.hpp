@@ -1,12 +1,6 @@
-// The rooms in their fixed order, and how each one sets up the backdrop as it is entered.
+// The rooms by their index in the game's fixed order, and what kind of room each is. The room
+// table itself, which names each room's controller, is wired at the top of the game (rooms.hpp).
 #pragma once
-#include <vector>
-
-#include "engine/kinds.hpp"
-
-namespace sw {
-class World;
-}
 
 namespace sw::game::room {
 
@@ -33,10 +27,6 @@ enum : int {
 // The play rooms (areas, bonus area, caravan) are 8000 pixels high, view top 7600. The other
 // screens are as high, so the ship parked below the boot's view enters the title's from below.
 constexpr int height = 8000;
-
-std::vector<RoomInfo> table();
-// Backdrop layers and ground of a room, as it is entered.
-void setup(World& w, int room);
 
 inline bool is_area(int r) { return (r >= stage01 && r <= stage07) || r == stage_bonus; }
 inline bool is_play(int r) { return is_area(r) || r == calavan; }

@@ -12,7 +12,7 @@
 #include "engine/draw.hpp"
 #include "engine/world.hpp"
 
-namespace sw::headless {
+namespace sw::app {
 
 struct SimOptions {
     std::string room;  // empty: the boot room
@@ -45,7 +45,7 @@ std::string sim_usage();
 // False with a clear message for a bad argument.
 bool parse_sim_args(const std::vector<std::string>& args, SimOptions& out, std::string* error);
 
-// Called after each frame's step and draw; the window platform uses it for screenshots.
+// Called after each frame's step and draw; screenshots are written through it.
 using FrameHook = std::function<bool(uint64_t frame, const World& w, const DrawList& list, std::string* error)>;
 
 // Runs the options. Returns the process exit code: 0 done, 2 a bad argument or input, 1 a
@@ -56,4 +56,4 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
 std::string dump_frame(uint64_t frame, World& w, const DrawList& list,
                        const std::vector<std::pair<std::string, std::string>>& extra_fields);
 
-}  // namespace sw::headless
+}  // namespace sw::app

@@ -6,12 +6,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/window_game.hpp"
 #include "engine/storage.hpp"
 #include "game/frame/game_state.hpp"
-#include "platform/sdl/app.hpp"
 #include "platform/sdl/window_size.hpp"
 
-namespace sw::sdl {
+namespace sw::app {
+using sdl::Size;
+using sdl::step_window_scale;
+
 namespace {
 
 class Window : public ::testing::TestWithParam<const char*> {
@@ -145,4 +148,4 @@ TEST_P(Window, InAPageUsesItsStorageKeepsItsSizeAndStartsSoundWhenAsked) {
 INSTANTIATE_TEST_SUITE_P(Drivers, Window, ::testing::Values("dummy", "x11"));
 
 }  // namespace
-}  // namespace sw::sdl
+}  // namespace sw::app

@@ -1,0 +1,48 @@
+#include "app/screenshots.hpp"
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+
+#include "art/art.hpp"
+#include "platform/sdl/screenshot.hpp"
+
+namespace sw::app {
+
+FrameHook screenshot_hook(const std::vector<std::pair<uint64_t, std::string>>& shots) {
+    if (shots.empty()) return {};
+    struct State {
+        std::multimap<uint64_t, std::string> shots;
+        std::unique_ptr<sdl::OffscreenRenderer> out;  // made on first use: the art is drawn once
+    };
+    auto st = std::make_shared<State>();
+    for (const auto& s : shots) st->shots.emplace(s.first, s.second);
+    return [st](uint64_t frame, const World& w, const DrawList& list, std::string* error) {
+        const auto [from, to] = st->shots.equal_range(frame);
+        // Frames between shots are drawn only when the game captures one for later.
+        if (from == to && !w.scene.capture_requested) return true;
+        if (!st->out) {
+            st->out = std::make_unique<sdl::OffscreenRenderer>(art::build_art());
+            if (!st->out->ok()) {
+                *error = "--screenshot: " + st->out->error();
+                return false;
+            }
+        }
+        // The hook stands in for the window's renderer, so it answers the capture request as the
+        // window does; the world itself is not const in the sim, only this view of it.
+        const Image img = st->out->render(const_cast<Scene&>(w.scene), list);
+        if (img.pixels.empty()) {
+            *error = std::string("--screenshot: cannot read the frame: ") + SDL_GetError();
+            return false;
+        }
+        for (auto it = from; it != to; ++it)
+            if (!write_png(it->second, img)) {
+                *error = "--screenshot: cannot write '" + it->second + "'";
+                return false;
+            }
+        return true;
+    };
+}
+
+}  // namespace sw::app

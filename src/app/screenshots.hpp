@@ -1,0 +1,18 @@
+// Screenshots of the sim's frames: the listed frames written as 240 x 400 PNG files through the
+// window's renderer drawing into memory.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/sim.hpp"
+
+namespace sw::app {
+
+// A frame hook that writes the listed frames as PNG files. It also serves the game's capture
+// requests as the window does (clearing the request, setting has_capture), so a screenshot of a
+// paused frame shows the frozen image.
+FrameHook screenshot_hook(const std::vector<std::pair<uint64_t, std::string>>& shots);
+
+}  // namespace sw::app

@@ -1,0 +1,42 @@
+// The sim's screenshots: the asked frames land as 240 x 400 PNG files, a file that cannot be
+// written fails the run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/screenshots.hpp"
+#include "app/sim.hpp"
+
+namespace sw::app {
+namespace {
+
+TEST(ScreenshotHook, WritesTheAskedFramesAsPngs) {
+    const std::string dir = testing::TempDir() + "/skywarden-shots";
+    std::filesystem::create_directories(dir);
+    SimOptions opt;
+    opt.frames = 3;
+    opt.screenshots = {{2, dir + "/two.png"}};
+    std::ostringstream out, err;
+    ASSERT_EQ(run_sim(opt, out, err, screenshot_hook(opt.screenshots)), 0) << err.str();
+    std::ifstream png(dir + "/two.png", std::ios::binary);
+    ASSERT_TRUE(png);
+    std::string head(24, '\0');
+    png.read(head.data(), 24);
+    EXPECT_EQ(head.substr(1, 3), "PNG");
+    auto be32 = [&](size_t at) {
+        return (uint32_t(uint8_t(head[at])) << 24) | (uint32_t(uint8_t(head[at + 1])) << 16) |
+               (uint32_t(uint8_t(head[at + 2])) << 8) | uint32_t(uint8_t(head[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 240u);
+    EXPECT_EQ(be32(20), 400u);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/three.png"));
+
+    opt.screenshots = {{1, dir + "/no/such/folder/x.png"}};
+    EXPECT_EQ(run_sim(opt, out, err, screenshot_hook(opt.screenshots)), 1);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sw::app
