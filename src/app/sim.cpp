@@ -49,6 +49,7 @@ Runs SKY WARDEN headless and prints one JSON object per line for each dumped fra
   --render-audio NAME:SECONDS:FILE.wav   render one effect or track for 0 < SECONDS <= 3600
                          (repeatable), then exit
   --export-audio DIR     render every effect and track as WAV, then exit
+  --record-audio FILE    write what the run played (its whole mix) as a WAV
   --help                 this text
   --version              the version, then exit
 )";
@@ -171,6 +172,9 @@ bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::st
             r.name = v.substr(0, c1);
             r.file = v.substr(c2 + 1);
             o.render_audio.push_back(r);
+        } else if (a == "--record-audio") {
+            if (!next(v) || v.empty()) return fail("--record-audio needs a file");
+            o.record_audio = v;
         } else if (a == "--export-audio") {
             if (!next(v) || v.empty()) return fail("--export-audio needs a folder");
             o.export_audio_dir = v;
@@ -455,12 +459,14 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
     }
 
     std::vector<float> audio(800 * 2);
+    std::vector<float> recording;
     DrawList list;
     for (uint64_t f = 1; f <= opt.frames; ++f) {
         const game::GameState& g = game::gs(w);
         script.apply(f, w.input, g.window_width, g.window_height);
         w.step();
         mixer.mix(audio.data(), 800);
+        if (!opt.record_audio.empty()) recording.insert(recording.end(), audio.begin(), audio.end());
         list.clear();
         w.draw(list);
         if (hook && !hook(f, w, list, &error)) {
@@ -472,6 +478,13 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
     }
     out.flush();
     tell_failures();
+    if (!opt.record_audio.empty()) {
+        if (!sound::write_wav(opt.record_audio, recording, &error)) {
+            err << "skywarden-sim: --record-audio: " << error << "\n";
+            return 1;
+        }
+        err << "skywarden-sim: mix peak before the limiter " << mixer.bus_peak() << "\n";
+    }
     return 0;
 }
 

@@ -38,6 +38,7 @@ struct SimOptions {
     };
     std::vector<AudioRender> render_audio;
     std::string export_audio_dir;
+    std::string record_audio;  // the run's whole mix as a WAV; empty: not kept
     bool help = false;
 };
 

@@ -456,6 +456,25 @@ Image falling_piece(Argb core, Argb edge) {
     return img;
 }
 
+// Area 3's falling piece: a dotted line of short pale dashes, dim enough to stay behind play
+// (a full-width bright bar read as something to dodge), its dashes spaced unevenly so it
+// sparkles rather than stripes.
+Image falling_dashes(Argb core, Argb edge) {
+    Image img(W, 16);
+    Prng rng(317);
+    for (int x0 = rng.range(0, 8); x0 < W; x0 += rng.range(22, 34)) {
+        const int len = rng.range(6, 12);
+        for (int x = x0; x < std::min(W, x0 + len); ++x) {
+            const bool end = x == x0 || x == x0 + len - 1;
+            img.set(x, 8, with_alpha(core, end ? 90 : 120));
+            img.set(x, 7, with_alpha(edge, 60));
+            img.set(x, 9, with_alpha(edge, 45));
+            for (int y : {5, 6, 10, 11}) img.set(x, y, with_alpha(edge, 14));
+        }
+    }
+    return img;
+}
+
 // The moon: a grey disc with maria and craters, a lit crescent on the upper left.
 Image moon_image() {
     Image img(64, 64);
@@ -514,7 +533,7 @@ void add_backdrop_art(ArtSet& set) {
     add("bg_area7", area7());
     add("bg_bonus", area_bonus());
     add("bg_calavan", area_calavan());
-    add("spr_lad2white", falling_piece(pal::white, pal::op(0xD8E4FF)));
+    add("spr_lad2white", falling_dashes(pal::op(0xFFF6D8), pal::op(0xD8C890)));
     add("spr_lad2red", falling_piece(pal::op(0xFF6A5A), pal::op(0xE0302A)));
     set.sprites.push_back(make_sprite("spr_moon", {moon_image()}, CollisionShape::none()));
 }

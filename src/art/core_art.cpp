@@ -111,10 +111,12 @@ Image core01_body(bool bright) {
     fill_rect(img, 16, 34, 24, 39, pal::steel1);
     disc(img, 20, 20, 12, pal::ink);
     Image ball(40, 40);
+    // In its last phase the game blends it red, which keeps only the red channel: the glass
+    // ramps climb in red as evenly as in brightness, so the ball stays round under the tint.
     if (bright)
-        shade_ball(ball, 20, 20, 10, {pal::op(0x1E8FB0), pal::op(0x4CE0FF), pal::op(0xB8F6FF), pal::white});
+        shade_ball(ball, 20, 20, 10, {pal::op(0x4A8FB0), pal::op(0x7CD0F0), pal::op(0xBEF4FF), pal::white});
     else
-        shade_ball(ball, 20, 20, 10, {pal::op(0x0C3D5E), pal::op(0x1A7FA8), pal::op(0x46C7EC), pal::op(0xC8F4FF)});
+        shade_ball(ball, 20, 20, 10, {pal::op(0x2A4A66), pal::op(0x4C86AC), pal::op(0x84C4E4), pal::op(0xD4F4FF)});
     stamp(img, ball, 0, 0);
     glow(img, 17, 16, 4, pal::white, bright ? 0.9f : 0.5f);
     outline(img, pal::ink);

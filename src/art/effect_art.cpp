@@ -10,30 +10,9 @@ namespace sw::art {
 
 namespace {
 
-// Embers flung out of a burnt-out explosion.
-void embers(Image& img, uint32_t seed, int count, float r0, float r1) {
-    Prng rng(seed);
-    const float c = float(img.width) * 0.5f;
-    for (int i = 0; i < count; ++i) {
-        const float a = rng.range(0.0f, 6.2832f), r = rng.range(r0, r1);
-        const int x = int(c + std::cos(a) * r), y = int(c + std::sin(a) * r);
-        img.set(x, y, i % 3 == 0 ? pal::fire1 : pal::fire2);
-    }
-}
+std::vector<Image> bom_frames() { return {blast(32, 21, 0), blast(32, 22, 1)}; }
 
-std::vector<Image> bom_frames() {
-    Image a = fire_burst(32, 13.0f, 21, 1.3f, 0.0f);
-    Image b = fire_burst(32, 15.0f, 22, 0.55f, 0.45f);
-    embers(b, 23, 10, 9.0f, 15.0f);
-    return {a, b};
-}
-
-std::vector<Image> bom_s_frames() {
-    Image a = fire_burst(16, 6.5f, 31, 1.3f, 0.0f);
-    Image b = fire_burst(16, 7.5f, 32, 0.55f, 0.5f);
-    embers(b, 33, 5, 4.0f, 7.5f);
-    return {a, b};
-}
+std::vector<Image> bom_s_frames() { return {blast(16, 31, 0), blast(16, 32, 1)}; }
 
 // The hit spark: an eight-ray star, then a scatter of four specks.
 std::vector<Image> collision_frames() {

@@ -30,18 +30,20 @@ void gem(Image& img, int x, int y, int w, int h) {
     polygon(img, {{cx, cy + hh}, {cx + hw, cy - hh * 0.3f}, {cx + hw * 0.3f, cy}}, pal::gem0);
 }
 
-// The crystal: frame 0 is also the HUD icon; frame 1 glints.
+// The crystal: frame 0 is also the HUD icon; frame 1 glints. Outside its ink outline a faint
+// pale rim parts it from green ground (area 5's fields are close to its own hue).
 std::vector<Image> coin_frames() {
     std::vector<Image> frames;
     for (int f = 0; f < 2; ++f) {
-        Image img(11, 13);
-        gem(img, 1, 1, 9, 11);
+        Image img(13, 15);
+        gem(img, 2, 2, 9, 11);
         outline(img, pal::ink);
+        outline(img, with_alpha(pal::gem3, 120));
         if (f == 1) {
-            img.set(3, 3, pal::white), img.set(4, 3, pal::white), img.set(3, 4, pal::white);
-            img.set(2, 1, with_alpha(pal::white, 200));
+            img.set(4, 4, pal::white), img.set(5, 4, pal::white), img.set(4, 5, pal::white);
+            img.set(3, 2, with_alpha(pal::white, 200));
         } else {
-            img.set(4, 3, pal::gem3);
+            img.set(5, 4, pal::white);
         }
         frames.push_back(img);
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/palette.hpp"
+
 namespace sw::art {
 
 namespace {
@@ -389,25 +391,86 @@ void shade_ball(Image& img, float cx, float cy, float r, std::initializer_list<A
 
 // ---- effects --------------------------------------------------------------------------------
 
-Image fire_burst(int size, float radius, uint32_t seed, float heat, float hollow) {
+namespace {
+
+// Embers flung out of a burnt-out explosion.
+void embers(Image& img, uint32_t seed, int count, float r0, float r1) {
+    Prng rng(seed);
+    const float c = float(img.width) * 0.5f;
+    for (int i = 0; i < count; ++i) {
+        const float a = rng.range(0.0f, 6.2832f), r = rng.range(r0, r1);
+        const int x = int(c + std::cos(a) * r), y = int(c + std::sin(a) * r);
+        img.set(x, y, i % 3 == 0 ? pal::fire0 : i % 3 == 1 ? pal::fire1 : pal::fire2);
+    }
+}
+
+// Sparks: short streaks thrown out of the fireball, white at the head and cooling down the
+// tail toward the middle.
+void sparks(Image& img, uint32_t seed, int count, float r0, float r1) {
+    Prng rng(seed);
+    const float c = float(img.width) * 0.5f;
+    for (int i = 0; i < count; ++i) {
+        const float a = rng.range(0.0f, 6.2832f), head = rng.range(r0 + 2.0f, r1), len = rng.range(2.0f, 4.5f);
+        const float ca = std::cos(a), sa = std::sin(a);
+        for (int k = 0; k <= int(len); ++k) {
+            const float r = head - float(k);
+            const Argb col = k == 0 ? pal::white : k == 1 ? pal::fire1 : k == 2 ? pal::fire2 : pal::fire3;
+            img.set(int(c + ca * r), int(c + sa * r), col);
+        }
+    }
+}
+
+// Smoke: a few overlapping soft puffs of the smoke ramp, denser low right (away from the
+// light), each puff lit on its upper left.
+void smoke(Image& img, uint32_t seed, int puffs, float reach, float size, int density) {
+    Prng rng(seed);
+    const float c = float(img.width) * 0.5f;
+    for (int i = 0; i < puffs; ++i) {
+        const float a = rng.range(0.0f, 6.2832f), r = rng.range(0.2f, 1.0f) * reach;
+        const float px = c + std::cos(a) * r + 0.8f, py = c + std::sin(a) * r + 0.8f;
+        const float pr = size * rng.range(0.7f, 1.2f);
+        blend_disc(img, px, py, pr, with_alpha(pal::smoke1, density));
+        blend_disc(img, px - pr * 0.3f, py - pr * 0.3f, pr * 0.6f, with_alpha(pal::smoke0, density));
+    }
+}
+
+}  // namespace
+
+Image blast(int size, uint32_t seed, int age) {
     Image img(size, size);
+    const float c = float(size) * 0.5f, s = float(size);
     TileNoise n(seed, 64, 64, 8);
-    const float c = float(size) * 0.5f;
-    const Argb steps[6] = {0xFFFFFFF0u, 0xFFFFE78Au, 0xFFFFA63Au, 0xFFE4502Au, 0xFF8E2A26u, 0xFF4A3A44u};
+    if (age == 0) glow(img, c, c, s * 0.5f, pal::fire2, 0.9f, 1.0f);
+    if (age >= 1) smoke(img, seed + 5, size / 5 + 3, s * (age == 1 ? 0.14f : 0.2f), s * (age == 1 ? 0.16f : 0.2f),
+                        age == 1 ? 200 : 170);
+    const float radius = s * (age == 0 ? 0.36f : 0.44f);
+    const float hollow = age == 0 ? 0.0f : age == 1 ? 0.6f : 0.86f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const float dx = float(x) + 0.5f - c, dy = float(y) + 0.5f - c;
             const float d = std::sqrt(dx * dx + dy * dy);
-            const float edge = radius * (0.78f + 0.35f * n.at(float(x) * 2.0f, float(y) * 2.0f));
+            const float edge = radius * (0.74f + 0.4f * n.at(float(x) * 2.0f, float(y) * 2.0f));
             if (d > edge) continue;
             const float t = d / edge;
-            if (hollow > 0 && t < hollow * (0.85f + 0.3f * n.at(float(x) * 3.0f + 31, float(y) * 3.0f))) continue;
-            // Hotter toward the centre and toward the light (upper left).
-            const float v = (1.0f - t) * heat + 0.25f * n.at(float(x) * 4.0f + 17, float(y) * 4.0f) -
-                            0.04f * (dx + dy) / std::max(1.0f, radius);
-            const int i = v > 0.85f ? 0 : v > 0.65f ? 1 : v > 0.45f ? 2 : v > 0.28f ? 3 : v > 0.15f ? 4 : 5;
-            img.set(x, y, steps[i]);
+            const float rough = n.at(float(x) * 4.0f + 17, float(y) * 4.0f);
+            if (hollow > 0 && t < hollow * (0.8f + 0.4f * n.at(float(x) * 3.0f + 31, float(y) * 3.0f))) continue;
+            // Heat falls from the heart outward and away from the light; billows of cooler fire
+            // break up the ball, and the outermost pixel or two flare up again as the rim.
+            float v = (age == 0 ? 1.45f * std::pow(1.0f - t, 1.5f) : 0.72f * (1.0f - t)) + 0.5f * rough - 0.15f -
+                      0.08f * (dx + dy) / std::max(1.0f, radius);
+            if (t > 0.84f) v = std::max(v, age == 0 ? 0.75f : 0.55f);
+            if (age == 2) v -= 0.25f;
+            const Argb col = v > 1.05f ? pal::white
+                           : v > 0.9f  ? pal::fire0
+                           : v > 0.72f ? pal::fire1
+                           : v > 0.5f  ? pal::fire2
+                           : v > 0.32f ? pal::fire3
+                           : v > 0.16f ? pal::fire4
+                                       : pal::smoke0;
+            img.set(x, y, col);
         }
+    if (age == 0) sparks(img, seed + 9, size / 3, radius * 0.8f, s * 0.5f - 1.0f);
+    if (age >= 1) embers(img, seed + 13, size / (age == 1 ? 3 : 4), radius * 0.7f, s * 0.5f - 1.0f);
     return img;
 }
 

@@ -176,9 +176,13 @@ void shade_ball(Image& img, float cx, float cy, float r, std::initializer_list<A
                 float bias = 0.0f);
 
 // ---- effects --------------------------------------------------------------------------------
-// A ragged ball of fire on a size x size canvas: `heat` 1 is white-hot at the heart, lower values
-// cooler; `hollow` > 0 leaves the inner part of the radius empty (a burnt-out ring).
-Image fire_burst(int size, float radius, uint32_t seed, float heat, float hollow);
+// One full picture of an explosion on a size x size canvas. `age` 0 is the moment of the
+// burst: a white-hot heart inside a ragged fireball whose outer edge burns brighter (the rim
+// of the shock front), sparks flying off and a soft halo. `age` 1 is the fire burning out: a
+// broken ring of flame, its rim still bright, around a smoke cloud, embers drifting. `age` 2
+// is the smoke left behind with the last embers. The halo and smoke are soft alpha; the fire
+// itself is crisp pixels of the FIRE ramp, hotter toward the light.
+Image blast(int size, uint32_t seed, int age);
 
 // ---- sprite records --------------------------------------------------------------------------
 // A sprite with its origin at the centre unless given.

@@ -188,9 +188,7 @@ std::vector<Image> powerup_frames() {
 
 std::vector<Image> dead_frames() {
     std::vector<Image> frames;
-    Image f0 = fire_burst(48, 17.0f, 11, 1.25f, 0);
-    Image f1 = fire_burst(48, 22.0f, 12, 0.8f, 0.35f);
-    Image f2 = fire_burst(48, 23.0f, 13, 0.3f, 0.55f);
+    Image f0 = blast(48, 11, 0), f1 = blast(48, 12, 1), f2 = blast(48, 13, 2);
     // Flying hull plates and sparks.
     Prng rng(99);
     for (int i = 0; i < 9; ++i) {
@@ -211,26 +209,26 @@ std::vector<Image> dead_frames() {
     return frames;
 }
 
-// The main gun's bolt, pointing right: a white-hot head on a white-blue needle.
+// The main gun's bolt, pointing right: a white-hot core two-thirds of its length, a hot edge
+// of the laser's full cyan on both sides, and a faint cyan glow outside that; the tail fades.
+// Full cyan and white read over every backdrop, and the needle shape is never an enemy's.
 Image shot_image() {
     Image img(14, 5);
     for (int x = 0; x < 14; ++x) {
         const float t = float(x) / 13.0f;  // 0 tail, 1 head
-        const Argb core = t > 0.55f ? pal::white : t > 0.25f ? pal::laser1 : pal::steel2;
-        img.set(x, 2, with_alpha(core, int(120 + 135 * std::min(1.0f, t * 2.0f))));
-        if (x >= 3 && x <= 12) {
-            const Argb edge = t > 0.6f ? pal::laser1 : pal::steel2;
-            img.set(x, 1, with_alpha(edge, int(90 + 130 * t)));
-            img.set(x, 3, with_alpha(edge, int(90 + 130 * t)));
+        const int fade = int(110 + 145 * std::min(1.0f, t * 2.2f));
+        img.set(x, 2, with_alpha(t > 0.3f ? pal::white : pal::laser1, fade));
+        if (x >= 2 && x <= 12) {
+            const Argb edge = x >= 11 ? pal::laser1 : pal::laser0;
+            img.set(x, 1, with_alpha(edge, std::min(255, fade + 20)));
+            img.set(x, 3, with_alpha(edge, std::min(255, fade + 20)));
         }
-        if (x >= 7 && x <= 11) {
-            img.set(x, 0, with_alpha(pal::steel2, 70));
-            img.set(x, 4, with_alpha(pal::steel2, 70));
+        if (x >= 5 && x <= 11) {
+            img.set(x, 0, with_alpha(pal::laser1, 80 + 8 * (x - 5)));
+            img.set(x, 4, with_alpha(pal::laser1, 80 + 8 * (x - 5)));
         }
     }
     img.set(13, 2, pal::white);
-    img.set(12, 1, with_alpha(pal::white, 230));
-    img.set(12, 3, with_alpha(pal::white, 230));
     return img;
 }
 

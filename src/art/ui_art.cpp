@@ -82,7 +82,9 @@ std::vector<Image> btn_frames() {
     std::vector<Image> frames;
     for (int f = 0; f < 2; ++f) {
         Image img(136, 26);
-        plate(img, 0, 0, 136, 26, with_alpha(f ? pal::steel0 : pal::night, 225), f == 1);
+        // Near opaque: the gate's emblem sits right behind the middle button of the difficulty
+        // menu and must not show through its label.
+        plate(img, 0, 0, 136, 26, with_alpha(f ? pal::steel0 : pal::night, 250), f == 1);
         // A lit strip along the top of the face, and end studs.
         for (int x = 4; x < 132; ++x) img.set(x, f ? 21 : 3, with_alpha(pal::steel1, 160));
         for (int s : {5, 130}) fill_rect(img, s, 11, s + 2, 15, f ? pal::steel1 : pal::steel2);

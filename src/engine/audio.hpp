@@ -31,6 +31,12 @@ public:
     virtual ~AudioOut() = default;
     // Starts the named effect or track. An unknown name gives an empty handle.
     virtual SoundHandle play(std::string_view asset, int priority, bool loop) = 0;
+    // The same, placed in the stereo field: pan -1 is hard left, 0 the centre, 1 hard right.
+    // An output that cannot place sounds plays it as play() does.
+    virtual SoundHandle play_at(std::string_view asset, int priority, bool loop, float pan) {
+        (void)pan;
+        return play(asset, priority, loop);
+    }
     virtual void stop(SoundHandle h) = 0;
     virtual void pause(SoundHandle h) = 0;
     virtual void resume(SoundHandle h) = 0;

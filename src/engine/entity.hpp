@@ -149,6 +149,8 @@ public:
 
     // The default picture: spname at subImage, turned by rot, blended with color.
     void draw_self(const World& w, DrawList& out) const;
+    // That picture as a command, for kinds that draw it with a change (a mirror, a blend).
+    DrawSprite own_picture() const;
 
 private:
     friend class World;

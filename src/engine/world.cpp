@@ -503,8 +503,7 @@ void Entity::path_start(const Path& path, double speed, PathEnd end, bool absolu
     }
 }
 
-void Entity::draw_self(const World&, DrawList& out) const {
-    if (spname < 0) return;
+DrawSprite Entity::own_picture() const {
     DrawSprite s;
     s.sprite = spname;
     s.frame = int(std::floor(subImage));
@@ -513,7 +512,11 @@ void Entity::draw_self(const World&, DrawList& out) const {
     s.rot = float(rot);
     s.color = color;
     s.alpha = float(alpha);
-    out.push_back({s, false});
+    return s;
+}
+
+void Entity::draw_self(const World&, DrawList& out) const {
+    if (spname >= 0) out.push_back({own_picture(), false});
 }
 
 void Entity::on_draw(const World& w, DrawList& out) const { draw_self(w, out); }

@@ -21,6 +21,17 @@ constexpr float kCeiling = 0.99f;
 const float kAttack = 1.f - std::exp(-1.f / (0.0008f * 48000.f));
 const float kRelease = std::exp(-1.f / (0.15f * 48000.f));
 
+// Ducking: the effects' envelope follows their peak chunk by chunk, rising over ~30 ms (so a
+// short pop hardly moves it and a blast that lasts does) and falling over ~250 ms; above
+// kDuckFrom the tracks' gain aims at kDuckFrom / env, never under kDuckFloor (-5 dB), reached
+// within ~15 ms and released over ~250 ms, sample by sample.
+constexpr float kDuckFrom = 0.2f;
+constexpr float kDuckFloor = 0.56f;
+const float kDuckEnvRise = 1.f - std::exp(-64.f / (0.03f * 48000.f));
+const float kDuckEnvFall = std::exp(-64.f / (0.25f * 48000.f));
+const float kDuckDown = 1.f - std::exp(-1.f / (0.015f * 48000.f));
+const float kDuckUp = 1.f - std::exp(-1.f / (0.25f * 48000.f));
+
 inline float soft_clip(float x) {
     const float a = std::fabs(x);
     if (a <= kLimit) return x;
@@ -74,7 +85,9 @@ bool Mixer::knows(std::string_view asset) const {
     return false;
 }
 
-SoundHandle Mixer::play(std::string_view asset, int priority, bool loop) {
+SoundHandle Mixer::play(std::string_view asset, int priority, bool loop) { return play_at(asset, priority, loop, 0.f); }
+
+SoundHandle Mixer::play_at(std::string_view asset, int priority, bool loop, float pan) {
     int idx = -1;
     for (size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].name == asset) idx = static_cast<int>(i);
@@ -127,6 +140,9 @@ SoundHandle Mixer::play(std::string_view asset, int priority, bool loop) {
     } else {
         v.data = e.data;
         v.length = e.length;
+        pan = std::isfinite(pan) ? std::clamp(pan, -1.f, 1.f) : 0.f;
+        v.gain_l = std::min(1.f, 1.f - pan);
+        v.gain_r = std::min(1.f, 1.f + pan);
     }
     recent_[v.id % kRecent] = {v.id, idx};
     return SoundHandle{v.id};
@@ -187,6 +203,11 @@ int Mixer::voices_in_use() const {
     return n;
 }
 
+float Mixer::bus_peak() const {
+    std::lock_guard lock(mu_);
+    return bus_peak_;
+}
+
 void Mixer::render(Voice& v, int n) {
     float g = v.fade;
     const float step = v.fade_step;
@@ -196,8 +217,8 @@ void Mixer::render(Voice& v, int n) {
         std::fill(tmp_r_, tmp_r_ + n, 0.f);
         ended = !players_[v.player]->render(tmp_l_, tmp_r_, n);
         for (int i = 0; i < n; ++i) {
-            bus_l_[i] += tmp_l_[i] * g;
-            bus_r_[i] += tmp_r_[i] * g;
+            music_l_[i] += tmp_l_[i] * g;
+            music_r_[i] += tmp_r_[i] * g;
             if (step > 0) g = std::max(0.f, g - step);
         }
     } else {
@@ -210,14 +231,29 @@ void Mixer::render(Voice& v, int n) {
                 v.pos = 0;
             }
             const float s = v.data[v.pos++] * g;
-            bus_l_[i] += s;
-            bus_r_[i] += s;
+            bus_l_[i] += s * v.gain_l;
+            bus_r_[i] += s * v.gain_r;
             if (step > 0) g = std::max(0.f, g - step);
         }
         if (!v.loop && v.pos >= v.length) ended = true;
     }
     v.fade = g;
     if (ended || (step > 0 && g <= 0.f)) release(v);
+}
+
+void Mixer::duck(int n) {
+    float fx_peak = 0.f;
+    for (int i = 0; i < n; ++i) fx_peak = std::max({fx_peak, std::fabs(bus_l_[i]), std::fabs(bus_r_[i])});
+    duck_env_ = fx_peak > duck_env_ ? duck_env_ + (fx_peak - duck_env_) * kDuckEnvRise : std::max(fx_peak, duck_env_ * kDuckEnvFall);
+    const float target = duck_env_ > kDuckFrom ? std::max(kDuckFloor, kDuckFrom / duck_env_) : 1.f;
+    for (int i = 0; i < n; ++i) {
+        if (duck_ != target) {
+            duck_ += (target - duck_) * (target < duck_ ? kDuckDown : kDuckUp);
+            if (std::fabs(duck_ - target) < 2e-3f) duck_ = target;  // a 0.02 dB step: unheard
+        }
+        bus_l_[i] += music_l_[i] * duck_;
+        bus_r_[i] += music_r_[i] * duck_;
+    }
 }
 
 void Mixer::mix(float* out, int frames) {
@@ -228,10 +264,14 @@ void Mixer::mix(float* out, int frames) {
             std::lock_guard lock(mu_);
             std::fill(bus_l_, bus_l_ + n, 0.f);
             std::fill(bus_r_, bus_r_ + n, 0.f);
+            std::fill(music_l_, music_l_ + n, 0.f);
+            std::fill(music_r_, music_r_ + n, 0.f);
             for (auto& v : voices_)
                 if (v.id != 0 && !v.paused) render(v, n);
+            duck(n);
             for (int i = 0; i < n; ++i) {
                 const float peak = std::max(std::fabs(bus_l_[i]), std::fabs(bus_r_[i]));
+                bus_peak_ = std::max(bus_peak_, peak);
                 if (peak > limit_env_) limit_env_ += (peak - limit_env_) * kAttack;
                 else limit_env_ *= kRelease;
                 const float gl = limit_env_ > kLimit ? kLimit / limit_env_ : 1.f;

@@ -38,6 +38,10 @@ public:
     // When every voice is busy, the lowest priority (then the oldest) voice gives way to the new
     // sound; a sound of lower priority than everything playing is not started (empty handle).
     SoundHandle play(std::string_view asset, int priority, bool loop) override;
+    // Effects are mono: pan moves them by balance, so a centred sound plays at exactly its own
+    // level on both sides and a panned one only loses level on the far side. Tracks ignore pan
+    // (they are mixed in stereo already).
+    SoundHandle play_at(std::string_view asset, int priority, bool loop, float pan) override;
     void stop(SoundHandle h) override;
     void pause(SoundHandle h) override;
     void resume(SoundHandle h) override;
@@ -50,6 +54,9 @@ public:
     bool knows(std::string_view asset) const override;
 
     int voices_in_use() const;
+    // The loudest the bus has been before the limiter since the mixer was made: above 0.8 the
+    // limiter was at work, by 20 log10(peak / 0.8) dB at most.
+    float bus_peak() const;
 
 private:
     struct Voice {
@@ -64,6 +71,7 @@ private:
         int32_t length = 0;
         int32_t pos = 0;
         int player = -1;
+        float gain_l = 1.f, gain_r = 1.f;  // the pan of an effect
     };
     struct Entry {
         std::string name;
@@ -76,6 +84,7 @@ private:
     const Voice* find(SoundHandle h) const;
     void release(Voice& v);
     void render(Voice& v, int n);
+    void duck(int n);  // adds the tracks, ducked, into the bus
 
     std::vector<Entry> entries_;
     std::array<Voice, kVoices> voices_{};
@@ -88,7 +97,15 @@ private:
     // Master bus: a peak limiter that leaves anything under its threshold untouched, then a
     // soft clip, so no pile-up of sounds can clip the output.
     float limit_env_ = 0.f;
+    float bus_peak_ = 0.f;
     float bus_l_[kChunk] = {}, bus_r_[kChunk] = {};
+    // Tracks are mixed apart and ducked under loud effects: an envelope follows the effects'
+    // peak, and past a threshold the tracks' gain slides down (at most about 5 dB) so a big
+    // explosion is heard over the music. Nothing is ducked while the effects stay quiet, so
+    // a track alone, or with small sounds, plays bit for bit.
+    float music_l_[kChunk] = {}, music_r_[kChunk] = {};
+    float duck_env_ = 0.f;
+    float duck_ = 1.f;
     float tmp_l_[kChunk] = {}, tmp_r_[kChunk] = {};
 };
 

@@ -74,6 +74,7 @@ struct Section {
     std::string drums{};        // one pattern name a bar ("name*n" repeats; "-" a silent bar)
     int lead_shift = 0;         // semitones for the lead and its second voice only
     int transpose = 0;          // semitones for the whole section
+    float level = 1.f;          // loudness of every part in the section: the loop's dynamics
 };
 
 struct DrumPattern {
@@ -110,6 +111,7 @@ struct NoteEvent {
     int16_t note = 0;    // MIDI note, or the drum kind
     uint8_t channel = 0;
     uint8_t velocity = 100;
+    float gain = 1.f;    // the section's level
 };
 
 struct Song {

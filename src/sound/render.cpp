@@ -28,6 +28,41 @@ bool fail(std::string* error, std::string msg) {
     return false;
 }
 
+// Streams 16-bit stereo 48 kHz PCM: the header first, then blocks as they are mixed.
+class WavWriter {
+public:
+    WavWriter(const std::string& path, int64_t frames) : f_(path, std::ios::binary) {
+        const uint32_t data_bytes = static_cast<uint32_t>(frames * 4);
+        f_.write("RIFF", 4);
+        put32(f_, 36 + data_bytes);
+        f_.write("WAVEfmt ", 8);
+        put32(f_, 16);
+        put16(f_, 1);  // PCM
+        put16(f_, 2);
+        put32(f_, Mixer::kRate);
+        put32(f_, Mixer::kRate * 4);
+        put16(f_, 4);
+        put16(f_, 16);
+        f_.write("data", 4);
+        put32(f_, data_bytes);
+    }
+    bool ok() const { return static_cast<bool>(f_); }
+    void write(const float* interleaved, int64_t frames) {
+        pcm_.resize(static_cast<size_t>(frames) * 4);
+        for (int64_t i = 0; i < 2 * frames; ++i) {
+            const long v = std::lround(std::clamp(interleaved[i], -1.f, 1.f) * 32767.f);
+            const auto u = static_cast<uint16_t>(static_cast<int16_t>(v));
+            pcm_[2 * i] = static_cast<char>(u & 0xFF);
+            pcm_[2 * i + 1] = static_cast<char>(u >> 8);
+        }
+        f_.write(pcm_.data(), static_cast<std::streamsize>(pcm_.size()));
+    }
+
+private:
+    std::ofstream f_;
+    std::vector<char> pcm_;
+};
+
 }  // namespace
 
 double export_seconds(std::string_view name) {
@@ -46,37 +81,23 @@ bool render_wav(std::string_view name, double seconds, const std::string& path, 
     if (mixer.play(name, 1000, info.loops).empty()) return fail(error, "could not start '" + std::string(name) + "'");
 
     const int64_t frames = static_cast<int64_t>(std::llround(seconds * Mixer::kRate));
-    std::ofstream f(path, std::ios::binary);
-    if (!f) return fail(error, "cannot write " + path);
-    const uint32_t data_bytes = static_cast<uint32_t>(frames * 4);
-    f.write("RIFF", 4);
-    put32(f, 36 + data_bytes);
-    f.write("WAVEfmt ", 8);
-    put32(f, 16);
-    put16(f, 1);  // PCM
-    put16(f, 2);
-    put32(f, Mixer::kRate);
-    put32(f, Mixer::kRate * 4);
-    put16(f, 4);
-    put16(f, 16);
-    f.write("data", 4);
-    put32(f, data_bytes);
-
+    WavWriter f(path, frames);
+    if (!f.ok()) return fail(error, "cannot write " + path);
     std::vector<float> buf(2 * 4800);
-    std::vector<char> pcm(buf.size() * 2);
     for (int64_t done = 0; done < frames;) {
         const int n = static_cast<int>(std::min<int64_t>(4800, frames - done));
         mixer.mix(buf.data(), n);
-        for (int i = 0; i < 2 * n; ++i) {
-            const long v = std::lround(std::clamp(buf[i], -1.f, 1.f) * 32767.f);
-            const auto u = static_cast<uint16_t>(static_cast<int16_t>(v));
-            pcm[2 * i] = static_cast<char>(u & 0xFF);
-            pcm[2 * i + 1] = static_cast<char>(u >> 8);
-        }
-        f.write(pcm.data(), 4 * n);
+        f.write(buf.data(), n);
         done += n;
     }
-    if (!f) return fail(error, "cannot write " + path);
+    if (!f.ok()) return fail(error, "cannot write " + path);
+    return true;
+}
+
+bool write_wav(const std::string& path, const std::vector<float>& interleaved, std::string* error) {
+    WavWriter f(path, static_cast<int64_t>(interleaved.size() / 2));
+    if (f.ok()) f.write(interleaved.data(), static_cast<int64_t>(interleaved.size() / 2));
+    if (!f.ok()) return fail(error, "cannot write " + path);
     return true;
 }
 

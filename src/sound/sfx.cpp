@@ -154,6 +154,25 @@ void normalize(Buf& b, double peak) {
     for (float& x : b.s) x *= g;
 }
 
+// Pushes the loud part of a sound up against its peak: a tanh curve after bringing the peak
+// to 1. The combat sounds go through it so they carry over the music at the same peak; an odd
+// curve adds no DC, and what starts or ends at rest stays at rest.
+void saturate(Buf& b, double drive) {
+    normalize(b, 1.0);
+    const double top = std::tanh(drive);
+    for (float& x : b.s) x = static_cast<float>(std::tanh(drive * x) / top);
+    // The curve squares off the lopsided first swing of a thump; a 12 Hz high-pass takes the
+    // offset that leaves back out.
+    const double pole = std::exp(-2 * 3.14159265358979 * 12 / kRate);
+    double last_in = 0, last_out = 0;
+    for (float& x : b.s) {
+        const double y = x - last_in + pole * last_out;
+        last_in = x;
+        last_out = y;
+        x = static_cast<float>(y);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The effects. Peaks are chosen against the music's level (around -16 dB RMS): the sounds that
 // repeat many times a second sit well below the ones that mark events.
@@ -179,7 +198,7 @@ Buf shot() {
     click.decay = 0.008;
     click.level = 0.15;
     add(b, click);
-    normalize(b, 0.26);
+    normalize(b, 0.3);
     return b;
 }
 
@@ -208,7 +227,8 @@ Buf laser() {
     air.decay = 0.25;
     air.level = 0.35;
     add(b, air);
-    normalize(b, 0.42);
+    saturate(b, 2.0);
+    normalize(b, 0.4);
     return b;
 }
 
@@ -276,7 +296,7 @@ Buf coin() {
     c.wave2 = Wave::Sine;
     c.mix2 = 0.8;
     add(b, c);
-    normalize(b, 0.36);
+    normalize(b, 0.28);
     return b;
 }
 
@@ -321,7 +341,8 @@ Buf dead() {
     whine.cut1 = 400;
     whine.level = 0.22;
     add(b, whine);
-    normalize(b, 0.78);
+    saturate(b, 3.2);
+    normalize(b, 0.66);
     return b;
 }
 
@@ -374,6 +395,7 @@ Buf collision() {
     click.decay = 0.012;
     click.level = 0.6;
     add(b, click);
+    saturate(b, 2.6);
     normalize(b, 0.4);
     return b;
 }
@@ -420,7 +442,8 @@ Buf bom() {
     punch.decay = 0.02;
     punch.level = 0.5;
     add(b, punch);
-    normalize(b, 0.6);
+    saturate(b, 3.0);
+    normalize(b, 0.58);
     return b;
 }
 
@@ -441,7 +464,8 @@ Buf destroy() {
     rumble.level = 1.2;
     rumble.seed = 77;
     add(b, rumble);
-    normalize(b, 0.78);
+    saturate(b, 3.2);
+    normalize(b, 0.66);
     return b;
 }
 
@@ -467,28 +491,34 @@ Buf missile() {
     burn.decay = 0.4;
     burn.level = 0.25;
     add(b, burn);
-    normalize(b, 0.48);
+    saturate(b, 2.2);
+    normalize(b, 0.44);
     return b;
 }
 
-// The boss alarm: a two-tone klaxon, five cycles.
+// The boss alarm: a siren that whoops up an octave four times, each rise ending on a held
+// shriek, with a second horn a tritone above for the sour edge of an alarm.
 Buf warning() {
-    const double cycle = 0.5;
-    const int cycles = 5;
-    Buf b(cycle * cycles + 0.1);
+    const double cycle = 0.65;
+    const int cycles = 4;
+    Buf b(cycle * cycles + 0.05);
     for (int i = 0; i < cycles; ++i) {
         for (int h = 0; h < 2; ++h) {
-            Tone t = tone(Wave::Saw, i * cycle + h * cycle / 2, cycle / 2, h ? 659.3 : 880.0);
-            t.attack = 0.01;
+            const double ratio = h ? 1.4142 : 1.0;
+            Tone t = tone(Wave::Saw, i * cycle, cycle - 0.04, 520 * ratio, 1100 * ratio);
+            t.glide = 0.46;
+            t.attack = 0.03;
             t.decay = 0;
             t.filter = Filter::Low;
-            t.cut0 = t.cut1 = 2600;
-            t.q = 1.2;
+            t.cut0 = 1400;
+            t.cut1 = 3400;
+            t.q = 1.4;
             t.wave2 = Wave::Square;
-            t.mix2 = 0.5;
+            t.mix2 = 0.35;
             t.semi2 = -12;
-            t.vib_hz = 9;
-            t.vib_semi = 0.08;
+            t.vib_hz = 11;
+            t.vib_semi = 0.12;
+            t.level = h ? 0.4 : 1.0;
             add(b, t);
         }
     }

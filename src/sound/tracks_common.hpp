@@ -2,6 +2,7 @@
 // changes what gives it its own colour.
 #pragma once
 #include <array>
+#include <string>
 
 #include "sound/music.hpp"
 
@@ -169,6 +170,49 @@ inline Instrument bell() {
     i.gate = 0.9f;
     i.center = 76;
     return i;
+}
+
+// ---- the shape of a loop --------------------------------------------------------------------
+
+// A breakdown on the chords of the bridge `from`: the lead and the beat drop out, the bass holds
+// its roots, slow bells and the pad carry the harmony; over the second half the intro's beat
+// comes back and the last bar is the fill into what follows. In a fight the pulse never
+// stops: the intro's beat and a sixteenth bass run under it all through, a little louder.
+inline Section breakdown(const Section& from, bool fight) {
+    Section d;
+    d.name = "BD";
+    d.bars = from.bars;
+    d.chords = from.chords;
+    d.bass = fight ? Bass::Pulse16 : Bass::Long;
+    d.arp = Arp::Bell4;
+    d.pad = true;
+    d.transpose = from.transpose;
+    const int quiet = fight ? 0 : from.bars / 2;
+    for (int b = 0; b < from.bars; ++b) d.drums += b < quiet ? "- " : b + 1 < from.bars ? "i " : "f ";
+    d.level = fight ? 0.68f : 0.55f;
+    return d;
+}
+
+// Every looping track rises and falls the same way: the intro and the bridge held back, the
+// first theme under the later ones, the chorus and the riffs at full strength, and the
+// breakdown (inserted after the bridge "C") the quietest, so the band's return lands. A fight
+// (the boss themes) stays near full strength throughout.
+inline void shape_loop(Track& t, bool fight = false) {
+    for (Section& s : t.sections) {
+        if (s.name == "intro") s.level = fight ? 0.9f : 0.72f;
+        else if (s.name == "A") s.level = fight ? 1.f : 0.85f;
+        else if (s.name == "C") s.level = fight ? 0.92f : 0.8f;
+        else if (s.name.starts_with("A")) s.level = fight ? 1.f : 0.93f;
+    }
+    for (const Section& s : t.sections)
+        if (s.name == "C") {
+            t.sections.push_back(breakdown(s, fight));
+            break;
+        }
+    const std::string padded = " " + t.order + " ";
+    const size_t at = padded.find(" C ");
+    if (at != std::string::npos) t.order = (padded.substr(1, at + 2) + " BD" + padded.substr(at + 2));
+    while (!t.order.empty() && t.order.back() == ' ') t.order.pop_back();
 }
 
 }  // namespace sw::sound::presets

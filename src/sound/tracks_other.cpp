@@ -78,8 +78,13 @@ Track bonus() {
     t.bass = bass_synth();
     t.bass.w1 = Wave::Square;
     t.bass.cutoff = 420;
+    // Chip colour: open, bright pulses and a buzzing square bass, little filter sweep.
+    t.lead.cutoff = 3600, t.lead.res = 0.7f;
+    t.arp.cutoff = 4000, t.arp.env_oct = 1.0f, t.arp.res = 0.7f;
+    t.bass.cutoff = 900, t.bass.env_oct = 1.0f;
     t.pad = pad_soft();
     t.kit.clap_level = 0.6f;
+    t.kit.kick_hz = 64, t.kit.kick_decay = 0.22f;  // a short chip kick, high and dry
     // The mix: lead on top, bass and drums under it, harmony, arpeggio and pad behind.
     t.lead.volume = 0.12f, t.second.volume = 0.16f, t.arp.volume = 0.247f;
     t.bass.volume = 0.15f, t.pad.volume = 0.0771f;
@@ -142,6 +147,10 @@ Track calavan() {
     t.bass = bass_synth();
     t.bass.env_oct = 2.8f;
     t.bass.fdecay = 0.1f;
+    // Funk in the middle of the spectrum: a slapping, resonant bass and a clipped arpeggio.
+    t.bass.cutoff = 520, t.bass.res = 1.8f;
+    t.kit.kick_hz = 46, t.kit.snare_hz = 230, t.kit.snare_cut = 5000;  // deep kick, cracking snare
+    t.arp.cutoff = 1600, t.arp.fdecay = 0.08f, t.arp.gate = 0.4f;
     t.pad = pad_soft();
     // The mix: lead on top, bass and drums under it, harmony, arpeggio and pad behind.
     t.lead.volume = 0.134f, t.second.volume = 0.149f, t.arp.volume = 0.263f;
@@ -198,6 +207,9 @@ Track boss() {
     t.lead.w2 = Wave::Square;
     t.lead.cutoff = 2200;
     t.lead.res = 1.4f;
+    // A growl for the fight: a sub-octave saw under the lead and a snapping filter.
+    t.lead.w2 = Wave::Saw, t.lead.semis2 = -12, t.lead.mix2 = 0.55f;
+    t.lead.env_oct = 2.2f, t.lead.fdecay = 0.15f, t.lead.res = 1.7f, t.lead.noise = 0.04f, t.lead.cutoff = 2800;
     t.second = second_voice();
     t.second.w1 = Wave::Saw;
     t.arp = arp_pluck();
@@ -208,8 +220,9 @@ Track boss() {
     t.pad = pad_soft();
     t.kit.kick_decay = 0.28f;
     t.kit.snare_hz = 200;
+    t.kit.kick_hz = 44, t.kit.kick_punch = 210, t.kit.snare_level = 0.9f;  // hammering
     // The mix: lead on top, bass and drums under it, harmony, arpeggio and pad behind.
-    t.lead.volume = 0.124f, t.second.volume = 0.13f, t.arp.volume = 0.167f;
+    t.lead.volume = 0.15f, t.second.volume = 0.13f, t.arp.volume = 0.167f;
     t.bass.volume = 0.181f, t.pad.volume = 0.0696f;
     t.patterns = {
         {"i", "k:x.x.x.x.x.x.x.x. h:x.x.x.x.x.x.x.x."},
@@ -266,6 +279,9 @@ Track gunship() {
     t.lead.detune = 14;
     t.lead.cutoff = 1700;
     t.lead.glide = 0.04f;
+    // Heavy: a square a fifth above the saw, dark and resonant.
+    t.lead.w2 = Wave::Square, t.lead.semis2 = 7, t.lead.mix2 = 0.5f;
+    t.lead.cutoff = 1400, t.lead.res = 1.4f, t.lead.env_oct = 2.0f, t.lead.fdecay = 0.2f;
     t.second = lead_brass();
     t.second.pan = -0.4f;
     t.arp = arp_pluck();
@@ -388,6 +404,13 @@ Track ending() {
 
 }  // namespace
 
-std::vector<Track> other_tracks() { return {title(), bonus(), calavan(), boss(), gunship(), ending()}; }
+std::vector<Track> other_tracks() {
+    Track secret = bonus(), score_attack = calavan(), fight = boss(), heavy = gunship();
+    shape_loop(secret);
+    shape_loop(score_attack);
+    shape_loop(fight, true);
+    shape_loop(heavy, true);
+    return {title(), secret, score_attack, fight, heavy, ending()};
+}
 
 }  // namespace sw::sound

@@ -21,6 +21,8 @@ Track stage01() {
     t.key = 2;
     t.scale = kDorian;
     t.lead = lead_saw();
+    // A wide, shining supersaw: open sky.
+    t.lead.detune = 16, t.lead.mix2 = 0.85f, t.lead.cutoff = 1800;
     t.second = second_voice();
     t.arp = arp_pluck();
     t.bass = bass_synth();
@@ -78,6 +80,7 @@ Track stage02() {
     t.lead.cutoff = 1300;
     t.lead.vib_cents = 30, t.lead.vib_hz = 5.0f, t.lead.vib_delay = 0.15f;
     t.lead.noise = 0.06f;
+    t.lead.cutoff = 1100, t.lead.vib_cents = 38;  // a darker reed that bends more
     t.lead.glide = 0.04f;
     t.second = second_voice();
     t.second.w1 = Wave::Triangle;
@@ -283,6 +286,9 @@ Track stage05() {
     t.lead.cutoff = 2000;
     t.lead.env_oct = 1.6f;
     t.lead.vib_cents = 0;
+    // Thin, clipped twin pulses: machinery of the colony.
+    t.lead.w1 = Wave::Pulse25, t.lead.w2 = Wave::Pulse25, t.lead.detune = 14;
+    t.lead.gate = 0.45f, t.lead.res = 1.3f;
     t.second = second_voice();
     t.second.w1 = Wave::Saw;
     t.arp = arp_pluck();
@@ -354,9 +360,14 @@ Track stage06() {
     t.scale = kMinor;
     t.lead = lead_saw();
     t.lead.cutoff = 2000;
+    // A shrill saw with a square an octave above it, racing the wind.
+    t.lead.w2 = Wave::Square, t.lead.semis2 = 12, t.lead.mix2 = 0.35f, t.lead.cutoff = 2600;
     t.second = second_voice();
     t.arp = arp_pluck();
     t.arp.center = 72;
+    t.arp.cutoff = 2200;     // glittering arpeggios high up
+    t.kit.hat_level = 0.32f;  // and a hiss of hats: the wind
+    t.kit.kick_hz = 58, t.kit.kick_decay = 0.25f;
     t.bass = bass_synth();
     t.bass.gate = 0.75f;
     t.pad = pad_soft();
@@ -418,6 +429,7 @@ Track stage07() {
     t.transpose = -1;
     t.scale = kHarmonicMinor;
     t.lead = lead_brass();
+    t.lead.noise = 0.03f;  // breath in the brass
     t.second = lead_brass();
     t.second.pan = -0.35f;
     t.arp = arp_pluck();
@@ -475,6 +487,10 @@ Track stage07() {
 
 }  // namespace
 
-std::vector<Track> stage_tracks() { return {stage01(), stage02(), stage03(), stage04(), stage05(), stage06(), stage07()}; }
+std::vector<Track> stage_tracks() {
+    std::vector<Track> all = {stage01(), stage02(), stage03(), stage04(), stage05(), stage06(), stage07()};
+    for (Track& t : all) shape_loop(t);
+    return all;
+}
 
 }  // namespace sw::sound

@@ -115,6 +115,21 @@ TEST(Sim, SameArgumentsSameOutput) {
     EXPECT_EQ(std::count(a.out.begin(), a.out.end(), '\n'), 4);
 }
 
+// The run's own mix, 800 stereo frames a game frame, as a 16-bit WAV; a file that cannot be
+// written is a failure with its reason, not a crash.
+TEST(Sim, RecordAudioKeepsTheRunsMix) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "sw_sim_record_test.wav";
+    const SimRun r = run({"--room", "rm_stage01", "--frames", "90", "--record-audio", file.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("before the limiter"), std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(file), 44u + 90u * 800u * 4u);
+    std::filesystem::remove(file);
+
+    const SimRun bad = run({"--room", "rm_stage01", "--frames", "2", "--record-audio", "/nonexistent/dir/x.wav"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find("--record-audio"), std::string::npos);
+}
+
 TEST(Sim, BootLeavesForTheTitleOnFrame120) {
     const SimRun r = run({"--frames", "121", "--dump-at", "119,120"});
     ASSERT_EQ(r.code, 0) << r.err;

@@ -296,6 +296,92 @@ TEST(SoundMixerLevels, BusiestMomentNeverClips) {
     for (float x : all) ASSERT_TRUE(std::isfinite(x));
     EXPECT_LT(peak(all), 1.f);
     EXPECT_GT(peak(all), 0.5f);
+
+}
+
+// A panned effect keeps its full level on the near side and loses it only on the far side;
+// the centre is the unpanned sound, bit for bit.
+TEST(SoundMixerPan, BalanceByPan) {
+    Mixer centred;
+    centred.play("snd_bom", 10, false);
+    const auto ref = render(centred, 9600);
+    struct Case {
+        float pan, left, right;
+    };
+    for (const Case c : {Case{0, 1, 1}, Case{-0.5f, 1, 0.5f}, Case{0.5f, 0.5f, 1}, Case{-1, 1, 0}, Case{3, 0, 1}}) {
+        Mixer m;
+        m.play_at("snd_bom", 10, false, c.pan);
+        const auto out = render(m, 9600);
+        for (size_t i = 0; i < out.size(); i += 2) {
+            ASSERT_EQ(out[i], ref[i] * c.left) << "pan " << c.pan << " frame " << i / 2;
+            ASSERT_EQ(out[i + 1], ref[i + 1] * c.right) << "pan " << c.pan << " frame " << i / 2;
+        }
+    }
+}
+
+// Under a big explosion the track steps back, by at most about 5 dB, and comes back to its
+// exact self once the effects have gone.
+TEST(SoundMixerDuck, TrackDucksUnderABigExplosionAndRecovers) {
+    const int frames = 6 * Mixer::kRate;
+    Mixer music_only, blast_only, both;
+    music_only.play("snd_music_stage01", 1000, true);
+    both.play("snd_music_stage01", 1000, true);
+    blast_only.play("snd_destroy", 10, false);
+    both.play("snd_destroy", 10, false);
+    const auto a = render(music_only, frames), d = render(blast_only, frames), b = render(both, frames);
+    auto music_rms = [&](bool ducked, int from, int to) {
+        double s = 0;
+        for (int i = 2 * from; i < 2 * to; ++i) {
+            const double x = ducked ? double(b[i]) - d[i] : a[i];
+            s += x * x;
+        }
+        return std::sqrt(s / (2.0 * (to - from)));
+    };
+    const double drop_db = 20 * std::log10(music_rms(true, 200 * kMs, 1200 * kMs) / music_rms(false, 200 * kMs, 1200 * kMs));
+    EXPECT_LT(drop_db, -2.0);
+    EXPECT_GT(drop_db, -5.5);
+    for (int i = 2 * 5000 * kMs; i < 2 * frames; ++i) ASSERT_EQ(b[i], a[i]) << "frame " << i / 2;
+
+    // Small sounds leave the track alone.
+    Mixer shots;
+    shots.play("snd_music_stage01", 1000, true);
+    shots.play("snd_shot", 10, false);
+    Mixer shot_only;
+    shot_only.play("snd_shot", 10, false);
+    const auto s = render(shots, 9600), so = render(shot_only, 9600);
+    for (int i = 0; i < 2 * 9600; ++i) ASSERT_FLOAT_EQ(s[i], so[i] + a[i]) << "frame " << i / 2;
+}
+
+// The worst of a boss fight as the game plays it: one explosion sound and one hit sound at a
+// time (each new one stops the last), shots, lasers, missiles and lock blips started and
+// forgotten, the ship's death and the alarm over the boss track and the area track fading out.
+// The limiter may catch the peaks but is never leaned on: at most 6 dB of it.
+TEST(SoundMixerLevels, AFightAsTheGamePlaysItBarelyTouchesTheLimiter) {
+    Mixer m;
+    m.play("snd_music_boss", 1000, true);
+    SoundHandle area = m.play("snd_music_stage07", 1000, true);
+    m.fade_out(area, 2000);
+    render(m, 24000);
+    SoundHandle bom, hit;
+    for (int frame = 0; frame < 180; ++frame) {
+        const float x = float(frame % 40) / 20.f - 1.f;
+        if (frame % 7 == 0) m.play("snd_shot", 10, false);
+        if (frame % 10 == 0) {
+            m.stop(bom);
+            bom = m.play_at(frame % 60 == 0 ? "snd_destroy" : "snd_bom", 10, false, x * 0.5f);
+        }
+        if (frame % 4 == 0) {
+            m.stop(hit);
+            hit = m.play_at("snd_collision", 500, false, -x * 0.5f);
+            m.play("snd_select", 500, false);
+        }
+        if (frame % 30 == 15) m.play("snd_laser", 10, false);
+        if (frame % 30 == 22) m.play("snd_missile", 500, false);
+        if (frame == 0) m.play("snd_warning", 1000, false);
+        if (frame == 45) m.play("snd_dead", 500, false);
+        render(m, 800);
+    }
+    EXPECT_LT(m.bus_peak(), 1.6f);
 }
 
 // The audio device mixes on its own thread while the game steers sounds; under the sanitizers

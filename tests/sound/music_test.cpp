@@ -137,6 +137,45 @@ TEST(SoundMusicCompiler, NotesLandOnTheirSamples) {
     EXPECT_EQ(s.end, 19200 * 4);
 }
 
+// A section's level scales everything in it, drums included, so a loop can breathe.
+TEST(SoundMusicCompiler, SectionLevelScalesEveryPart) {
+    Track t;
+    t.bpm = 120;
+    t.echo_level = 0;
+    t.patterns = {{"a", "k:x...x...x...x... s:....x.......x... h:x.x.x.x.x.x.x.x."}};
+    const Section loud{.name = "L", .bars = 2, .chords = "C G", .lead = "c5:4 e g c6 | b5:2 g5:2", .bass = Bass::Root8,
+                       .arp = Arp::Up8, .drums = "a a"};
+    Section soft = loud;
+    soft.name = "S";
+    soft.level = 0.5f;
+    t.sections = {loud, soft};
+    t.order = "L S";
+    std::string err;
+    Song s = compile_track(t, &err);
+    ASSERT_EQ(err, "");
+    for (const auto& e : s.events) EXPECT_EQ(e.gain, e.start < s.end / 2 ? 1.f : 0.5f) << "channel " << int(e.channel);
+    const auto out = play(s, false, s.end);
+    const size_t half = static_cast<size_t>(s.end);  // samples, both channels: the first section's
+    const double ratio = rms(out, half + half / 10, 2 * half) / rms(out, half / 10, half);
+    EXPECT_GT(ratio, 0.4);
+    EXPECT_LT(ratio, 0.6);
+}
+
+// Every looping track has its breakdown inside the loop, quieter than any theme around it.
+TEST(SoundMusicTracks, EveryLoopHasABreakdown) {
+    for (auto list : {stage_tracks(), other_tracks()})
+        for (const auto& track : list) {
+            if (track.name == std::string("snd_music_title") || track.name == std::string("snd_music_ending")) continue;
+            const std::string order = " " + track.order + " ";
+            EXPECT_NE(order.find(" BD "), std::string::npos) << track.name;
+            float breakdown = 1, quietest_theme = 1;
+            for (const auto& sec : track.sections)
+                if (sec.name == "BD") breakdown = sec.level;
+                else if (sec.name != "intro") quietest_theme = std::min(quietest_theme, sec.level);
+            EXPECT_LT(breakdown, quietest_theme - 0.1f) << track.name;
+        }
+}
+
 TEST(SoundMusicCompiler, HarmonyFollowsTheScale) {
     Track t;
     t.key = 2;  // D dorian: the third below F is D, below B is G, below C# (outside) is A

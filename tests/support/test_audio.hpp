@@ -18,11 +18,14 @@ public:
         SoundState state = SoundState::Playing;
         float gain = 1;
         int fade_ms = -1;
+        float pan = 0;
     };
 
-    SoundHandle play(std::string_view asset, int priority, bool loop) override {
+    SoundHandle play(std::string_view asset, int priority, bool loop) override { return play_at(asset, priority, loop, 0); }
+    SoundHandle play_at(std::string_view asset, int priority, bool loop, float pan) override {
         const SoundHandle h{next_++};
         voices_[h.id] = {std::string(asset), priority, loop};
+        voices_[h.id].pan = pan;
         started.push_back(std::string(asset));
         return h;
     }

@@ -118,7 +118,7 @@ bool core02::approach(double tx, double ty, double speed) {
 }
 
 void core02::fire_laser(World& w) {
-    if (laser_cnt == 0) play_sound(w, "snd_laser", 10);
+    if (laser_cnt == 0) play_sound(w, "snd_laser", 10, x);
     ++laser_cnt;
     w.create<bullet_l>(x, y + 48).motion_set(270, spd);
 }
@@ -126,7 +126,7 @@ void core02::fire_laser(World& w) {
 void core02::fire_missiles(World& w) {
     w.create<bullet_m>(x - 20, y - 48).motion_set(90, spd + 1);
     w.create<bullet_m>(x + 20, y - 48).motion_set(90, spd + 1);
-    play_sound(w, "snd_missile", 500);
+    play_sound(w, "snd_missile", 500, x);
 }
 
 void core02::fire_spiral(World& w, bool reversed, double speed, bool face) {
@@ -224,7 +224,7 @@ void core02::rage_attack(World& w) {
         w.create<bullet_m>(x + 20, y - 48).motion_set(90, spd + 1);
         w.create<bullet_m>(x - 20, y - 48).motion_set(135, spd + 1);
         w.create<bullet_m>(x + 20, y - 48).motion_set(45, spd + 1);
-        play_sound(w, "snd_missile", 500);
+        play_sound(w, "snd_missile", 500, x);
     }
     if (s == 260) path_speed = 2;
     if (s == 270) step_move = 0;
@@ -593,7 +593,7 @@ void core01_3::second_phase(World& w) {
     if (++step_move < 200) return;
     step_move = 0;
     w.create<bullet_m>(x + muzzle(), y - 24).motion_set(90, spd + 1);
-    play_sound(w, "snd_missile", 500);
+    play_sound(w, "snd_missile", 500, x);
 }
 
 void core01::on_step(World& w) {
@@ -615,7 +615,7 @@ void core01::on_step(World& w) {
         ++step_move;
         if (step_move == 1) step_laser = step_bullet = 0;
         if (within(core01_beam, step_move) && fire_due(step_laser, 15)) {
-            if (laser_cnt == 0) play_sound(w, "snd_laser", 10);
+            if (laser_cnt == 0) play_sound(w, "snd_laser", 10, x);
             ++laser_cnt;
             w.create<bullet_l2>(x, y + 48).motion_set(270, spd);
         }

@@ -362,7 +362,7 @@ void bigship::on_step(World&) {
 
 void bigship::on_shot(World& w, Entity& s) {
     hit_spark(w, s.x, s.y);
-    play_hit(w, "snd_collision", 500);
+    play_hit(w, "snd_collision", 500, s.x);
     w.remove(s);
 }
 

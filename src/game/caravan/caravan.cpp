@@ -319,6 +319,7 @@ void gameover_calavan::on_step(World& w) {
 }
 
 void gameover_calavan::on_draw(const World& w, DrawList& out) const {
+    game_over_panel(out, w.view_top());
     text(w, out, 120, w.view_top() + 200, "GAME OVER", colors::cyan, Align::center);
 }
 

@@ -80,6 +80,8 @@ void calavan_result::on_step(World& w) {
 void calavan_result::on_draw(const World& w, DrawList& out) const {
     const GameState& g = gs(w);
     const double top = w.view_top();
+    if (status == 0) backing_panel(out, 12, top + 38, 228, top + 152);  // the title and the summary
+    else results_title_panel(out, top);
     text(w, out, 120, top + 48, title1, colors::cyan, Align::center);
     if (status != 0) return;
     text(w, out, 120, top + hi_score_line_y, "HIGH SCORE " + format(g.hi_score_calavan, 8), colors::white,

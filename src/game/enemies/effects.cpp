@@ -1,5 +1,7 @@
 #include "game/enemies/effects.hpp"
 
+#include <cmath>
+
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
 #include "game/frame/sound_channels.hpp"
@@ -8,11 +10,31 @@ namespace sw::game {
 
 namespace {
 
+constexpr float burst_glow = 0.2f;   // strength of the light-adding pass over a fresh burst
+
 // An effect that rides on its owner copies the owner's position while the owner exists.
 void ride(Entity& e) {
     if (const Entity* owner = e.ins_id.get()) {
         e.x = owner->x;
         e.y = owner->y;
+    }
+}
+
+// Whether an explosion is drawn mirrored, taken from numbers it already has (its random start
+// angle, or where it went off) so the game's random stream is not drawn on for looks.
+int mirror_from(long n) { return (n & 1) ? -1 : 1; }
+
+// An explosion's picture, mirrored as it chose; the burst frame is laid on a second time in
+// light-adding blend at part strength, so the moment of the kill glows over any backdrop.
+void draw_burst(const Entity& e, int mirror, DrawList& out) {
+    if (e.spname < 0) return;
+    DrawSprite s = e.own_picture();
+    s.xscale = float(mirror);
+    out.push_back({s, false});
+    if (s.frame == 0) {
+        s.additive = true;
+        s.alpha *= burst_glow;
+        out.push_back({s, false});
     }
 }
 
@@ -26,11 +48,12 @@ void bom::look(World& w) {
     depth = depth::effect;
     rot = w.rng.range_int(0, 359);
     turn = w.rng.range_int(0, 1) == 0 ? 1 : -1;
+    mirror = mirror_from(long(rot));
 }
 
 void bom::on_create(World& w) {
     look(w);
-    play_bom(w, "snd_bom", 10);
+    play_bom(w, "snd_bom", 10, x);
 }
 
 void bom_non::on_create(World& w) { look(w); }
@@ -43,13 +66,21 @@ void bom::on_step(World& w) {
     if (step >= 30) w.remove(*this);
 }
 
-void bom::fields(FieldList& f) { f.add("turn", turn); }
+void bom::on_draw(const World&, DrawList& out) const { draw_burst(*this, mirror, out); }
+
+void bom::fields(FieldList& f) {
+    f.add("turn", turn);
+    f.add("mirror", mirror);
+}
 
 void bom_s::on_create(World& w) {
     spname = w.sprite("spr_bom_s");
     depth = depth::effect;
-    play_bom(w, "snd_bom", 10);
+    mirror = mirror_from(std::lround(x) + std::lround(y));
+    play_bom(w, "snd_bom", 10, x);
 }
+
+void bom_s::on_draw(const World&, DrawList& out) const { draw_burst(*this, mirror, out); }
 
 void bom_s::on_step(World& w) {
     ++step;
@@ -115,7 +146,7 @@ void bomMgr::on_create(World& w) {
     visible = false;
     src_x = x;
     src_y = y;
-    play_bom(w, "snd_destroy", 10);
+    play_bom(w, "snd_destroy", 10, x);
 }
 
 void bomMgr::on_step(World& w) {

@@ -11,8 +11,10 @@ namespace sw::game {
 class bom : public Entity {
 public:
     int turn = 1;  // +1 counter-clockwise, -1 clockwise, a degree per frame
+    int mirror = 1;  // -1: the picture drawn mirrored, so a field of explosions never repeats one
     void on_create(World& w) override;
     void on_step(World& w) override;
+    void on_draw(const World& w, DrawList& out) const override;
     void fields(FieldList& f) override;
 
 protected:
@@ -28,8 +30,10 @@ public:
 // The small explosion of an enemy bullet: not rotated.
 class bom_s : public Entity {
 public:
+    int mirror = 1;
     void on_create(World& w) override;
     void on_step(World& w) override;
+    void on_draw(const World& w, DrawList& out) const override;
 };
 
 // The hit spark where a shot or the rear guard touched: 10 frames.

@@ -59,7 +59,7 @@ void enemy::on_backshot(World& w, Entity& guard) {
     if (damage != damage_state::inactive && damage != damage_state::active) return;
     hit_spark(w, guard.x, guard.y);
     if (damage == damage_state::active) {
-        play_hit(w, "snd_collision", 500);
+        play_hit(w, "snd_collision", 500, guard.x);
         color = colors::blue;
         hp -= 1;
     }

@@ -324,7 +324,7 @@ void enemy06::on_step(World& w) {
 // Armoured kinds ring under every shot: the sound restarts on the hit channel each time.
 void flying_enemy::ringing_hit(World& w, Entity& s, const char* sound) {
     hit_spark(w, s.x, s.y);
-    play_hit(w, sound, 500);
+    play_hit(w, sound, 500, s.x);
     w.remove(s);
     color = colors::blue;
     hp -= 1;

@@ -322,7 +322,7 @@ bool enemyMgr17::spawn_wave(World& w) {
         if (m) m->set_direction(90 + w.rng.range_int(-10, 10));
         ins.emplace_back(m);
         ++launched;
-        play_sound(w, "snd_missile", 500);
+        play_sound(w, "snd_missile", 500, px);
     };
     ++step_ins;
     if (step_ins == 15) {

@@ -1,5 +1,6 @@
 #include "game/frame/sound_channels.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "game/frame/game_state.hpp"
@@ -8,11 +9,20 @@ namespace sw::game {
 
 namespace {
 
+// Half of full width: a sound at the edge of the view is still heard on both sides, the far
+// one 6 dB down, so panning places things without pulling the ear off the middle.
+constexpr double pan_width = 0.5;
+
+float pan_of(double x) {
+    const double p = (x - centre_x) / centre_x;
+    return static_cast<float>(std::clamp(p, -1.0, 1.0) * pan_width);
+}
+
 // Every sound starts here, so a name the audio device lacks is reported (once), then played as
 // the empty handle it gives.
-SoundHandle start(World& w, std::string_view asset, int priority, bool loop) {
+SoundHandle start(World& w, std::string_view asset, int priority, bool loop, float pan = 0) {
     w.sound_named(asset);
-    return w.audio().play(asset, priority, loop);
+    return w.audio().play_at(asset, priority, loop, pan);
 }
 
 }  // namespace
@@ -32,16 +42,16 @@ void stop_sound(World& w) {
     for (SoundHandle h : {g.sound, g.sound_alert, g.sound_hit, g.sound_bom}) w.audio().stop(h);
 }
 
-void play_hit(World& w, std::string_view asset, int priority) {
+void play_hit(World& w, std::string_view asset, int priority, double x) {
     GameState& g = gs(w);
     w.audio().stop(g.sound_hit);
-    g.sound_hit = start(w, asset, priority, false);
+    g.sound_hit = start(w, asset, priority, false, pan_of(x));
 }
 
-void play_bom(World& w, std::string_view asset, int priority) {
+void play_bom(World& w, std::string_view asset, int priority, double x) {
     GameState& g = gs(w);
     w.audio().stop(g.sound_bom);
-    g.sound_bom = start(w, asset, priority, false);
+    g.sound_bom = start(w, asset, priority, false, pan_of(x));
 }
 
 void play_alert(World& w, std::string_view asset, int priority) {
@@ -54,7 +64,9 @@ void stop_music(World& w) { w.audio().stop(gs(w).sound); }
 
 void fade_music(World& w, int ms) { w.audio().fade_out(gs(w).sound, ms); }
 
-void play_sound(World& w, std::string_view asset, int priority) { start(w, asset, priority, false); }
+void play_sound(World& w, std::string_view asset, int priority, double x) {
+    start(w, asset, priority, false, pan_of(x));
+}
 
 void stage_sound(World& w, int area) {
     if (gs(w).calavan == 1) {

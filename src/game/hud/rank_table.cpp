@@ -21,6 +21,7 @@ void rank_table::load(World& w, ScoreTable table) {
 
 void rank_table::on_draw(const World& w, DrawList& out) const {
     const double bottom = w.room_bottom();
+    results_table_panel(out, bottom);
     text(w, out, 120, bottom - 300, "RANK  SCORE   ", colors::yellow, Align::center);
     for (size_t r = 0; r < hiscore.size(); ++r) {
         const std::string row = format(double(r + 1), 2) + "    " + format(hiscore[r], 8);

@@ -45,4 +45,26 @@ void text3(const World& w, DrawList& out, double x, double y, std::string_view s
     draw(w, out, x, y, s, c, a);
 }
 
+void backing_panel(DrawList& out, double x1, double y1, double x2, double y2) {
+    constexpr Color night = 0x161629, steel = 0x3F5C99, gold = 0xE8A93A;
+    auto rect = [&](double a1, double b1, double a2, double b2, Color c, float alpha, bool outline) {
+        DrawRect r;
+        r.x1 = float(a1), r.y1 = float(b1), r.x2 = float(a2), r.y2 = float(b2);
+        r.color = c;
+        r.alpha = alpha;
+        r.outline = outline;
+        out.push_back({r, false});
+    };
+    rect(x1, y1, x2, y2, night, 0.84f, false);
+    rect(x1 + 3, y1 + 3, x2 - 3, y2 - 3, steel, 0.6f, true);
+    for (const double cx : {x1, x2 - 4})
+        for (const double cy : {y1, y2 - 4}) rect(cx, cy, cx + 4, cy + 4, gold, 1.f, false);
+}
+
+void game_over_panel(DrawList& out, double view_top) { backing_panel(out, 62, view_top + 190, 178, view_top + 220); }
+void results_title_panel(DrawList& out, double view_top) { backing_panel(out, 28, view_top + 38, 212, view_top + 76); }
+void results_table_panel(DrawList& out, double room_bottom) {
+    backing_panel(out, 40, room_bottom - 310, 200, room_bottom - 118);
+}
+
 }  // namespace sw::game

@@ -26,4 +26,15 @@ void text2(const World& w, DrawList& out, double x, double y, std::string_view s
 // No shadow.
 void text3(const World& w, DrawList& out, double x, double y, std::string_view s, Color c, Align a);
 
+// A translucent backing panel in the look of the area bonus box (night blue, a steel rule
+// inside its edge, gold studs at the corners), in room coordinates. Laid under the texts of a
+// dialog drawn over live play, so enemies and bullets never cross the words.
+void backing_panel(DrawList& out, double x1, double y1, double x2, double y2);
+// The panels the arcade and the caravan share: behind "GAME OVER" (drawn at view top + 200),
+// behind the two-line title of a results screen (view top + 48) and behind the ten-row
+// results table (its header at room bottom - 300).
+void game_over_panel(DrawList& out, double view_top);
+void results_title_panel(DrawList& out, double view_top);
+void results_table_panel(DrawList& out, double room_bottom);
+
 }  // namespace sw::game

@@ -105,7 +105,7 @@ void lockon::launch_next(World& w) {
         l.color = laser_color;
         l.lock_cnt = laser_cnt;
         insl[slot] = &l;
-        if (laser_cnt == 1) play_sound(w, "snd_laser", 10);
+        if (laser_cnt == 1) play_sound(w, "snd_laser", 10, sx);
     }
     if (t) {
         t->lockflg = 0;
@@ -126,7 +126,7 @@ void lockon::touch(World& w, enemy& m) {
         ins_step[slot] = 0;
         --m.lock;
         m.lockflg = 1;
-        play_sound(w, "snd_select", 500);
+        play_sound(w, "snd_select", 500, m.x);
         class lock& marker = w.create<class lock>(m.x, m.y);
         marker.ins_id = &m;
         inslock[slot] = &marker;

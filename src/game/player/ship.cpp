@@ -314,7 +314,7 @@ void dead::on_create(World& w) {
     status = 0;
     subImage = 0;
     depth = depth::effect;
-    play_sound(w, "snd_dead", 500);
+    play_sound(w, "snd_dead", 500, x);
 }
 
 void dead::on_step(World& w) {

@@ -103,7 +103,7 @@ void backshot::on_draw(const World&, DrawList& out) const {
 
 void fire_shot(World& w, player& ship) {
     if (++ship.shot < volley_every) return;
-    if (w.exists<player>() && ship.step < shot_sound_seconds * fps) play_sound(w, "snd_shot", 10);
+    if (w.exists<player>() && ship.step < shot_sound_seconds * fps) play_sound(w, "snd_shot", 10, ship.x);
     // Every shot_level fires the two-barrel volley: nothing in play raises the level above 2.
     for (double dx : gun_x) {
         const double sx = ship.x + dx, sy = ship.y + muzzle_y;

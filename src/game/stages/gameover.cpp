@@ -162,10 +162,12 @@ void gameover::on_draw(const World& w, DrawList& out) const {
     const double top = w.view_top();
     const GameState& g = gs(w);
     if (has_credits(w)) {
+        backing_panel(out, 6, top + 62, 234, top + 152);
         text(w, out, 120, top + 72, "DO YOU WANT TO CONTINUE?", colors::white, Align::center);
         text(w, out, 120, top + 104, "CREDITS:  " + std::to_string(g.continue_cnt), colors::white, Align::center);
         text(w, out, 120, top + 136, "TIME:" + std::to_string(count), colors::white, Align::center);
     } else {
+        game_over_panel(out, top);
         text(w, out, 120, top + 200, "GAME OVER", colors::cyan, Align::center);
     }
 }
@@ -183,6 +185,7 @@ void gameover::fields(FieldList& f) {
 void arcade_score_rank::on_create(World& w) { load(w, ScoreTable::arcade); }
 
 void arcade_score_rank::on_draw(const World& w, DrawList& out) const {
+    results_title_panel(out, w.view_top());
     text(w, out, 120, w.view_top() + 48, "ARCADE MODE#RESULT", colors::cyan, Align::center);
     rank_table::on_draw(w, out);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,25 @@ TEST(Effects, ExplosionsRideTheirOwnerSpinAndShareOneSound) {
     EXPECT_EQ(a.y, y) << "stays once its owner is gone";
 }
 
+// Explosions are heard where they go off: left of the middle on the left, never past half of
+// full pan at the edges (the far side keeps some of the sound).
+TEST(Effects, ExplosionSoundsArePannedByTheirX) {
+    struct Case {
+        double x;
+        float pan;
+    };
+    for (const Case c : {Case{0, -0.5f}, Case{60, -0.25f}, Case{120, 0.f}, Case{240, 0.5f}, Case{300, 0.5f}}) {
+        EnemySandbox s;
+        s.make<bom>(c.x, 7800);
+        const auto* v = s.audio.voice(s.g().sound_bom);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->asset, "snd_bom");
+        EXPECT_FLOAT_EQ(v->pan, c.pan) << "x " << c.x;
+        s.make<bomMgr>(c.x, 7800);
+        EXPECT_FLOAT_EQ(s.audio.voice(s.g().sound_bom)->pan, c.pan) << "chain at x " << c.x;
+    }
+}
+
 TEST(Effects, DebrisBurstThrowsNinePiecesUpwardThatFallBack) {
     EnemySandbox s;
     s.make<hahen_random>(120, 7800);
@@ -295,6 +315,37 @@ TEST(Effects, ScreenSweepCoversTheViewOnA24PixelGrid) {
     EXPECT_EQ(at[159], std::make_pair(228.0, s.top() + 48 + 15 * 24));
     EXPECT_FALSE(s.w.exists<bomMgr03>());
     EXPECT_EQ(s.audio.count("snd_bom"), 0);
+}
+
+// Over a sweep the explosions must not read as one picture stamped on a grid: each is drawn
+// turned and mirrored its own way, and the fresh burst glows with a light-adding second pass.
+TEST(Effects, SweepExplosionsVaryTurnAndMirrorAndTheBurstGlows) {
+    EnemySandbox s;
+    s.make<bomMgr03>(0, 0);
+    s.frames(19);  // 19 explosions, all still on their burst picture
+    DrawList list;
+    s.w.draw(list);
+    const int bom_sprite = s.w.sprite("spr_bom");
+    std::set<std::pair<int, int>> looks;
+    int normal = 0, glows = 0, mirrored = 0;
+    for (const DrawCommand& c : list) {
+        const auto* d = std::get_if<DrawSprite>(&c.what);
+        if (!d || d->sprite != bom_sprite) continue;
+        ASSERT_EQ(d->frame, 0);
+        if (d->additive) {
+            ++glows;
+            EXPECT_LT(d->alpha, 0.5f);
+            continue;
+        }
+        ++normal;
+        mirrored += d->xscale < 0;
+        looks.insert({int(d->rot), int(d->xscale)});
+    }
+    EXPECT_EQ(normal, 19);
+    EXPECT_EQ(glows, 19);
+    EXPECT_GT(mirrored, 3);
+    EXPECT_LT(mirrored, 16);
+    EXPECT_GE(looks.size(), 17u);
 }
 
 TEST(Effects, EnemyDestroyClearsTheGroupBulletsAndBossesWithoutScoreOrExplosions) {

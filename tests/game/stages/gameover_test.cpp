@@ -273,5 +273,36 @@ TEST(WithoutCredits, APointerHeldTenFramesFromTwoSecondsOnLeaves) {
     EXPECT_EQ(f.w.room(), room::title);
 }
 
+// The prompt is drawn over live play: every one of its words lies on a nearly opaque panel
+// drawn before it, so no enemy or bullet crosses them.
+TEST(GameOverScreen, PromptTextsSitOnABackingPanel) {
+    struct Case {
+        int credits;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {{3, {"DO YOU WANT TO CONTINUE?", "CREDITS:  3", "TIME:10"}}, {0, {"GAME OVER"}}};
+    for (const Case& c : cases) {
+        GameOverFixture f;
+        ASSERT_NE(f.lose_last_ship(100, c.credits), nullptr);
+        DrawList list;
+        f.w.draw(list);
+        for (const std::string& want : c.texts) {
+            bool found = false, covered = false;
+            for (size_t i = 0; i < list.size() && !found; ++i) {
+                const auto* t = std::get_if<DrawText>(&list[i].what);
+                if (!t || t->text != want) continue;
+                found = true;
+                const double half = 4.5 * double(t->text.size());
+                for (size_t j = 0; j < i; ++j)
+                    if (const auto* r = std::get_if<DrawRect>(&list[j].what); r && !r->outline && r->alpha >= 0.8f)
+                        covered = covered || (r->x1 <= t->x - half && r->x2 >= t->x + half && r->y1 <= t->y &&
+                                              r->y2 >= t->y + 10);
+            }
+            EXPECT_TRUE(found) << want;
+            EXPECT_TRUE(covered) << want << " with " << c.credits << " credits";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sw::game
