@@ -10,10 +10,12 @@ void add_bullet_art(ArtSet& set);    // the ten enemy bullets
 void add_enemy_art(ArtSet& set);     // flying and special enemy kinds
 void add_item_art(ArtSet& set);      // carriers, blocks, laser item, crystal
 void add_ground_art(ArtSet& set);    // emplacements, turret tanks, hatch tanks, ground wreck
+void add_ground_maps(ArtSet& set);   // the ground under the areas that scroll one
 void add_backdrop_art(ArtSet& set);  // star fields, area pictures, space, falling pieces, moon
 void add_ui_art(ArtSet& set);        // HUD bars, gauge pip, buttons, gate, pause button, logo
 void add_core_art(ArtSet& set);    // the core bosses
 void add_midboss_art(ArtSet& set);  // mid-bosses and the big ship
+void add_surface_boss_art(ArtSet& set);  // the moon installation and the battleship pair
 void add_fonts(ArtSet& set);
 
 // A sprite already in the set, by name; nullptr when absent.

@@ -309,6 +309,9 @@ bool place(const SpriteTable& sprites, const Entity& e, Placed& out) {
     if (id < 0 || id >= sprites.size()) return false;
     const CollisionShape& s = sprites.info(id).shape;
     if (s.kind == ShapeKind::None) return false;
+    // A fresh placement: the cache reuses `out` for whatever entity takes the slot next, and an
+    // unturned box must not keep the axes of a turned one placed there before.
+    out = Placed{};
     const double xs = e.image_xscale, ys = e.image_yscale;
     if (s.kind == ShapeKind::Circle) {
         out.circle = true;

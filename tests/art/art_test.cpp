@@ -61,6 +61,8 @@ const Expected kExpected[] = {
     {"spr_lad2red", 1}, {"spr_lad2white", 1}, {"spr_moon", 1},
     {"bg_space", 1}, {"bg_star0", 1}, {"bg_star1", 1}, {"bg_area1", 1}, {"bg_area2", 1}, {"bg_area3", 1},
     {"bg_area4", 1}, {"bg_area5", 1}, {"bg_area6", 1}, {"bg_area7", 1}, {"bg_bonus", 1}, {"bg_calavan", 1},
+    {"ground_stage02", 1}, {"ground_stage04", 1}, {"ground_stage05", 1}, {"ground_stage_bonus", 1},
+    {"spr_zanac_boss", 2}, {"spr_zanac_boss_sub", 4}, {"spr_daisen1", 3}, {"spr_daisen1_h", 2}, {"spr_daisen2", 4},
 };
 
 TEST_F(Art, EveryNamedSpriteHasItsFrames) {

@@ -279,6 +279,32 @@ TEST_F(Fixture, CollisionShapesAndRotation) {
     EXPECT_TRUE(w.overlaps(a, b));
 }
 
+// The collision pass keeps each slot's placed shape from frame to frame; an entity that takes
+// over the slot of a turned one must be placed lying as it lies, not turned like its predecessor.
+TEST_F(Fixture, AShapeInAReusedSlotKeepsNothingOfTheEntityBefore) {
+    const int rod = sprites.find("rod"), box = sprites.find("box16");
+    int hits = 0;
+    w.on_collision(Selector::of<probe>(), Selector::of<wall>(), [&](World&, Entity&, Entity&) { ++hits; });
+    wall& target = w.create<wall>(118, 100);  // beside the end of a lying rod
+    target.spname = box;
+    probe& upright = w.create<probe>(100, 100);
+    upright.spname = rod;
+    upright.image_angle = 90;
+    w.step();
+    ASSERT_EQ(hits, 0) << "an upright rod does not reach sideways";
+    w.remove(upright);
+    w.step();  // the slot is freed
+    for (int i = 0; i < 4; ++i) {
+        probe& lying = w.create<probe>(100, 100);
+        lying.spname = rod;
+        hits = 0;
+        w.step();
+        EXPECT_EQ(hits, 1) << "a lying rod reaches the target, whichever slot it took";
+        w.remove(lying);
+        w.step();
+    }
+}
+
 TEST_F(Fixture, CollisionEventsRunAfterMotionBetweenKindsAndGroups) {
     const int box = sprites.find("box16");
     probe& mover = w.create<probe>(0, 0);

@@ -63,6 +63,13 @@ public:
         for (const std::string& s : started) n += s == asset;
         return n;
     }
+    // The priority the last start of `asset` asked for; -1 when it never started.
+    int priority_of(const std::string& asset) const {
+        int p = -1;
+        for (const auto& [id, v] : voices_)
+            if (v.asset == asset) p = v.priority;
+        return p;
+    }
     int playing(const std::string& asset) const {
         int n = 0;
         for (const auto& [id, v] : voices_) n += v.asset == asset && v.state == SoundState::Playing;

@@ -23,6 +23,11 @@ void boss::on_create(World& w) {
     depth = depth::boss;
 }
 
+void boss::on_begin_step(World& w) {
+    enemy::on_begin_step(w);
+    ++step;
+}
+
 void boss::on_end_step(World& w) {
     if (falls_in_step()) return;
     if ((damage == damage_state::active || damage == damage_state::armoured) && hp <= 0) {

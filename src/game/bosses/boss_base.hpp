@@ -31,6 +31,8 @@ public:
     double dir1 = 10, dir2 = 190;  // the twin spiral
 
     void on_create(World& w) override;
+    // Counts `step`, the frames since creation, before the frame's steps.
+    void on_begin_step(World& w) override;
     void on_step(World&) override {}
     void on_end_step(World& w) override;
     void fields(FieldList& f) override;

@@ -1,6 +1,7 @@
 #include "game/bosses/boss_base.hpp"
 #include "game/bosses/core_bosses.hpp"
 #include "game/bosses/framework.hpp"
+#include "game/bosses/ground_boss.hpp"
 #include "game/bosses/midbosses.hpp"
 #include "game/frame/wiring.hpp"
 
@@ -21,6 +22,7 @@ void register_boss_kinds(KindRegistry& r) {
     r.add<warning_n>("warning_n");
 
     register_core_kinds(r);
+    register_surface_boss_kinds(r);
 }
 
 }  // namespace sw::game

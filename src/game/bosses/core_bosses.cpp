@@ -1,4 +1,5 @@
 #include "game/bosses/core_bosses.hpp"
+#include "game/bosses/boss_helpers.hpp"
 
 #include <algorithm>
 
@@ -108,17 +109,8 @@ void core02::show_shadow(bool shown) {
     if (Entity* s = ins_s.get()) s->visible = shown;
 }
 
-bool core02::approach(double tx, double ty, double speed) {
-    if (distance_between(x, y, tx, ty) <= 2) {
-        set_speed(0);
-        return true;
-    }
-    motion_set(heading_between(x, y, tx, ty), std::min(speed, distance_between(x, y, tx, ty)));
-    return false;
-}
-
 void core02::fire_laser(World& w) {
-    if (laser_cnt == 0) play_sound(w, "snd_laser", 10, x);
+    if (laser_cnt == 0) play_sound(w, "snd_laser", 500, x);
     ++laser_cnt;
     w.create<bullet_l>(x, y + 48).motion_set(270, spd);
 }
@@ -281,7 +273,7 @@ void core02::on_step(World& w) {
             if (y >= w.room_bottom() - 300) status = 2;
             break;
         case 2:
-            if (approach(x1, y1, 4)) {
+            if (move_toward(*this, x1, y1, 4)) {
                 damage = damage_state::passive;
                 status = 3;
                 step_move = 0;
@@ -320,7 +312,7 @@ void core02::on_step(World& w) {
         case 6:
             color = 0xFF0000;
             s_height = picture;
-            if (approach(x1, y1, 1)) {
+            if (move_toward(*this, x1, y1, 1)) {
                 status = 7;
                 step_move = 0;
             }
@@ -481,7 +473,7 @@ void core01Mgr::on_step(World& w) {
             w.create<bomMgr>(x, y).ins_id = this;
         }
     }
-    if (status == 3 && approach_point(w)) {
+    if (status == 3 && move_toward(*this, field_centre, w.view_top() + 120, 1)) {
         status = 4;
         step_move = 0;
     }
@@ -521,17 +513,6 @@ void core01Mgr::on_step(World& w) {
         if (nextflg == 1 && g.calavan == 0) w.create<next>(x, y);
         w.remove(*this);
     }
-}
-
-bool core01Mgr::approach_point(World& w) {
-    const double tx = 120, ty = w.view_top() + 120;
-    const double d = distance_between(x, y, tx, ty);
-    if (d <= 2) {
-        set_speed(0);
-        return true;
-    }
-    motion_set(heading_between(x, y, tx, ty), std::min(1.0, d));
-    return false;
 }
 
 void core01Mgr::on_destroy(World& w) {
@@ -613,9 +594,8 @@ void core01::on_step(World& w) {
     }
     if (status == 2) {
         ++step_move;
-        if (step_move == 1) step_laser = step_bullet = 0;
         if (within(core01_beam, step_move) && fire_due(step_laser, 15)) {
-            if (laser_cnt == 0) play_sound(w, "snd_laser", 10, x);
+            if (laser_cnt == 0) play_sound(w, "snd_laser", 500, x);
             ++laser_cnt;
             w.create<bullet_l2>(x, y + 48).motion_set(270, spd);
         }
@@ -731,7 +711,6 @@ void core03::on_step(World& w) {
     } else if (status == 4) {
         set_vspeed(g.scroll_speed);
         const int s = step_move;
-        if (s == 1) step_bullet = 0;
         const bool second = within(core03_spiral_second, s);
         if (g.mode >= 2 && (within(core03_spiral_first, s) || second) && fire_due(step_bullet, 5)) {
             turn_spiral(second);
@@ -765,18 +744,13 @@ void core03::defeat(World& w) {
     g.scroll_speed = 1;
     set_speed(0);
     set_vspeed(1);
-    defeat_effects(w, *this, 2);
-    if (nextflg == 1) w.each(Selector::of_group(group_enemy), [](Entity& e) { e.status = 9; });
-    // The sweep of a fallen boss, but homing lasers in flight fly on.
-    w.remove_all<hp2>();
-    w.remove_all(Selector::of_group(group_bullet));
-    w.remove_all<bullet_m>();
-    w.remove_all<lock_marker>();
-    word_good(w, "EXCELLENT!", 1);
-    score(w, *this, hps);
-    damage = damage_state::wreck;
-    status = 9;
-    step_move = 0;
+    // The sweep of a fallen boss, but homing lasers in flight fly on; a wrapped fortress leaves
+    // the rest of the field alone.
+    run_defeat(w, *this,
+               {.defeated_frame = 2,
+                .from_step = defeat_step::shake,
+                .left_out = nextflg == 1 ? 0u : step_bit(defeat_step::enemies_down),
+                .keep_hlaser = true});
 }
 
 void core03::fields(FieldList& f) {
@@ -801,7 +775,7 @@ void secret::on_step(World& w) {
     if (used) return;
     if (touched) {
         used = 1;
-        play_sound(w, "snd_item", 10);
+        play_sound(w, "snd_item", 500);
         if (player* ship = w.first<player>()) ship->item_flg = 1;
         GameState& g = gs(w);
         g.stage_clear = std::max(g.stage_clear, g.stage_cnt);

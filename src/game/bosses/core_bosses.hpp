@@ -23,8 +23,6 @@ public:
 
 private:
     void show_shadow(bool shown);
-    // Moves toward (tx, ty) at `speed`; true once within 2 pixels (it then stops there).
-    bool approach(double tx, double ty, double speed);
     void fire_laser(World& w);
     void fire_missiles(World& w);
     void fire_spiral(World& w, bool reversed, double speed, bool face);
@@ -61,8 +59,6 @@ public:
 private:
     template <class F>
     void each_piece(F&& f);
-    // Toward (field centre, view top + 120) at 1 pixel per frame; true once there.
-    bool approach_point(World& w);
 
 protected:
     bool falls_in_step() const override { return true; }

@@ -1,4 +1,5 @@
 #include "game/bosses/midbosses.hpp"
+#include "game/bosses/boss_helpers.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -445,7 +446,7 @@ void bigship_h2::on_step(World& w) {
     }
     if (status == 2) {
         ++step_move;
-        if (p) dir1 = rot2(heading_between(x, y, p->x, p->y));
+        if (p) dir1 = aim_at(x, y, p->x, p->y);
         rot = image_angle = dir1;
         if (step_shot == 0) step_shot = w.rng.range_int(60, 80);
         if (step_move >= step_shot) {
@@ -453,9 +454,9 @@ void bigship_h2::on_step(World& w) {
             step_move = 0;
         }
     }
-    const double a = dir1 * std::numbers::pi / 180;
-    x2 = x + length * std::cos(a);
-    y2 = y - length * std::sin(a);
+    const Muzzle m = muzzle_of(x, y, dir1, length);
+    x2 = m.x;
+    y2 = m.y;
     if (status == 4) {
         ++step_move;
         if (step_move == 1 && x > side_margin && x < W - side_margin && y > bottom - band_top &&

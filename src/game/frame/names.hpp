@@ -16,10 +16,8 @@ Entity* create_by_name(World& w, std::string_view kind, double x, double y);
 // They are reported like any unknown name when asked for. The name test accepts exactly these,
 // and fails on one that has since been built: take a name off as its kind or picture lands.
 inline constexpr std::string_view not_built_yet[] = {
-    // Bosses and boss managers of areas 4 to 7, and the caravan's.
-    "daisenMgr", "enMgr", "raiden_boss", "urchinMgr", "zanac_boss",
-    // The ground tile maps of the placement areas.
-    "ground_stage02", "ground_stage04", "ground_stage05", "ground_stage_bonus",
+    // Bosses and boss managers of areas 6 and 7, and the caravan's.
+    "enMgr", "raiden_boss", "urchinMgr",
 };
 
 }  // namespace sw::game

@@ -13,6 +13,7 @@
 #include "game/hud/messages.hpp"
 #include "game/hud/text.hpp"
 #include "game/player/ship.hpp"
+#include "game/stages/gameover.hpp"
 
 namespace sw::game {
 
@@ -24,6 +25,10 @@ constexpr int count_digits = 3;
 
 // Area 7 is the room just before the ending; only its clear pays for the ships left.
 bool before_ending(const World& w) { return w.room() + 1 == room::ending; }
+
+// A run whose last ship is lost clears nothing more: no progress saved, no bonus paid, no next
+// area and no ending behind the game-over screen. A continue starts the area again.
+bool run_over(const World& w) { return w.exists<gameover>(); }
 
 std::string points(int units) { return format(double(units) * area_clear_tally::points_per_unit, points_digits); }
 std::string times(int count) { return " X " + format(double(count), count_digits); }
@@ -166,7 +171,7 @@ void area_clear_tally::fields(FieldList& f) {
 void next::on_create(World& w) {
     // The bosses of areas 1, 3 and 6 make the clear themselves and their queues still end with
     // one: the later one is no clear at all.
-    if (w.first<next_clear>() != this) {
+    if (w.first<next_clear>() != this || run_over(w)) {
         w.remove(*this);
         return;
     }
@@ -183,6 +188,11 @@ void next::on_create(World& w) {
 }
 
 void next::on_step(World& w) {
+    if (run_over(w)) {
+        close_panel(w);
+        w.remove(*this);
+        return;
+    }
     ++step;
     if (status == 0 && step == panel_after_seconds * fps) {
         open_panel(w, before_ending(w));
@@ -212,6 +222,11 @@ void next_bonus::on_create(World&) {
 
 void next_bonus::on_step(World& w) {
     GameState& g = gs(w);
+    if (run_over(w)) {
+        close_panel(w);
+        w.remove(*this);
+        return;
+    }
     ++step;
     if (status == 0) {
         set_vspeed(g.scroll_speed);

@@ -6,6 +6,7 @@
 #include "game/frame/sound_channels.hpp"
 #include "game/frame/wiring.hpp"
 #include "game/hud/messages.hpp"
+#include "game/stages/gameover.hpp"
 
 namespace sw::game {
 
@@ -97,6 +98,9 @@ void stage_controller::on_step(World& w) {
         }
     }
     if (s_.drift_stars) w.scene.layers[0].hspeed = w.scene.layers[1].hspeed = 1;
+    // Behind the game-over screen the table stands still: nothing more comes, the area's last
+    // entry (its clear) least of all. A continue starts the area and its table again.
+    if (w.exists<gameover>()) return;
     if (s_.placement)
         run_placement(w);
     else if (status == 1)

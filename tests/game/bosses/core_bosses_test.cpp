@@ -111,6 +111,7 @@ TEST(Core02, UpperStationFiresLasersMissilesAndSpiralsByDifficulty) {
         f.at_station(4);
         EXPECT_EQ(f.volleys_until<bullet_l>(99), 5);
         EXPECT_EQ(f.audio.count("snd_laser"), 1);
+        EXPECT_EQ(f.audio.priority_of("snd_laser"), 500) << "a boss laser sounds over the shots";
         EXPECT_EQ(f.volleys_until<bullet_m>(170), 3);
         EXPECT_EQ(f.w.count<bullet_m>(), 6);
         EXPECT_EQ(f.volleys_until<bullet4>(349), c.spirals);
@@ -351,8 +352,76 @@ TEST(Core03, TheRingOnTheFortressCentreSavesAndLeavesForTheBonusArea) {
         f.steps(1);
     }
     EXPECT_EQ(f.g().stage_clear, 2);
+    EXPECT_EQ(f.audio.priority_of("snd_item"), 500);
     EXPECT_EQ(context(f.w).save->read("stage_clear"), 2);
     EXPECT_EQ(f.w.room(), room::stage_bonus);
+}
+
+// --- firing counters carried over -----------------------------------------------------------------
+
+// Volleys fired in each of the first `cycles` cycles of a boss's attack: a cycle ends in the
+// frame its counter returns to 0.
+struct CycleCount {
+    int lasers = 0, spirals = 0;
+};
+
+TEST(FiringCounters, Core01sSecondCycleStartsFromWhereTheFirstLeftOff) {
+    Core01Fight f;
+    f.g().mode = 2;  // spirals too; the pieces are sized on the manager's first frame
+    f.frame();
+    for (int guard = 0; f.mgr.status < 2 && guard < 2000; ++guard) f.frame();
+    auto* core = dynamic_cast<core01*>(f.mgr.ins0.get());
+    ASSERT_NE(core, nullptr);
+    ASSERT_EQ(core->status, 2);
+    std::vector<CycleCount> cycles(1);
+    while (cycles.size() < 3) {
+        f.frame();
+        CycleCount& c = cycles.back();
+        f.w.each<bullet_l2>([&](bullet_l2& b) { c.lasers += b.born_frame() == f.w.frame(); });
+        f.w.each<bullet4>([&](bullet4& b) { c.spirals += b.born_frame() == f.w.frame(); });
+        if (core->step_move == 0) cycles.emplace_back();
+    }
+    // Lasers every 15 frames in 11..49, spirals every 5 in 61..89, the counters never reset.
+    EXPECT_EQ(cycles[0].lasers, 2);
+    EXPECT_EQ(cycles[0].spirals / 2, 5);
+    EXPECT_EQ(cycles[1].lasers, 3) << "the laser counter runs on from 9";
+    EXPECT_EQ(cycles[1].spirals / 2, 6) << "the spiral counter runs on from 4";
+    EXPECT_EQ(f.audio.priority_of("snd_laser"), 500);
+}
+
+TEST(FiringCounters, Core03sSecondCycleStartsFromWhereTheFirstLeftOff) {
+    test::GameFixture f;
+    f.enter("rm_stage02");
+    f.g().lives = 99;
+    f.steps(2);
+    f.g().mode = 2;
+    f.w.create<core03Mgr>(120, f.w.room_bottom() - 600);
+    f.steps(2);
+    core03* boss = f.w.first<core03>();
+    ASSERT_NE(boss, nullptr);
+    f.w.remove_all<tank00>();  // their own bullets would blur the count
+    for (int guard = 0; boss->status < 4 && guard < 2000; ++guard) f.steps(1);
+    ASSERT_EQ(boss->status, 4);
+    // Volleys (two bullets each) in the windows 11..59 and 111..159 of two 500-frame cycles.
+    std::vector<int> windows;
+    int in_window = 0;
+    bool open = false;
+    while (windows.size() < 3) {
+        f.steps(1);
+        const int s = boss->step_move;
+        const bool now = (s >= 11 && s <= 59) || (s >= 111 && s <= 159);
+        int made = 0;
+        f.w.each<bullet>([&](bullet& b) { made += typeid(b) == typeid(bullet) && b.born_frame() == f.w.frame(); });
+        if (now) in_window += made;
+        if (open && !now) {
+            windows.push_back(in_window / 2);
+            in_window = 0;
+        }
+        open = now;
+    }
+    EXPECT_EQ(windows[0], 9);
+    EXPECT_EQ(windows[1], 10) << "the reversed window runs on from 4";
+    EXPECT_EQ(windows[2], 10) << "so does the next cycle's first, from 3";
 }
 
 }  // namespace

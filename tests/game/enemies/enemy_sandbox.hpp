@@ -14,6 +14,7 @@
 #include "game/frame/game_state.hpp"
 #include "game/hud/displays.hpp"
 #include "game/kinds.hpp"
+#include "game/player/lockon.hpp"
 #include "support/test_audio.hpp"
 
 namespace sw::game {
@@ -84,5 +85,13 @@ struct EnemySandbox {
     int count(const char* kind) const { return w.count(Selector{w.kinds().find(kind), group_none}); }
     int combo() const { return tracker->combo_cnt; }
 };
+
+// A homing laser reaching `t` this frame, the first of its volley.
+inline void laser_arrives(EnemySandbox& s, enemy& t) {
+    hlaser& l = s.make<hlaser>(t.x, t.y);
+    l.ins_id = &t;
+    l.lock_cnt = 1;
+    l.status = 3;
+}
 
 }  // namespace sw::game

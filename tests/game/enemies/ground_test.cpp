@@ -15,13 +15,6 @@
 namespace sw::game {
 namespace {
 
-void laser_arrives(EnemySandbox& s, enemy& t) {
-    hlaser& l = s.make<hlaser>(t.x, t.y);
-    l.ins_id = &t;
-    l.lock_cnt = 1;
-    l.status = 3;
-}
-
 // A sandbox with the screen stopped and the ship parked far below the units.
 struct Ground : EnemySandbox {
     explicit Ground(int mode = 2) {

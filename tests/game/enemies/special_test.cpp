@@ -38,14 +38,6 @@ bool bonus_shown(EnemySandbox& s) {
     return shown;
 }
 
-// A homing laser at the moment it arrives on `t`.
-void laser_arrives(EnemySandbox& s, enemy& t) {
-    hlaser& l = s.make<hlaser>(t.x, t.y);
-    l.ins_id = &t;
-    l.lock_cnt = 1;
-    l.status = 3;
-}
-
 // --- Sizing and groups --------------------------------------------------------------------------
 
 TEST(SpecialKinds, SizedPerDifficultyAndGroupedAsTheGameSays) {

@@ -3,6 +3,7 @@
 // screen without credits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "game/pause/pause.hpp"
 #include "game/play_manager.hpp"
 #include "game/player/ship.hpp"
+#include "game/stages/area_clear.hpp"
 #include "game/stages/gameover.hpp"
 #include "game/stages/stage_controllers.hpp"
 #include "support/game_fixture.hpp"
@@ -271,6 +273,66 @@ TEST(WithoutCredits, APointerHeldTenFramesFromTwoSecondsOnLeaves) {
     EXPECT_EQ(f.audio.count("snd_submit"), 1);
     f.frame();
     EXPECT_EQ(f.w.room(), room::title);
+}
+
+// Behind the game-over screen the area goes no further: its table stands still, and an area
+// clear, whether a boss makes one after the loss or one was already under way, saves nothing,
+// pays nothing and leads nowhere. The continue then starts the area and its table again.
+TEST(GameOver, EndsTheRunNoClearNoBonusNoNextAreaUntilAContinue) {
+    struct Case {
+        const char* room;
+        int room_id;
+        bool clear_under_way;  // the clear began before the last ship was lost
+    };
+    const Case cases[] = {{"rm_stage07", room::stage07, false},
+                          {"rm_stage07", room::stage07, true},
+                          {"rm_stage06", room::stage06, false},
+                          {"rm_stage04", room::stage04, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        SCOPED_TRACE(c.clear_under_way);
+        GameOverFixture f;
+        auto controller = [&]() -> const stage_controller* {
+            if (const stage07* a = f.w.first<stage07>()) return a;
+            if (const stage06* a = f.w.first<stage06>()) return a;
+            return f.w.first<stage04>();
+        };
+        std::string error;
+        ASSERT_TRUE(start_in_room(f.w, c.room, &error, [](World& world) {
+            GameState& s = gs(world);
+            s.lives = 99;  // the rocks of area 6 must not end it early
+            s.lives_setting = 3;
+            s.continue_setting = s.continue_cnt = 3;
+            s.stage_clear = 0;
+        }));
+        f.frames(6 * fps);  // past the area's name: its table is running
+        for (int guard = 0; !f.w.exists<player>() && guard < 300; ++guard) f.frame();
+        f.g().lives = 1;
+        if (c.clear_under_way) f.w.create<next_clear>(120, f.w.view_top());
+        ASSERT_NE(f.destroy_ship(1000), nullptr);
+        const stage_controller* area = controller();
+        ASSERT_NE(area, nullptr);
+        const int fed = area->i;
+        const int cleared = f.g().stage_clear;
+        const uint64_t step = uint64_t(area->step);
+        f.w.create<next_clear>(120, f.w.view_top());  // a boss falling to a laser still in flight
+        f.frames(8 * fps);
+        EXPECT_EQ(f.w.room(), c.room_id);
+        EXPECT_FALSE(f.w.exists<next_clear>());
+        EXPECT_EQ(f.g().stage_clear, cleared) << "no progress saved";
+        EXPECT_EQ(context(f.w).save->read("stage_clear"), cleared);
+        EXPECT_EQ(f.g().score, 1000) << "no bonus paid";
+        EXPECT_EQ(area->i, fed) << "the queue waits behind the game over";
+        EXPECT_GT(uint64_t(area->step), step);
+        // CONTINUE: the same area from its beginning, its table fed again.
+        f.press_confirm();
+        f.frames(gameover::choice_frames + 6 * fps);
+        ASSERT_EQ(f.w.room(), c.room_id);
+        const stage_controller* again = controller();
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(again->i > 0 || again->created.end() != std::find(again->created.begin(), again->created.end(), true))
+            << "the new table runs";
+    }
 }
 
 // The prompt is drawn over live play: every one of its words lies on a nearly opaque panel
