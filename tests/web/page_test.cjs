@@ -1,7 +1,7 @@
 // The browser build in headless Chromium: the page loads, the title comes up, sound waits for
-// the first key, keys, a touch and a gamepad lead through the menus into area 1, the picture is
-// the game's, a setting survives a reload, and the page's frame rate over ten seconds of play
-// is reported.
+// the first key, a key, a touch, a click and a gamepad lead through the menus into area 1, the
+// picture is the game's, a setting survives a reload, and the page's frame rate over ten
+// seconds of play is reported.
 //
 // node page_test.cjs PUPPETEER_DIR SITE_DIR OUT_DIR
 "use strict";
@@ -120,8 +120,8 @@ async function main() {
 
     check((await sound()) === "running", `sound runs after the first key (${await sound()})`);
 
-    // ARCADE by touch on its button (view 120, 184), then HARD by keys (one below the NORMAL the
-    // menu starts on), then AREA 1 by the gamepad's A.
+    // ARCADE by a touch on its button (view 120, 184), then HARD by a click on its (view 120,
+    // 200), then AREA 1 by the gamepad's A.
     await waitSteps(100);
     const box = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width / 240]; });
     await page.touchscreen.touchStart(box[0] + 120 * box[2], box[1] + 184 * box[2]);
@@ -129,8 +129,10 @@ async function main() {
     await page.touchscreen.touchEnd();
     await waitRoom("rm_mode");
     await waitSteps(30);
-    await tap("ArrowDown");
-    await tap("Space");
+    await page.mouse.move(box[0] + 120 * box[2], box[1] + 200 * box[2]);
+    await page.mouse.down();
+    await waitSteps(4);
+    await page.mouse.up();
     await waitRoom("rm_select");
     await waitSteps(30);
     await padButton(0, true);
