@@ -25,6 +25,7 @@ ArtSet build_art() {
     add_core_art(set);
     add_midboss_art(set);
     add_surface_boss_art(set);
+    add_final_boss_art(set);
     // Area pictures first: the area-select thumbnails are made from them.
     add_backdrop_art(set);
     // Fonts before the UI: the title logo is lettered with the menu font.

@@ -16,6 +16,7 @@ void add_ui_art(ArtSet& set);        // HUD bars, gauge pip, buttons, gate, paus
 void add_core_art(ArtSet& set);    // the core bosses
 void add_midboss_art(ArtSet& set);  // mid-bosses and the big ship
 void add_surface_boss_art(ArtSet& set);  // the moon installation and the battleship pair
+void add_final_boss_art(ArtSet& set);  // the ring boss, the winged gunship and the urchin
 void add_fonts(ArtSet& set);
 
 // A sprite already in the set, by name; nullptr when absent.

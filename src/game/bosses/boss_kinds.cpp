@@ -2,7 +2,10 @@
 #include "game/bosses/core_bosses.hpp"
 #include "game/bosses/framework.hpp"
 #include "game/bosses/ground_boss.hpp"
+#include "game/bosses/gunship.hpp"
 #include "game/bosses/midbosses.hpp"
+#include "game/bosses/ring_boss.hpp"
+#include "game/bosses/urchin.hpp"
 #include "game/frame/wiring.hpp"
 
 namespace sw::game {
@@ -23,6 +26,9 @@ void register_boss_kinds(KindRegistry& r) {
 
     register_core_kinds(r);
     register_surface_boss_kinds(r);
+    register_ring_boss_kinds(r);
+    register_gunship_kinds(r);
+    register_urchin_kinds(r);
 }
 
 }  // namespace sw::game

@@ -2,6 +2,7 @@
 // block's contents, the kind a wrapper brings), and the one list of names the game asks for
 // that are not built yet.
 #pragma once
+#include <array>
 #include <string_view>
 
 #include "engine/world.hpp"
@@ -15,9 +16,8 @@ Entity* create_by_name(World& w, std::string_view kind, double x, double y);
 // The kinds and pictures the game names (area tables, wrappers, rooms) that are not built yet.
 // They are reported like any unknown name when asked for. The name test accepts exactly these,
 // and fails on one that has since been built: take a name off as its kind or picture lands.
-inline constexpr std::string_view not_built_yet[] = {
-    // Bosses and boss managers of areas 6 and 7, and the caravan's.
-    "enMgr", "raiden_boss", "urchinMgr",
-};
+// Every name the game asks for is built now, so the list is empty; a table row written before
+// its kind goes here (and the array's size with it) until the kind lands.
+inline constexpr std::array<std::string_view, 0> not_built_yet{};
 
 }  // namespace sw::game

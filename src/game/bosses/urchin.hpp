@@ -1,0 +1,104 @@
+// The final boss of area 7, after the gunship and without a warning of its own. `urchinMgr` is
+// made at (field centre, view top) with the message "DESTROY THE CORE!", though its core
+// `urchin00` can never be hurt: the fight is with the eight spiked arms, four `urchinA` on the
+// axes and four `urchinB` on the diagonals. They fly in and dock; the formation wanders its
+// loop, turning, and each arm fires a ring bullet every four seconds. When every arm is down
+// they all come back in red at half strength and the formation rams round the view, spinning,
+// until they are down again. Three seconds after that the manager ends, and the queue goes on
+// to the screen sweep and the area clear.
+#pragma once
+#include <array>
+
+#include "game/bosses/framework.hpp"
+
+namespace sw {
+class KindRegistry;
+}
+
+namespace sw::game {
+
+void register_urchin_kinds(KindRegistry& r);
+
+class urchin00;
+class urchin_arm;
+
+class urchinMgr : public boss {
+public:
+    double radian = 0;  // the formation's turn, radians, growing clockwise on the screen
+    int rot_flg = 0;    // 1: the next turn runs the other way
+    int bullet_step = 0;
+    Ref<urchin00> core;
+    std::array<Ref<urchin_arm>, 8> arms;
+
+    static constexpr int turning = 3 * 60, laser_sound = 3 * 60 + 30, volley_cycle = 4 * 60;
+    static constexpr int pause_before_ram = 2 * 60;
+    static constexpr int ram_stop = 3 * 60, ram_cycle = 4 * 60;
+    static constexpr int ends_after = 3 * 60;
+
+    void on_create(World& w) override;
+    void on_step(World& w) override;
+    void on_destroy(World& w) override;
+    void on_draw(const World&, DrawList&) const override {}
+    void fields(FieldList& f) override;
+
+    // The heading after this frame's bounces off the edges of the ramming field.
+    static double bounced(double heading, double x, double y, double room_bottom);
+
+private:
+    void make_arms(World& w);
+    double arms_hp() const;
+    void turn_and_fire(World& w);
+    void revive(World& w);
+    void ram(World& w);
+
+protected:
+    bool falls_in_step() const override { return true; }  // its own step runs its death
+};
+
+// The core: rides at the centre, absorbs shots, and can be neither locked nor hurt.
+class urchin00 : public boss {
+public:
+    Ref<urchinMgr> mgr;
+
+    void on_create(World& w) override;
+    void on_step(World& w) override;
+    void on_draw(const World& w, DrawList& out) const override;
+
+protected:
+    bool falls_in_step() const override { return true; }  // its own step runs its death
+};
+
+// An arm: flies in to its docking point, then stands 24 out from the centre at its own angle
+// plus the formation's, spikes outward.
+class urchin_arm : public boss {
+public:
+    Ref<urchinMgr> mgr;
+    double ptx = 0, pty = 0;  // docking offset from the manager
+    double radian = 0;
+    double length = 24;
+    double bullength = 60;    // its ring bullets start this far from the centre
+    int mode = 0;             // its own ring-bullet mode, flipped at every shot
+
+    void on_create(World& w) override;
+    void on_step(World& w) override;
+    void on_draw(const World& w, DrawList& out) const override;
+    void fields(FieldList& f) override;
+
+protected:
+    virtual const char* sprite_name() const = 0;
+    bool falls_in_step() const override { return true; }  // its own step runs its death
+
+private:
+    void fire(World& w);
+};
+
+class urchinA : public urchin_arm {
+protected:
+    const char* sprite_name() const override { return "spr_urchinA"; }
+};
+class urchinB : public urchin_arm {
+protected:
+    const char* sprite_name() const override { return "spr_urchinB"; }
+};
+
+}  // namespace sw::game
