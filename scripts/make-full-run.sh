@@ -13,14 +13,13 @@ cat <<HEADER
 # Space skips the banner; ARCADE, then up to EASY, then AREA1. The fire is held from then on
 # and the ship weaves the same figure all run long: down to the bottom of the view, up to
 # about two fifths of the way, left, right and back, a short dip and a small weave, so that
-# its shots and its sight sweep the bosses' stations. It flies into the secret of area 2's
-# fortress on the way and plays the bonus area. With 250 ships per credit (lives_setting) it
-# reaches the ending without a continue; the fire is let go when the RESULT button is up and
+# its shots and its sight sweep the bosses' stations. With 250 ships per credit (lives_setting)
+# it reaches the ending without a continue; the fire is let go when the RESULT button is up and
 # a press of space opens the arcade top ten with the run's score in it. (With more than 99
 # ships the footer's two digits show 00.) As written for this build: area 2 from about frame
-# 10000, the bonus area 17000, area 3 21500, area 4 35500, area 5 48000, area 6 59500, area 7
-# 65000, the ending 76500, its RESULT button at $((result - 80)) and the top ten from about
-# $((result + 60)); about 6 seconds in the sim.
+# 9000, area 3 15200, area 4 27900, area 5 35200, area 6 42200, area 7 47800, the ending
+# 59400, its RESULT button at $((result - 80)) and the top ten from about $((result + 60));
+# about 5 seconds in the sim.
 1 tap space
 120 tap space
 170 tap up

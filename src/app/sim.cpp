@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,11 +46,18 @@ Runs SKY WARDEN headless and prints one JSON object per line for each dumped fra
   --dump-fields K.F,...  add field F of kind K to the entities' dumps
   --spawn KIND:X:Y       create an entity of KIND at (X, Y) before the first frame (repeatable)
   --screenshot N:FILE    write frame N as a PNG (repeatable)
+  --window-shot N:WxH:FILE   write frame N as a W x H window shows it (repeatable)
+  --scale-mode integer|fit   the window shots' scale mode (default: save.ini's, else integer;
+                           also --set scale_mode=0|1)
+  --tate 0|90|270        the window shots' turn, clockwise (default: save.ini's, else 0;
+                           also --set rotation=0|90|270)
   --export-art DIR       write every sprite sheet and font as PNG, then exit
   --render-audio NAME:SECONDS:FILE.wav   render one effect or track for 0 < SECONDS <= 3600
                          (repeatable), then exit
   --export-audio DIR     render every effect and track as WAV, then exit
   --record-audio FILE    write what the run played (its whole mix) as a WAV
+  --timing               end with a JSON line: the run's speed as a multiple of real time
+                           and its mean and worst frame (step and draw) in ms
   --help                 this text
   --version              the version, then exit
 )";
@@ -157,6 +165,32 @@ bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::st
             if (colon == std::string::npos || !parse_u64(v.substr(0, colon), f) || f == 0 || colon + 1 == v.size())
                 return fail("--screenshot takes N:FILE.png with N from 1, got '" + v + "'");
             o.screenshots.emplace_back(f, v.substr(colon + 1));
+        } else if (a == "--window-shot") {
+            if (!next(v)) return fail("--window-shot needs N:WxH:FILE.png");
+            const auto p = split(v, ':');
+            WindowShot shot;
+            uint64_t f = 0, w = 0, h = 0;
+            const auto x = p.size() >= 3 ? p[1].find('x') : std::string::npos;
+            // A file name may hold colons of its own: everything after the size is the name.
+            if (p.size() < 3 || !parse_u64(p[0], f) || f == 0 || x == std::string::npos ||
+                !parse_u64(p[1].substr(0, x), w) || !parse_u64(p[1].substr(x + 1), h) || w == 0 || h == 0 ||
+                w > 8192 || h > 8192 || v.size() == p[0].size() + p[1].size() + 2)
+                return fail("--window-shot takes N:WxH:FILE.png with N from 1 and sizes from 1 to 8192, got '" + v + "'");
+            shot.frame = f;
+            shot.w = int(w);
+            shot.h = int(h);
+            shot.file = v.substr(p[0].size() + p[1].size() + 2);
+            o.window_shots.push_back(shot);
+        } else if (a == "--scale-mode") {
+            ScaleMode m{};
+            if (!next(v) || !parse_scale_mode(v, m)) return fail("--scale-mode takes integer or fit");
+            o.scale_mode = m;
+        } else if (a == "--tate") {
+            int r = 0;
+            if (!next(v) || !parse_rotation(v, r)) return fail("--tate takes 0, 90 or 270");
+            o.rotation = r;
+        } else if (a == "--timing") {
+            o.timing = true;
         } else if (a == "--export-art") {
             if (!next(v) || v.empty()) return fail("--export-art needs a folder");
             o.export_art_dir = v;
@@ -461,7 +495,11 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
     std::vector<float> audio(800 * 2);
     std::vector<float> recording;
     DrawList list;
+    using clock = std::chrono::steady_clock;
+    const auto run_start = clock::now();
+    clock::duration worst{};
     for (uint64_t f = 1; f <= opt.frames; ++f) {
+        const auto frame_start = clock::now();
         const game::GameState& g = game::gs(w);
         script.apply(f, w.input, g.window_width, g.window_height);
         w.step();
@@ -469,12 +507,27 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
         if (!opt.record_audio.empty()) recording.insert(recording.end(), audio.begin(), audio.end());
         list.clear();
         w.draw(list);
+        if (opt.timing) worst = std::max(worst, clock::now() - frame_start);
         if (hook && !hook(f, w, list, &error)) {
             err << "skywarden-sim: " << error << "\n";
             return 1;
         }
         if (opt.dump_at.count(f) || (opt.dump_every && f % opt.dump_every == 0))
             out << dump_frame(f, w, list, opt.dump_fields) << "\n";
+    }
+    if (opt.timing) {
+        const double seconds = std::chrono::duration<double>(clock::now() - run_start).count();
+        Json j;
+        j.begin_object();
+        j.key("timing").begin_object();
+        j.key("frames").value(opt.frames);
+        j.key("seconds").value(seconds);
+        j.key("real_time_multiple").value(seconds > 0 ? double(opt.frames) / 60.0 / seconds : 0.0);
+        j.key("mean_frame_ms").value(opt.frames ? seconds * 1000.0 / double(opt.frames) : 0.0);
+        j.key("worst_frame_ms").value(std::chrono::duration<double, std::milli>(worst).count());
+        j.end_object();
+        j.end_object();
+        out << j.str() << "\n";
     }
     out.flush();
     tell_failures();

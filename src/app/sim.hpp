@@ -4,15 +4,24 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/draw.hpp"
+#include "engine/letterbox.hpp"
 #include "engine/world.hpp"
 
 namespace sw::app {
+
+// A frame as the window would show it at w x h.
+struct WindowShot {
+    uint64_t frame = 0;
+    int w = 0, h = 0;
+    std::string file;
+};
 
 struct SimOptions {
     std::string room;  // empty: the boot room
@@ -30,6 +39,10 @@ struct SimOptions {
     };
     std::vector<Spawn> spawns;
     std::vector<std::pair<uint64_t, std::string>> screenshots;
+    std::vector<WindowShot> window_shots;
+    // Unset: as save.ini in the save folder keeps them.
+    std::optional<ScaleMode> scale_mode;
+    std::optional<int> rotation;
     std::string export_art_dir;
     struct AudioRender {
         std::string name;
@@ -39,6 +52,7 @@ struct SimOptions {
     std::vector<AudioRender> render_audio;
     std::string export_audio_dir;
     std::string record_audio;  // the run's whole mix as a WAV; empty: not kept
+    bool timing = false;  // a last line with the run's speed and its worst step
     bool help = false;
 };
 

@@ -1,27 +1,53 @@
 // SKY WARDEN: the game in a window.
 #include <SDL.h>
 
+#include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
-#include "app/window_game.hpp"
-#include "version.hpp"
+#include "app/window_args.hpp"
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string(argv[1]) == "--version") {
-        std::cout << "skywarden " << sw::game_version << "\n";
+    sw::app::WindowArgs args;
+    std::string error;
+    if (!sw::app::parse_window_args(std::vector<std::string>(argv + 1, argv + argc), args, &error) ||
+        !sw::app::load_window_script(args, &error)) {
+        std::cerr << "skywarden: " << error << "\n";
+        return 2;
+    }
+    if (args.help) {
+        std::cout << sw::app::window_usage();
+        return 0;
+    }
+    if (args.version) {
+        std::cout << sw::app::window_version();
         return 0;
     }
     int code = 0;
     {
-        sw::app::WindowGame game;
-        std::string error;
+        sw::app::WindowGame game(args.window);
         if (!game.open(&error)) {
             std::cerr << "skywarden: " << error << "\n";
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "SKY WARDEN", error.c_str(), nullptr);
-            code = 1;
+            if (game.bad_argument()) {
+                code = 2;
+            } else {
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "SKY WARDEN", error.c_str(), nullptr);
+                code = 1;
+            }
         } else {
             game.run();
+            // A run of so many frames is a benchmark: what it measured.
+            if (args.window.frames) {
+                const auto run = game.frame_stats()->whole_run();
+                std::printf("renderer %s, %s%s; first frame %.1f ms after start\n", game.renderer_name().c_str(),
+                            game.vsync_paced() ? "paced by vsync" : "paced by the own clock",
+                            game.vsync() ? ", vsync on" : "", game.first_frame_ms());
+                const char* names[] = {"step", "draw", "present"};
+                for (int p = 0; p < 3; ++p)
+                    std::printf("%s: mean %.3f ms, worst %.3f ms over %d frames\n", names[p], run.phase[p].mean_ms,
+                                run.phase[p].worst_ms, run.frames);
+            }
         }
     }
     SDL_Quit();

@@ -120,6 +120,9 @@ void start(Page& page) {
     options.storage = &page.storage;
     options.audio = false;
     options.page_sized = true;
+    // WebGL, with SDL's software renderer when the browser has none; a child process to ask
+    // OpenGL about the machine there is not.
+    options.renderer = sw::sdl::RendererPref::gpu;
     page.game = std::make_unique<sw::app::WindowGame>(options);
     std::string error;
     if (!page.game->open(&error)) {

@@ -1,5 +1,9 @@
 #include "app/window_game.hpp"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <ctime>
 #include <iostream>
@@ -14,9 +18,18 @@
 namespace sw::app {
 
 using sdl::FixedStep;
+using sdl::FrameStats;
+using sdl::GlProbe;
 using sdl::InputDevices;
+using sdl::Pacer;
 using sdl::Renderer;
+using sdl::RendererKind;
+using sdl::RendererPref;
 using sdl::Size;
+using sdl::renderer_pref_of;
+using sdl::step_window_scale;
+using sdl::turned;
+using sdl::vsync_can_pace;
 
 namespace {
 
@@ -26,6 +39,15 @@ constexpr int samples_per_step = sound::Mixer::kRate / int(FixedStep::rate);
 
 // Hidden or minimised, the loop wakes this often (ms) to look at events.
 constexpr int hidden_wait_ms = 100;
+
+// Whether SDL has a renderer that draws on a GPU for this video driver.
+bool accelerated_driver() {
+    for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED)) return true;
+    }
+    return false;
+}
 
 Size desktop_size(SDL_Window* w) {
     SDL_Rect r{};
@@ -50,6 +72,7 @@ WindowGame::~WindowGame() {
 }
 
 bool WindowGame::open(std::string* error) {
+    opened_at_ = SDL_GetPerformanceCounter();
     auto fail = [&](const std::string& why) {
         if (error) *error = why + (SDL_GetError()[0] ? std::string(": ") + SDL_GetError() : std::string());
         return false;
@@ -61,10 +84,6 @@ bool WindowGame::open(std::string* error) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The click that brings the window to the front is a touch like any other.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
-        return fail("cannot start SDL video");
-    video_ = true;
-
     // The game's own folder for save.ini; without one the game plays on and keeps nothing.
     bool told = false;  // the player has heard that nothing will be kept
     if (opt_.storage) {
@@ -82,23 +101,48 @@ bool WindowGame::open(std::string* error) {
         told = true;
     }
 
+    // The OpenGL question is asked apart before SDL video starts here, answered while the art
+    // is drawn, and the renderer chosen from it before the window is made.
+    Storage& own = opt_.storage ? *opt_.storage : *storage_;
+    const RendererPref pref = opt_.renderer.value_or(renderer_pref_of(game::SaveFile(own).read("renderer")));
+    std::optional<GlProbe> probe;
+    if (pref == RendererPref::automatic) probe.emplace(GlProbe::start());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+        return fail("cannot start SDL video");
+    video_ = true;
+
     art_ = std::make_unique<ArtSet>(art::build_art());
     sprites_ = std::make_unique<SpriteTable>(*art_);
     mixer_ = std::make_unique<sound::Mixer>();
     const uint64_t seed = opt_.seed ? opt_.seed : SDL_GetPerformanceCounter() ^ uint64_t(std::time(nullptr));
-    Storage* saves = opt_.storage;
-    if (!saves) {
+    if (!opt_.storage) {
         // Each failed write is told on the worker; the player hears of it once.
         writer_ = std::make_unique<WriteBehind>(
             *storage_, [said = told](const std::string& name, const std::string& why) mutable {
                 if (std::exchange(said, true)) return;
                 std::cerr << "skywarden: cannot write " << name << " (" << why << "); playing on without saving\n";
             });
-        saves = writer_.get();
     }
-    world_ = game::make_world(*sprites_, *mixer_, *saves, seed);
+    world_ = game::make_world(*sprites_, *mixer_, writer_ ? *writer_ : own, seed);
     // The boot's creation reads save.ini into GameState, the window size with it.
-    game::start_boot(*world_);
+    if (opt_.room.empty()) {
+        game::start_boot(*world_);
+    } else {
+        std::string why;
+        if (!game::start_in_room(*world_, opt_.room, &why)) {
+            SDL_ClearError();
+            bad_argument_ = true;
+            return fail("--room: " + why);
+        }
+    }
+
+    kind_ = probe ? choose_renderer(pref, probe->finish(), accelerated_driver()) : choose_renderer(pref, {}, true);
+    const game::SaveFile& save = *game::context(*world_).save;
+    scale_mode_ = opt_.scale_mode.value_or(scale_mode_of(save.read("scale_mode")));
+    rotation_ = opt_.rotation.value_or(rotation_of(save.read("rotation")));
+    // Read when the window's framebuffer is made: the software renderer then writes straight
+    // into the window's pixels instead of handing each frame to OpenGL to show.
+    if (kind_ == RendererKind::software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     const game::GameState& g = game::gs(*world_);
     const Size asked{g.window_width, g.window_height};
@@ -106,24 +150,48 @@ bool WindowGame::open(std::string* error) {
     if (!(sane == asked))
         std::cerr << "skywarden: save.ini asks for a " << asked.w << "x" << asked.h << " window; using " << sane.w
                   << "x" << sane.h << "\n";
-    const Size size = fit_desktop(sane, desktop_size(nullptr));
+    // A turned picture opens a landscape window of the same scale.
+    const Size size = turned(fit_desktop(sane, turned(desktop_size(nullptr), rotation_)), rotation_);
     window_ = SDL_CreateWindow("SKY WARDEN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) return fail("cannot open the window");
-    SDL_SetWindowMinimumSize(window_, Scene::view_w / 2, Scene::view_h / 2);
-    if (!(opt_.hardware && make_renderer(true)) && !make_renderer(false)) return fail("cannot make a renderer");
+    // Opened as a window and then filled, the way F11 does it, so it fills the screen without
+    // a window manager too.
+    if (opt_.fullscreen.value_or(false)) toggle_fullscreen();
+    const Size least = turned({Scene::view_w / 2, Scene::view_h / 2}, rotation_);
+    SDL_SetWindowMinimumSize(window_, least.w, least.h);
+    if (!make_renderer(kind_)) {
+        // A GPU renderer that can't be made leaves the software one.
+        if (kind_ == RendererKind::software || !make_renderer(RendererKind::software))
+            return fail("cannot make a renderer");
+        kind_ = RendererKind::software;
+    }
+    // The pictures live in the renderer's atlas pages from here on; their pixels (the ground
+    // maps alone are 30 MB) are let go, and a lost device draws them afresh. The C library
+    // keeps freed memory for itself unless asked to hand it back.
+    art_.reset();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 
     input_ = std::make_unique<InputDevices>();
     silent_mix_.assign(size_t(samples_per_step) * 2, 0.f);
     if (opt_.audio) open_audio();
-    clock_ = std::make_unique<FixedStep>(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
+    SDL_DisplayMode mode{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    const double refresh = SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    pacer_ = std::make_unique<Pacer>(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter(),
+                                     vsync_can_pace(vsync_, refresh));
+    stats_ = std::make_unique<FrameStats>(SDL_GetPerformanceFrequency());
     running_ = true;
     return true;
 }
 
-bool WindowGame::make_renderer(bool hardware) {
-    const Uint32 flags = hardware ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE
-                                  : SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+bool WindowGame::make_renderer(RendererKind kind) {
+    const Uint32 flags = kind == RendererKind::gpu
+                             ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE
+                             : SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+    if (kind == RendererKind::software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Renderer* r = SDL_CreateRenderer(window_, -1, flags);
     if (!r) return false;
     auto made = std::make_unique<Renderer>(r, *art_);
@@ -155,7 +223,9 @@ void WindowGame::open_audio() {
     want.freq = sound::Mixer::kRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
-    want.samples = 1024;  // about 21 ms: short enough for shots to feel at once
+    // 512 samples, under 11 ms at 48 kHz: with the device's second buffer a sound starts
+    // within 22 ms of the step that asked for it.
+    want.samples = 512;
     want.callback = &WindowGame::audio_callback;
     want.userdata = mixer_.get();
     // No changes allowed: SDL converts to whatever the device really plays.
@@ -172,7 +242,29 @@ void WindowGame::start_audio() {
 }
 
 void WindowGame::toggle_fullscreen() {
-    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Without a window manager (a bare X server) nobody answers SDL's request to fill the
+    // screen: SDL takes the window for the display's size while the X window keeps its own,
+    // and the game drew a display-sized frame into it, black where the window is. So the
+    // window is first moved over the whole display by hand, and put back by hand afterwards;
+    // a window manager fills the screen as it always does.
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (!fullscreen()) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        if (windowed_.w > 0) {
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
+    }
+    dirty_ = true;
 }
 
 bool WindowGame::fullscreen() const {
@@ -183,37 +275,85 @@ void WindowGame::change_window(int step) {
     if (step == 0 || fullscreen() || opt_.page_sized) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    const Size next = step_window_scale({w, h}, step, desktop_size(window_));
+    // The steps are whole scales of the view as it is seen: landscape when it is turned.
+    const Size next =
+        turned(step_window_scale(turned({w, h}, rotation_), step, turned(desktop_size(window_), rotation_)), rotation_);
     if (next == Size{w, h}) return;
     SDL_SetWindowSize(window_, next.w, next.h);
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     SDL_SetWindowPosition(window_, int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
                           int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
+    dirty_ = true;
+}
+
+void WindowGame::fit_window_to_rotation() {
+    const Size least = turned({Scene::view_w / 2, Scene::view_h / 2}, rotation_);
+    SDL_SetWindowMinimumSize(window_, least.w, least.h);
+    if (fullscreen()) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    // A portrait window for an upright picture, a landscape one for a turned picture.
+    const bool landscape = w > h, wants_landscape = rotation_ != 0;
+    if (landscape != wants_landscape) SDL_SetWindowSize(window_, h, w);
+}
+
+void WindowGame::cycle_scale_mode() {
+    scale_mode_ = next_scale_mode(scale_mode_);
+    game::context(*world_).save->write({{"scale_mode", scale_mode_ == ScaleMode::fit ? 1.0 : 0.0}});
+    dirty_ = true;
+}
+
+void WindowGame::cycle_rotation() {
+    rotation_ = next_rotation(rotation_);
+    game::context(*world_).save->write({{"rotation", double(rotation_)}});
+    fit_window_to_rotation();
+    dirty_ = true;
 }
 
 void WindowGame::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: running_ = false; return;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
-            // Key-ups that happen in another window never reach us.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_->release_all();
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: running_ = false; break;
+                // Key-ups that happen in another window never reach us.
+                case SDL_WINDOWEVENT_FOCUS_LOST: input_->release_all(); break;
+                // A new size or a window uncovered shows a picture at once, not at the next step.
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: dirty_ = true; break;
+                default: break;
+            }
             return;
         case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
-                                  (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
-                toggle_fullscreen();
-                return;
+            if (!e.key.repeat) {
+                const SDL_Keycode k = e.key.keysym.sym;
+                if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+                    toggle_fullscreen();
+                    return;
+                }
+                if (k == SDLK_F10) return cycle_scale_mode();
+                if (k == SDLK_F9) return cycle_rotation();
+                if (k == SDLK_F3) {
+                    overlay_ = !overlay_;
+                    dirty_ = true;
+                    return;
+                }
             }
             break;
         case SDL_RENDER_TARGETS_RESET:
             renderer_->targets_reset();
             world_->scene.has_capture = false;
+            dirty_ = true;
             return;
         case SDL_RENDER_DEVICE_RESET:
             // Every texture is gone: upload the art again.
-            renderer_ = std::make_unique<Renderer>(sdl_renderer_, *art_);
+            renderer_ = std::make_unique<Renderer>(sdl_renderer_, art::build_art());
             world_->scene.has_capture = false;
+            dirty_ = true;
             return;
         default: break;
     }
@@ -221,9 +361,17 @@ void WindowGame::handle(const SDL_Event& e) {
 }
 
 void WindowGame::step_once(bool last_of_batch) {
-    input_->apply(world_->input);
+    if (opt_.script) {
+        // The script stands in for the devices; what they queued is let go.
+        InputState ignored;
+        input_->apply(ignored);
+        opt_.script(steps_ + 1, world_->input);
+    } else {
+        input_->apply(world_->input);
+    }
     world_->step();
     ++steps_;
+    if (opt_.frames && steps_ >= opt_.frames) running_ = false;
     if (!audio_device_) mixer_->mix(silent_mix_.data(), samples_per_step);
     int& request = game::context(*world_).window_scale_request;
     if (request != 0) {
@@ -239,55 +387,59 @@ void WindowGame::redraw() {
     world_->draw(list_);
     renderer_->draw_view(world_->scene, list_);
     renderer_->serve_requests(world_->scene);
-    drawn_ = true;
+    // Renderers that queue their drawing do it now, so the overlay's draw time is the drawing's.
+    SDL_RenderFlush(sdl_renderer_);
 }
 
 void WindowGame::present() {
-    view_box_ = renderer_->present_view();
+    view_box_ = renderer_->present_view(scale_mode_, rotation_);
+    if (overlay_) renderer_->draw_overlay(stats_->lines(renderer_name_), view_box_);
     SDL_RenderPresent(sdl_renderer_);
-}
-
-bool WindowGame::frame() {
-    if (running_ && hidden()) {
-        // Nothing to show: sleep on the event queue, and owe the game no steps for the time away.
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, hidden_wait_ms)) handle(e);
-        return iterate();
-    }
-    if (!iterate()) return false;
-    // Then sleep to the next step: vsync alone can't be trusted to pace the loop (some drivers
-    // ignore it, and a 144 Hz display would only spin faster).
-    const uint64_t wait = clock_->ticks_to_next(SDL_GetPerformanceCounter());
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait * 1000000 / clock_->frequency()));
-    return running_;
-}
-
-bool WindowGame::hidden() const {
-    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
 bool WindowGame::iterate() {
     if (!running_) return false;
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    input_->set_view_box(Letterbox::fit(ww, wh), ww, wh);
+    input_->set_view_box(Letterbox::place(ww, wh, scale_mode_, rotation_), ww, wh);
 
     SDL_Event e;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+        // Nothing to show: sleep on the event queue, and owe the game no steps for the time away.
+        if (SDL_WaitEventTimeout(&e, hidden_wait_ms)) handle(e);
+        while (SDL_PollEvent(&e)) handle(e);
+        pacer_->reset(SDL_GetPerformanceCounter());
+        return running_;
+    }
     while (SDL_PollEvent(&e)) handle(e);
     if (!running_) return false;
-    if (hidden()) {
-        clock_->reset(SDL_GetPerformanceCounter());
-        return true;
-    }
 
-    const int due = clock_->advance(SDL_GetPerformanceCounter());
+    const uint64_t t0 = SDL_GetPerformanceCounter();
+    const int due = pacer_->advance(t0);
     for (int i = 0; i < due && running_; ++i) step_once(i + 1 == due);
     // Only a new step changes the picture (there is no blending between steps), so only then
-    // is there something to present. With vsync the present also waits for the display.
-    if (due > 0 || !drawn_) {
+    // is there something to present, or when the window needs its picture again. Paced by
+    // vsync every display frame is presented: the present is what waits for the display.
+    if (due > 0 || dirty_ || pacer_->vsync_paced()) {
+        dirty_ = false;
+        const uint64_t t1 = SDL_GetPerformanceCounter();
         redraw();
+        const uint64_t t2 = SDL_GetPerformanceCounter();
         present();
+        const uint64_t t3 = SDL_GetPerformanceCounter();
+        stats_->add(t3, t1 - t0, t2 - t1, t3 - t2);
+        if (first_frame_ms_ == 0)
+            first_frame_ms_ = double(t3 - opened_at_) * 1000.0 / double(SDL_GetPerformanceFrequency());
     }
+    return running_;
+}
+
+bool WindowGame::frame() {
+    if (!iterate()) return false;
+    // Sleep to the next step: a display without a 60 Hz vsync can't pace the loop (some drivers
+    // ignore vsync, and a 144 Hz display would only spin faster).
+    const uint64_t wait = pacer_->ticks_to_next(SDL_GetPerformanceCounter());
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait * 1000000 / pacer_->frequency()));
     return running_;
 }
 

@@ -1,10 +1,13 @@
-// The composition of the game in a window: SDL video, audio and input around one running World, stepped at a
-// fixed 60 Hz whatever the display's own rate.
+// The composition of the game in a window: SDL video, audio and input around one running
+// World, stepped at a fixed 60 Hz whatever the display's own rate: a 60 Hz display's vsync
+// paces the loop, any other display the game's own clock.
 #pragma once
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,19 +16,33 @@
 #include "engine/storage.hpp"
 #include "engine/write_behind.hpp"
 #include "engine/world.hpp"
+#include "engine/letterbox.hpp"
+#include "platform/sdl/frame_stats.hpp"
 #include "platform/sdl/input.hpp"
 #include "platform/sdl/pacing.hpp"
 #include "platform/sdl/renderer.hpp"
+#include "platform/sdl/renderer_choice.hpp"
 #include "sound/mixer.hpp"
 
 namespace sw::app {
 
+// A run's input from a script instead of the devices: fills the input of step `frame` (1 for
+// the first step) the way the headless tool does.
+using ScriptedInput = std::function<void(uint64_t frame, InputState& in)>;
+
 struct WindowOptions {
     std::string video_driver;  // empty: SDL's choice (or SDL_VIDEODRIVER)
     std::string save_dir;      // empty: the game's own folder from SDL_GetPrefPath
-    bool hardware = true;      // try the hardware renderer first
     bool audio = true;         // false: silent until start_audio()
     uint64_t seed = 0;         // 0: a fresh seed from the clock
+    // Unset: as save.ini keeps them (renderer, scale_mode, rotation); set: for this run only.
+    std::optional<sdl::RendererPref> renderer;
+    std::optional<ScaleMode> scale_mode;
+    std::optional<int> rotation;
+    std::optional<bool> fullscreen;  // unset: windowed
+    std::string room;                // empty: the boot room; else straight into it as a new run
+    uint64_t frames = 0;             // quit after this many steps; 0: play until closed
+    ScriptedInput script;            // empty: the devices
     // Where save.ini lives, kept by the caller and used as it is, with no worker writing behind
     // it (a browser page's: in memory, with no threads). Null: the game's folder.
     Storage* storage = nullptr;
@@ -44,14 +61,16 @@ public:
     // Starts SDL, the game (in the boot room), the window, renderer and audio. False with a
     // reason when there is no window to play in; a missing audio device only makes it silent.
     bool open(std::string* error);
-    // Plays until the window is closed.
+    // open() failed on what the command line asked for (a room that doesn't exist).
+    bool bad_argument() const { return bad_argument_; }
+    // Plays until the window is closed (or the asked-for frames have run).
     void run();
-    // One pass of the display loop: iterate(), then the wait for the next step. False once the
-    // window has been closed.
-    bool frame();
-    // Events, the steps that are due and, after a step, drawing and presenting; never waits,
-    // so a browser's frame callback can call it. False once the window has been closed.
+    // One pass of the display loop without its wait: events, the steps that are due, drawing
+    // and presenting. A browser calls this once per animation frame. False once the window
+    // has been closed.
     bool iterate();
+    // iterate(), then the sleep to the next step when the own clock paces the loop.
+    bool frame();
     // Opens the sound device if open() left it shut (a browser plays sound only once the player
     // has pressed, clicked or touched something). Until then the mixer runs silent.
     void start_audio();
@@ -66,17 +85,28 @@ public:
     const std::string& renderer_name() const { return renderer_name_; }
     bool has_audio_device() const { return audio_device_ != 0; }
     bool vsync() const { return vsync_; }
+    bool vsync_paced() const { return pacer_ && pacer_->vsync_paced(); }
+    sdl::RendererKind renderer_kind() const { return kind_; }
+    ScaleMode scale_mode() const { return scale_mode_; }
+    int rotation() const { return rotation_; }
+    bool overlay() const { return overlay_; }
+    const sdl::FrameStats* frame_stats() const { return stats_.get(); }
+    // From the start of open() to the first picture presented (0 before it).
+    double first_frame_ms() const { return first_frame_ms_; }
+    // F10 and F9: the next scale mode and the next turn of the picture, kept in save.ini.
+    void cycle_scale_mode();
+    void cycle_rotation();
     uint64_t steps() const { return steps_; }
     // Where the view was last presented in the window's output.
     const Letterbox& view_box() const { return view_box_; }
 
 private:
-    bool hidden() const;
     void handle(const SDL_Event& e);
     void step_once(bool last_of_batch);
     void redraw();
     void present();
-    bool make_renderer(bool hardware);
+    bool make_renderer(sdl::RendererKind kind);
+    void fit_window_to_rotation();
     void open_audio();
     static void audio_callback(void* mixer, Uint8* stream, int len);
 
@@ -94,14 +124,23 @@ private:
     std::string renderer_name_;
     SDL_AudioDeviceID audio_device_ = 0;
     std::unique_ptr<sdl::InputDevices> input_;
-    std::unique_ptr<sdl::FixedStep> clock_;
+    std::unique_ptr<sdl::Pacer> pacer_;
+    std::unique_ptr<sdl::FrameStats> stats_;
+    sdl::RendererKind kind_ = sdl::RendererKind::software;
+    ScaleMode scale_mode_ = ScaleMode::integer;
+    int rotation_ = 0;
+    bool overlay_ = false;
+    bool dirty_ = true;  // the window needs a picture now (opened, resized, exposed)
     DrawList list_;
     Letterbox view_box_;
+    SDL_Rect windowed_{};  // the window's place before it went fullscreen
     std::vector<float> silent_mix_;
+    uint64_t opened_at_ = 0;
+    double first_frame_ms_ = 0;
     bool running_ = false;
+    bool bad_argument_ = false;
     bool vsync_ = false;  // presenting waits for the display
     uint64_t steps_ = 0;
-    bool drawn_ = false;
 };
 
 }  // namespace sw::app

@@ -38,5 +38,30 @@ TEST(ScreenshotHook, WritesTheAskedFramesAsPngs) {
     std::filesystem::remove_all(dir);
 }
 
+uint32_t png_size(const std::string& file, int which) {
+    std::ifstream png(file, std::ios::binary);
+    std::string head(24, '\0');
+    png.read(head.data(), 24);
+    const size_t at = which == 0 ? 16 : 20;
+    return (uint32_t(uint8_t(head[at])) << 24) | (uint32_t(uint8_t(head[at + 1])) << 16) |
+           (uint32_t(uint8_t(head[at + 2])) << 8) | uint32_t(uint8_t(head[at + 3]));
+}
+
+TEST(WindowPicture, TheSimWritesWindowShotsOfTheAskedSize) {
+    const std::string dir = testing::TempDir() + "/skywarden-window-shots";
+    std::filesystem::create_directories(dir);
+    SimOptions opt;
+    opt.frames = 2;
+    opt.window_shots = {{2, 800, 480, dir + "/tate.png"}, {1, 1920, 1080, dir + "/fit.png"}};
+    std::ostringstream out, err;
+    ASSERT_EQ(run_sim(opt, out, err, screenshot_hook({}, opt.window_shots, ScaleMode::fit, 90)), 0)
+        << err.str();
+    EXPECT_EQ(png_size(dir + "/tate.png", 0), 800u);
+    EXPECT_EQ(png_size(dir + "/tate.png", 1), 480u);
+    EXPECT_EQ(png_size(dir + "/fit.png", 0), 1920u);
+    EXPECT_EQ(png_size(dir + "/fit.png", 1), 1080u);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace sw::app

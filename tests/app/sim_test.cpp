@@ -49,6 +49,13 @@ TEST(Sim, BadArgumentsAreRefusedWithAReason) {
         {"--room", "rm_stage01", "--set", "mode=fast", "--frames", "1"},
         {"--spawn", "no_such_kind:1:2", "--frames", "1"},
         {"--input", "/nonexistent/input.txt"},
+        {"--window-shot", "5:800:x.png"},
+        {"--window-shot", "0:800x480:x.png"},
+        {"--window-shot", "5:800x480:"},
+        {"--window-shot", "5:0x480:x.png"},
+        {"--window-shot", "5:9000x480:x.png"},
+        {"--tate", "180"},
+        {"--scale-mode", "stretch"},
     };
     for (const auto& args : bad) {
         const SimRun r = run(args);
@@ -149,6 +156,38 @@ TEST(Sim, SetOverridesGameStateBeforeTheRoomStarts) {
     EXPECT_NE(r.out.find("\"mode\":3"), std::string::npos);
     EXPECT_NE(r.out.find("\"score\":1234.5"), std::string::npos);
     EXPECT_NE(r.out.find("\"stage_time\":130"), std::string::npos);
+}
+
+TEST(Sim, WindowShotsTakeTheTurnFromSaveIniOrTheCommandLine) {
+    const std::string dir = testing::TempDir() + "/skywarden-sim-tate";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/kept");
+    std::filesystem::create_directories(dir + "/none");
+    std::ofstream(dir + "/kept/save.ini") << "[common]\nrotation=\"90\"\nscale_mode=\"1\"\n";
+    auto shoot = [&](const std::string& save, const std::string& name, std::vector<std::string> extra) {
+        std::vector<std::string> args = {SKYWARDEN_SIM, "--frames", "1", "--save-dir", dir + "/" + save,
+                                         "--window-shot", "1:1920x1080:" + dir + "/" + name};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return test::wait_exit(test::spawn(args));
+    };
+    auto bytes = [&](const std::string& name) {
+        std::ifstream in(dir + "/" + name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    ASSERT_EQ(shoot("kept", "kept.png", {}), 0);
+    ASSERT_EQ(shoot("none", "asked.png", {"--tate", "90", "--scale-mode", "fit"}), 0);
+    ASSERT_EQ(shoot("kept", "other.png", {"--set", "rotation=270"}), 0);
+    ASSERT_EQ(shoot("none", "upright.png", {}), 0);
+    // save.ini's turn and fit are the command line's; either one overrides it.
+    EXPECT_FALSE(bytes("kept.png").empty());
+    EXPECT_EQ(bytes("kept.png"), bytes("asked.png"));
+    EXPECT_NE(bytes("kept.png"), bytes("other.png"));
+    EXPECT_NE(bytes("kept.png"), bytes("upright.png"));
+    EXPECT_EQ(shoot("kept", "bad.png", {"--set", "rotation=45"}), 2);
+    EXPECT_EQ(shoot("kept", "bad.png", {"--set", "scale_mode=2"}), 2);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

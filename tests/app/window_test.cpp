@@ -20,7 +20,10 @@ namespace {
 class Window : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        dir_ = testing::TempDir() + "/skywarden-window-" + GetParam();
+        // One folder per test: run side by side, they must not share a save.ini.
+        dir_ = testing::TempDir() + "/skywarden-window-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+               "-" + GetParam();
+        std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         if (std::string(GetParam()) == "x11" && !std::getenv("DISPLAY"))
             GTEST_SKIP() << "no X display (run under xvfb-run -a to open a real window)";
@@ -85,6 +88,8 @@ TEST_P(Window, OpensPlaysTogglesFullscreenAndCloses) {
     SDL_GetWindowSize(g.window(), &w, &h);
     EXPECT_EQ((Size{w, h}), step_window_scale({240, 400}, +1, {desk.w, desk.h}));
 
+    int before_w = 0, before_h = 0;
+    SDL_GetWindowSize(g.window(), &before_w, &before_h);
     // F11 through SDL's own queue, as a player would press it.
     SDL_Event f11{};
     f11.type = SDL_KEYDOWN;
@@ -100,6 +105,9 @@ TEST_P(Window, OpensPlaysTogglesFullscreenAndCloses) {
     SDL_PushEvent(&alt_enter);
     play(g, 3);
     EXPECT_FALSE(g.fullscreen());
+    // Back in the window it had, even where no window manager keeps it.
+    SDL_GetWindowSize(g.window(), &w, &h);
+    EXPECT_EQ((Size{w, h}), (Size{before_w, before_h}));
 
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;
@@ -143,6 +151,98 @@ TEST_P(Window, InAPageUsesItsStorageKeepsItsSizeAndStartsSoundWhenAsked) {
     const uint64_t before = g.steps();
     play(g, 3);
     EXPECT_GE(g.steps(), before + 3) << "the game plays on once sound has started";
+}
+
+SDL_Event key_down(WindowGame& g, SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    e.key.windowID = SDL_GetWindowID(g.window());
+    return e;
+}
+
+TEST_P(Window, TurnsScalesAndKeepsBothInSaveIni) {
+    WindowOptions opt;
+    opt.video_driver = GetParam();
+    opt.save_dir = dir_;
+    opt.seed = 1;
+    opt.audio = false;
+    {
+        WindowGame g(opt);
+        std::string error;
+        if (!g.open(&error)) {
+            if (std::string(GetParam()) == "x11") GTEST_SKIP() << "the X display can't be used: " << error;
+            FAIL() << error;
+        }
+        EXPECT_EQ(g.scale_mode(), ScaleMode::integer);
+        EXPECT_EQ(g.rotation(), 0);
+        SDL_Event f10 = key_down(g, SDLK_F10), f9 = key_down(g, SDLK_F9), f3 = key_down(g, SDLK_F3);
+        SDL_PushEvent(&f10);
+        SDL_PushEvent(&f9);
+        SDL_PushEvent(&f3);
+        play(g, 2);
+        EXPECT_EQ(g.scale_mode(), ScaleMode::fit);
+        EXPECT_EQ(g.rotation(), 90);
+        EXPECT_TRUE(g.overlay());
+        // A turned picture wants a landscape window.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(g.window(), &w, &h);
+        EXPECT_GT(w, h);
+        EXPECT_EQ(g.view_box().rotation, 90);
+        play(g, 70);  // a second of figures for the overlay
+        EXPECT_GE(g.frame_stats()->last_second().frames, 1);
+    }
+    {
+        // Opened again: both kept; the command line overrides them for one run.
+        WindowGame g(opt);
+        std::string error;
+        ASSERT_TRUE(g.open(&error)) << error;
+        EXPECT_EQ(g.scale_mode(), ScaleMode::fit);
+        EXPECT_EQ(g.rotation(), 90);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(g.window(), &w, &h);
+        EXPECT_GT(w, h);
+    }
+    opt.rotation = 0;
+    opt.scale_mode = ScaleMode::integer;
+    WindowGame g(opt);
+    std::string error;
+    ASSERT_TRUE(g.open(&error)) << error;
+    EXPECT_EQ(g.rotation(), 0);
+    EXPECT_EQ(g.scale_mode(), ScaleMode::integer);
+}
+
+TEST_P(Window, AScriptedRunPlaysItsFramesAndQuits) {
+    WindowOptions opt;
+    opt.video_driver = GetParam();
+    opt.save_dir = dir_;
+    opt.seed = 1;
+    opt.audio = false;
+    opt.room = "rm_stage01";
+    opt.frames = 30;
+    std::vector<uint64_t> asked;
+    opt.script = [&](uint64_t frame, InputState& in) {
+        in.new_frame();
+        asked.push_back(frame);
+    };
+    WindowGame g(opt);
+    std::string error;
+    if (!g.open(&error)) {
+        if (std::string(GetParam()) == "x11") GTEST_SKIP() << "the X display can't be used: " << error;
+        FAIL() << error;
+    }
+    EXPECT_EQ(g.world().room_info().name, std::string("rm_stage01"));
+    g.run();
+    EXPECT_EQ(g.steps(), 30u);
+    ASSERT_EQ(asked.size(), 30u);
+    EXPECT_EQ(asked.front(), 1u);
+    EXPECT_EQ(asked.back(), 30u);
+
+    opt.room = "rm_nowhere";
+    WindowGame bad(opt);
+    EXPECT_FALSE(bad.open(&error));
+    EXPECT_TRUE(bad.bad_argument());
+    EXPECT_NE(error.find("rm_nowhere"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Window, ::testing::Values("dummy", "x11"));

@@ -166,3 +166,136 @@ TEST(FixedStep, TellsHowLongToSleepAndForgetsTimeAway) {
 
 }  // namespace
 }  // namespace sw::sdl
+
+namespace sw::sdl {
+namespace {
+
+TEST(Letterbox, PointerPositionsMapBackThroughTheTurn) {
+    struct TurnCase {
+        int win_w, win_h;
+        ScaleMode mode;
+        int rotation;
+        int wx, wy;
+        float vx, vy;
+    };
+    const TurnCase cases[] = {
+        // 90: the view's top-left corner at the window's top-right, its top down the right edge.
+        {800, 480, ScaleMode::integer, 90, 800, 0, 0, 0},
+        {800, 480, ScaleMode::integer, 90, 0, 0, 0, 400},     // the bottom-left corner
+        {800, 480, ScaleMode::integer, 90, 0, 480, 240, 400},  // the bottom-right corner
+        {800, 480, ScaleMode::integer, 90, 400, 240, 120, 200},
+        // 270: the top down the left edge, the view's left along the bottom.
+        {800, 480, ScaleMode::integer, 270, 0, 480, 0, 0},
+        {800, 480, ScaleMode::integer, 270, 800, 0, 240, 400},
+        {800, 480, ScaleMode::integer, 270, 200, 240, 120, 100},
+        // Fit on a 1920 x 1080 screen turned: 4.5x, no bars above or below.
+        {1920, 1080, ScaleMode::fit, 90, 1860, 0, 0, 0},
+        {1920, 1080, ScaleMode::fit, 90, 60, 1080, 240, 400},
+        {1920, 1080, ScaleMode::fit, 0, 636, 540, 0, 200},  // upright fit: 2.7x
+        {1920, 1080, ScaleMode::fit, 0, 30, 540, -224.444444f, 200},  // on a bar: outside the view
+    };
+    for (const TurnCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.win_w) + "x" + std::to_string(c.win_h) + " turned " +
+                     std::to_string(c.rotation) + " at " + std::to_string(c.wx) + "," + std::to_string(c.wy));
+        InputDevices dev;
+        dev.set_view_box(Letterbox::place(c.win_w, c.win_h, c.mode, c.rotation), c.win_w, c.win_h);
+        InputState in;
+        dev.handle(mouse_motion(c.wx, c.wy));
+        dev.apply(in);
+        EXPECT_NEAR(in.pointer[0].x, c.vx, 1e-3);
+        EXPECT_NEAR(in.pointer[0].y, c.vy, 1e-3);
+        // A touch at the same spot comes through the same turn.
+        dev.handle(finger(SDL_FINGERDOWN, 3, float(c.wx) / float(c.win_w), float(c.wy) / float(c.win_h)));
+        dev.apply(in);
+        EXPECT_NEAR(in.pointer[0].x, c.vx, 2e-2);
+        EXPECT_NEAR(in.pointer[0].y, c.vy, 2e-2);
+    }
+}
+
+TEST(Letterbox, SaveValuesAndWordsReadAsTheDefaultWhenUnknown) {
+    EXPECT_EQ(scale_mode_of(1), ScaleMode::fit);
+    for (const double v : {0.0, 2.0, -1.0, 0.5}) EXPECT_EQ(scale_mode_of(v), ScaleMode::integer) << v;
+    EXPECT_EQ(rotation_of(90), 90);
+    EXPECT_EQ(rotation_of(270), 270);
+    for (const double v : {0.0, 180.0, 45.0, -90.0, 1e9}) EXPECT_EQ(rotation_of(v), 0) << v;
+    EXPECT_EQ(next_rotation(0), 90);
+    EXPECT_EQ(next_rotation(90), 270);
+    EXPECT_EQ(next_rotation(270), 0);
+    EXPECT_EQ(next_scale_mode(next_scale_mode(ScaleMode::integer)), ScaleMode::integer);
+    int r = 5;
+    EXPECT_FALSE(parse_rotation("180", r));
+    EXPECT_EQ(r, 5);
+}
+
+struct PaceRun {
+    uint64_t steps = 0;
+    int zero = 0, two_or_more = 0;
+    int most = 0;
+};
+
+// A display presenting at `display_hz`, its frames timed with a little jitter (a present never
+// returns at exactly the same point of the display's cycle), paced as the window paces it.
+PaceRun run_vsync(double display_hz, double reported_hz, double seconds) {
+    Pacer pacer(hz, 0, vsync_can_pace(true, reported_hz));
+    PaceRun run;
+    const auto frames = uint64_t(display_hz * seconds + 0.5);
+    for (uint64_t k = 1; k <= frames; ++k) {
+        const double jitter = double((k * 7919) % 11) * 150.0 - 750.0;  // up to 0.75 ms either way
+        const int n = pacer.advance(uint64_t(double(k) * double(hz) / display_hz + jitter + 1000));
+        run.steps += uint64_t(n);
+        run.zero += n == 0;
+        run.two_or_more += n >= 2;
+        run.most = std::max(run.most, n);
+    }
+    return run;
+}
+
+TEST(Pacer, A60HzVsyncGivesEveryDisplayFrameOneStep) {
+    const PaceRun run = run_vsync(60, 60, 100);
+    EXPECT_EQ(run.zero, 0);
+    EXPECT_EQ(run.two_or_more, 0);
+    EXPECT_NEAR(double(run.steps), 6000, 1);
+}
+
+TEST(Pacer, NoDriftWhateverTheDisplay) {
+    struct Case {
+        double display_hz, reported_hz;
+        bool vsync_paced;  // still paced by vsync at the end
+        int most;          // most steps in one display frame
+    };
+    const Case cases[] = {
+        {59.94, 59, true, 2},   // a whole step behind every 17 s: one display frame in 1000 gets two
+        {60.05, 60, true, 1},   // a little fast: now and then a frame without a step
+        {75, 75, false, 1},     // the own clock: some frames show no new step, none two
+        {144, 144, false, 1},
+        {144, 60, false, 1},    // says 60, runs at 144 (or ignores vsync): the own clock takes over
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display_hz);
+        const PaceRun run = run_vsync(c.display_hz, c.reported_hz, 100);
+        EXPECT_NEAR(double(run.steps), 6000, 2);
+        EXPECT_LE(run.most, c.most);
+        if (c.display_hz == 59.94) {
+            EXPECT_LE(run.two_or_more, 7);
+        }
+    }
+    // Whether the pacing is vsync's at the end of the run.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display_hz);
+        Pacer pacer(hz, 0, vsync_can_pace(true, c.reported_hz));
+        for (uint64_t k = 1; k <= uint64_t(c.display_hz * 10); ++k) pacer.advance(uint64_t(double(k) * hz / c.display_hz));
+        EXPECT_EQ(pacer.vsync_paced(), c.vsync_paced);
+    }
+}
+
+TEST(Pacer, AStallUnderVsyncIsForgivenLikeTheOwnClocks) {
+    Pacer pacer(hz, 0, true);
+    EXPECT_EQ(pacer.advance(16667), 1);
+    EXPECT_EQ(pacer.advance(2016667), FixedStep::max_catch_up);  // two seconds away
+    EXPECT_EQ(pacer.advance(2033333), 1);
+    EXPECT_EQ(pacer.advance(2050000), 1);
+    EXPECT_TRUE(pacer.vsync_paced());
+}
+
+}  // namespace
+}  // namespace sw::sdl

@@ -30,12 +30,17 @@ namespace {
 
 constexpr double field_centre = 120;
 
-// The upper station's drift: a slow lazy figure across the top, back where it began, so each
-// lap runs on from the last.
+// The upper station's drift: a figure of eight of straight legs, back where it began, so each
+// lap runs on from the last. Its first lobe is exactly 140 px round (four 35 px legs): between
+// two restarts the rage cycle runs the path for 70 frames at 2 px (30 to 60, then 260 on to the
+// next cycle's 30) and restarts it from wherever the boss stands, so any other length would walk
+// the red boss a little further each cycle until it left the view and the area could never end.
+// The second lobe is the wide sweep of the upper attack.
 const Path& path_core02_01() {
     static const Path p("path_core02_01",
-                        {{0, 0}, {-40, 10}, {-56, 30}, {-30, 44}, {0, 36}, {30, 44}, {56, 30}, {40, 10}, {0, 0}},
-                        true, true);
+                        {{0, 0}, {-21, 28}, {0, 56}, {21, 28}, {0, 0},                  // the rage lobe
+                         {-36, 15}, {-60, 30}, {-36, 45}, {0, 36}, {36, 45}, {60, 30}, {36, 15}, {0, 0}},
+                        false, true);
     return p;
 }
 

@@ -10,8 +10,8 @@
 
 namespace sw::game {
 
-const std::array<SaveKey, 27>& save_keys() {
-    static const std::array<SaveKey, 27> keys = {{
+const std::array<SaveKey, 30>& save_keys() {
+    static const std::array<SaveKey, 30> keys = {{
         {"mode", 1},
         {"lives_setting", 3},
         {"continue_setting", 3},
@@ -19,6 +19,12 @@ const std::array<SaveKey, 27>& save_keys() {
         {"screen", 0},
         {"window_width", 480},
         {"window_height", 800},
+        // The window's own settings, read and written by the window alone: the renderer
+        // (0 auto, 1 gpu, 2 software), the scale mode (0 integer, 1 fit) and the picture's
+        // turn in degrees (0, 90, 270).
+        {"renderer", 0},
+        {"scale_mode", 0},
+        {"rotation", 0},
         {"hi_score_arcade", 0},
         {"hi_score_arcade2", 0},
         {"hi_score_arcade3", 0},

@@ -25,7 +25,7 @@ struct SaveKey {
     const char* key;
     double fallback;
 };
-const std::array<SaveKey, 27>& save_keys();
+const std::array<SaveKey, 30>& save_keys();
 
 enum class ScoreTable { arcade, calavan };
 // "hi_score_arcade" for rank 1, "hi_score_arcade2" … "hi_score_arcade10".

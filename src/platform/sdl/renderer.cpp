@@ -35,6 +35,15 @@ Image make_ring(int age) {
     return img;
 }
 
+// A big picture that is nine tenths transparent (the star fields) is kept as its tiles of
+// 16 x 16 that hold something.
+constexpr int sparse_tile = 16;
+bool sparse(const Image& img) {
+    if (img.width < 8 * sparse_tile || img.height < 8 * sparse_tile) return false;
+    const auto clear = std::count_if(img.pixels.begin(), img.pixels.end(), [](uint32_t p) { return (p >> 24) == 0; });
+    return clear * 10 >= std::ptrdiff_t(img.pixels.size()) * 9;
+}
+
 struct PackItem {
     const Image* image;
     int sx, sy, w, h;  // the part of the image this item holds
@@ -56,12 +65,20 @@ Renderer::Renderer(SDL_Renderer* renderer, const ArtSet& art) : r_(renderer) {
     }
     SDL_SetTextureBlendMode(view_, SDL_BLENDMODE_NONE);
     SDL_SetTextureBlendMode(capture_, SDL_BLENDMODE_BLEND);
+    // A software renderer drawing a window draws into the window's own pixels.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        if (SDL_Window* window = SDL_RenderGetWindow(r_))
+            if (const Uint32 f = SDL_GetWindowPixelFormat(window); f == SDL_PIXELFORMAT_RGB888) output_format_ = f;
     SDL_SetTextureScaleMode(capture_, SDL_ScaleModeNearest);
     upload(art);
 }
 
 Renderer::~Renderer() {
     for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
+    if (sharp_) SDL_DestroyTexture(sharp_);
+    if (turned_) SDL_DestroyTexture(turned_);
+    if (converted_) SDL_DestroyTexture(converted_);
     if (view_) SDL_DestroyTexture(view_);
     if (capture_) SDL_DestroyTexture(capture_);
 }
@@ -72,6 +89,7 @@ void Renderer::upload(const ArtSet& art) {
     fonts_.assign(art.fonts.size(), {});
     rings_.assign(RingEffect::lifetime, {});
     bg_space_ = table.find("bg_space");
+    overlay_font_ = table.find_font("font_menu");
 
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r_, &info);
@@ -93,8 +111,33 @@ void Renderer::upload(const ArtSet& art) {
         f.h = img.height;
         f.pieces.clear();
         if (img.width <= 0 || img.height <= 0 || img.pixels.size() < size_t(img.width) * size_t(img.height)) return;
+        f.opaque = std::all_of(img.pixels.begin(), img.pixels.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
         const int slot = int(slots.size());
         slots.push_back(&f);
+        if (sparse(img)) {
+            // A star field: only its tiles that hold something become pieces, each row's
+            // neighbours as one, and the empty sky between them costs no blending at all.
+            const auto empty = [&](int tx, int ty) {
+                for (int y = ty * sparse_tile; y < std::min(img.height, (ty + 1) * sparse_tile); ++y)
+                    for (int x = tx * sparse_tile; x < std::min(img.width, (tx + 1) * sparse_tile); ++x)
+                        if (img.at(x, y) >> 24) return false;
+                return true;
+            };
+            const int tiles_w = (img.width + sparse_tile - 1) / sparse_tile;
+            for (int ty = 0; ty * sparse_tile < img.height; ++ty)
+                for (int tx = 0; tx < tiles_w;) {
+                    if (empty(tx, ty)) {
+                        ++tx;
+                        continue;
+                    }
+                    const int from = tx;
+                    while (tx < tiles_w && !empty(tx, ty)) ++tx;
+                    const int x = from * sparse_tile, y = ty * sparse_tile;
+                    items.push_back({&img, x, y, std::min(tx * sparse_tile, img.width) - x,
+                                     std::min(sparse_tile, img.height - y), x, y, slot});
+                }
+            return;
+        }
         for (int y = 0; y < img.height; y += piece_h)
             for (int x = 0; x < img.width; x += piece_w)
                 items.push_back({&img, x, y, std::min(piece_w, img.width - x), std::min(piece_h, img.height - y), x, y, slot});
@@ -225,16 +268,22 @@ void Renderer::draw_frame(const Frame& f, float x, float y, float xorigin, float
             const float reach = std::hypot(std::max(fox * axs, w - fox * axs), std::max(foy * ays, h - foy * ays));
             l = cx - reach, rr = cx + reach, t = cy - reach, b = cy + reach;
         }
-        if (rr <= 0 || b <= 0 || l >= Scene::view_w || t >= Scene::view_h) return;
+        if (rr <= 0 || b <= 0 || l >= float(clip_w_) || t >= float(clip_h_)) return;
     }
 
+    // An opaque picture drawn plain is copied, not blended: the same pixels, and for the
+    // software renderer a straight copy instead of a blend of every pixel of the star field.
+    const bool plain = f.opaque && !additive && color == colors::white && alpha >= 1;
     for (const Piece& p : f.pieces) {
         SDL_Texture* tex = pages_[size_t(p.page)];
         set_mods(tex, color, alpha, additive);
+        if (plain) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
         const float px = flip_x ? float(f.w - p.dx - p.src.w) : float(p.dx);
         const float py = flip_y ? float(f.h - p.dy - p.src.h) : float(p.dy);
         const SDL_FRect dst{left + px * axs, top + py * ays, float(p.src.w) * axs, float(p.src.h) * ays};
         if (!turned && !flip) {
+            // A piece off the view (of a tiled layer's copy, of a star field) is not drawn.
+            if (dst.x + dst.w <= 0 || dst.y + dst.h <= 0 || dst.x >= float(clip_w_) || dst.y >= float(clip_h_)) continue;
             SDL_RenderCopyF(r_, tex, &p.src, &dst);
         } else {
             const SDL_FPoint centre{(fox - px) * axs, (foy - py) * ays};
@@ -374,18 +423,40 @@ void Renderer::draw_command(const DrawCommand& c, const Scene& scene) {
     }
 }
 
+bool Renderer::covers_view(const Frame* f, float ox, float oy, bool tiled) const {
+    if (!f || !f->opaque || f->w <= 0 || f->h <= 0) return false;
+    if (tiled) return true;
+    const float l = snap(ox), t = snap(oy);
+    return l <= 0 && t <= 0 && l + float(f->w) >= Scene::view_w && t + float(f->h) >= Scene::view_h;
+}
+
 void Renderer::draw_view(const Scene& scene, const DrawList& list) {
     if (!ok()) return;
+    clip_w_ = Scene::view_w;
+    clip_h_ = Scene::view_h;
     SDL_SetRenderTarget(r_, view_);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, Uint8(backdrop_clear >> 16), Uint8((backdrop_clear >> 8) & 0xFF),
-                           Uint8(backdrop_clear & 0xFF), 255);
-    SDL_RenderClear(r_);
-    if (const Frame* space = frame_of(bg_space_, 0)) draw_frame(*space, 0, 0, 0, 0, 1, 1, 0, colors::white, 1, false);
-    for (const BackgroundLayer& l : scene.layers) draw_layer(l, scene.view_x, scene.view_y);
-    if (scene.ground.visible)
-        if (const Frame* g = frame_of(scene.ground.tileset, 0))
-            draw_tiled(*g, -scene.view_x, scene.ground.offset_y - scene.view_y, true, true);
+    // The base (clear colour, star field, three layers, ground) is drawn from the topmost
+    // opaque picture that covers the whole view: in play the ground alone hides all the rest,
+    // and a software renderer saves five full-view fills a frame.
+    const Frame* space = frame_of(bg_space_, 0);
+    const Frame* ground = scene.ground.visible ? frame_of(scene.ground.tileset, 0) : nullptr;
+    int from = 0;  // 0 clear, 1 star field, 2..4 the layers, 5 the ground
+    if (covers_view(space, 0, 0, false)) from = 1;
+    for (int i = 0; i < 3; ++i) {
+        const BackgroundLayer& l = scene.layers[i];
+        if (l.visible && covers_view(frame_of(l.sprite, 0), l.x - scene.view_x, l.y - scene.view_y, l.tiled))
+            from = 2 + i;
+    }
+    if (covers_view(ground, 0, 0, true)) from = 5;
+    if (from == 0) {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, Uint8(backdrop_clear >> 16), Uint8((backdrop_clear >> 8) & 0xFF),
+                               Uint8(backdrop_clear & 0xFF), 255);
+        SDL_RenderClear(r_);
+    }
+    if (from <= 1 && space) draw_frame(*space, 0, 0, 0, 0, 1, 1, 0, colors::white, 1, false);
+    for (int i = std::max(0, from - 2); i < 3; ++i) draw_layer(scene.layers[i], scene.view_x, scene.view_y);
+    if (ground) draw_tiled(*ground, -scene.view_x, scene.ground.offset_y - scene.view_y, true, true);
     draw_rings(scene, false);
     for (const DrawCommand& c : list) draw_command(c, scene);
     draw_rings(scene, true);
@@ -408,19 +479,137 @@ void Renderer::serve_requests(Scene& scene) {
     scene.drop_texture_cache = false;
 }
 
-Letterbox Renderer::present_view() {
+Letterbox Renderer::present_view(ScaleMode mode, int rotation) {
     SDL_SetRenderTarget(r_, nullptr);
     // Asked only now: while the view target is set, SDL reports the target's size instead.
     int output_w = 0, output_h = 0;
     SDL_GetRendererOutputSize(r_, &output_w, &output_h);
-    const Letterbox box = Letterbox::fit(output_w, output_h);
+    const Letterbox box = Letterbox::place(output_w, output_h, mode, rotation);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
-    if (!ok()) return box;
-    SDL_SetTextureScaleMode(view_, box.scale >= 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    const SDL_Rect dst{box.x, box.y, box.w, box.h};
-    SDL_RenderCopy(r_, view_, nullptr, &dst);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    if (!ok()) {
+        SDL_RenderClear(r_);
+        return box;
+    }
+    // Only the bars are cleared: the picture covers the rest (a whole-window clear is a
+    // second fill of every pixel for a software renderer).
+    const SDL_Rect bars[] = {{0, 0, output_w, box.y},
+                             {0, box.y + box.h, output_w, output_h - box.y - box.h},
+                             {0, box.y, box.x, box.h},
+                             {box.x + box.w, box.y, output_w - box.x - box.w, box.h}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(r_, &bar);
+    SDL_Texture* picture = view_;
+    const bool turned = box.rotation != 0;
+    const int seen_w = turned ? Scene::view_h : Scene::view_w, seen_h = turned ? Scene::view_w : Scene::view_h;
+    if (turned) {
+        // Turned at 1x first, then scaled like an upright picture: a software renderer turns
+        // 96,000 pixels instead of every pixel of the window.
+        if (!turned_) {
+            turned_ = SDL_CreateTexture(r_, output_format_, SDL_TEXTUREACCESS_TARGET, seen_w, seen_h);
+            if (turned_) SDL_SetTextureBlendMode(turned_, SDL_BLENDMODE_NONE);
+        }
+        if (turned_) {
+            SDL_SetTextureScaleMode(view_, SDL_ScaleModeNearest);
+            SDL_SetRenderTarget(r_, turned_);
+            // The upright view centred on the turned target, turned about its centre.
+            const SDL_Rect dst{(seen_w - Scene::view_w) / 2, (seen_h - Scene::view_h) / 2, Scene::view_w, Scene::view_h};
+            SDL_RenderCopyEx(r_, view_, nullptr, &dst, double(box.rotation), nullptr, SDL_FLIP_NONE);
+            SDL_SetRenderTarget(r_, nullptr);
+            picture = turned_;
+        }
+    }
+    if (picture == view_ && output_format_ != SDL_PIXELFORMAT_ARGB8888) {
+        // A software renderer scales between two formats pixel by pixel, five times slower
+        // than within one: the view is put into the window's own format at 1x first.
+        if (!converted_) {
+            converted_ = SDL_CreateTexture(r_, output_format_, SDL_TEXTUREACCESS_TARGET, Scene::view_w, Scene::view_h);
+            if (converted_) SDL_SetTextureBlendMode(converted_, SDL_BLENDMODE_NONE);
+        }
+        if (converted_) {
+            SDL_SetRenderTarget(r_, converted_);
+            SDL_RenderCopy(r_, view_, nullptr, nullptr);
+            SDL_SetRenderTarget(r_, nullptr);
+            picture = converted_;
+        }
+    }
+    if (box.sharp > 1 && (picture != view_ || !turned)) {
+        const int sw = seen_w * box.sharp, sh = seen_h * box.sharp;
+        if (sharp_w_ != sw || sharp_h_ != sh) {
+            if (sharp_) SDL_DestroyTexture(sharp_);
+            sharp_ = SDL_CreateTexture(r_, output_format_, SDL_TEXTUREACCESS_TARGET, sw, sh);
+            sharp_w_ = sharp_ ? sw : 0;
+            sharp_h_ = sharp_ ? sh : 0;
+            if (sharp_) SDL_SetTextureBlendMode(sharp_, SDL_BLENDMODE_NONE);
+        }
+        // Without the big target (too big for this GPU) the picture is smoothed straight to size.
+        if (sharp_) {
+            SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+            SDL_SetRenderTarget(r_, sharp_);
+            SDL_RenderCopy(r_, picture, nullptr, nullptr);
+            SDL_SetRenderTarget(r_, nullptr);
+            picture = sharp_;
+        }
+    }
+    const bool whole = box.scale >= 1 && box.scale == std::floor(box.scale);
+    SDL_SetTextureScaleMode(picture, whole && picture != sharp_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (turned && picture != turned_ && picture != sharp_) {
+        // No turned target could be made: turned and scaled in one go.
+        const float pw = float(box.h), ph = float(box.w);
+        const SDL_FRect dst{float(box.x) + (float(box.w) - pw) / 2, float(box.y) + (float(box.h) - ph) / 2, pw, ph};
+        SDL_RenderCopyExF(r_, picture, nullptr, &dst, double(box.rotation), nullptr, SDL_FLIP_NONE);
+    } else {
+        const SDL_Rect dst{box.x, box.y, box.w, box.h};
+        SDL_RenderCopy(r_, picture, nullptr, &dst);
+    }
     return box;
+}
+
+int Renderer::text_width(int font, const std::string& s) const {
+    if (font < 0 || size_t(font) >= fonts_.size()) return 0;
+    int width = 0;
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < fonts_[size_t(font)].glyphs.size()) width += fonts_[size_t(font)].glyphs[c].advance;
+    }
+    return width;
+}
+
+void Renderer::draw_overlay(const std::vector<std::string>& lines, const Letterbox& box) {
+    if (!ok() || overlay_font_ < 0 || lines.empty()) return;
+    SDL_SetRenderTarget(r_, nullptr);
+    int output_w = 0, output_h = 0;
+    SDL_GetRendererOutputSize(r_, &output_w, &output_h);
+    constexpr int margin = 4;
+    const int line_h = fonts_[size_t(overlay_font_)].line_height;
+    int w = 0;
+    for (const std::string& l : lines) w = std::max(w, text_width(overlay_font_, l));
+    const int h = line_h * int(lines.size());
+    int x = margin, y = margin;
+    bool over_view = false;
+    if (box.x < w + 2 * margin && box.y < h + 2 * margin) {
+        x = std::max(0, box.x) + margin;
+        y = std::max(0, box.y) + margin;
+        over_view = true;
+    }
+    clip_w_ = output_w;
+    clip_h_ = output_h;
+    if (over_view) {
+        // A dark card keeps the figures readable over the game.
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 176);
+        const SDL_Rect card{x - margin / 2, y - margin / 2, w + margin, h + margin};
+        SDL_RenderFillRect(r_, &card);
+    }
+    DrawText t;
+    t.font = overlay_font_;
+    t.color = 0x80FF80;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        t.text = lines[i];
+        draw_text(t, float(x), float(y + int(i) * line_h));
+    }
+    clip_w_ = Scene::view_w;
+    clip_h_ = Scene::view_h;
 }
 
 Image Renderer::read_view() {
@@ -429,6 +618,25 @@ Image Renderer::read_view() {
     SDL_SetRenderTarget(r_, view_);
     if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, img.pixels.data(),
                              Scene::view_w * int(sizeof(uint32_t))) != 0)
+        return {};
+    return img;
+}
+
+}  // namespace sw::sdl
+
+namespace sw::sdl {
+
+bool Renderer::load_view(const Image& view) {
+    if (!ok() || view.width != Scene::view_w || view.height != Scene::view_h) return false;
+    return SDL_UpdateTexture(view_, nullptr, view.pixels.data(), Scene::view_w * int(sizeof(uint32_t))) == 0;
+}
+
+Image Renderer::read_output() {
+    SDL_SetRenderTarget(r_, nullptr);
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) return {};
+    Image img(w, h, 0);
+    if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, img.pixels.data(), w * int(sizeof(uint32_t))) != 0)
         return {};
     return img;
 }

@@ -40,12 +40,21 @@ public:
     void serve_requests(Scene& scene);
 
     // Scales the view target into the renderer's default output (the window), bars black, and
-    // says where it went. Whole-number scales draw sharp pixels, a view shrunk below 1x is
-    // smoothed. The caller presents.
-    Letterbox present_view();
+    // says where it went. Whole-number scales draw sharp pixels; fit enlarges the view to the
+    // whole multiple above the window with sharp pixels and smooths it down from there; a view
+    // shrunk below 1x is smoothed. A rotation turns the picture clockwise about its centre.
+    // The caller presents.
+    Letterbox present_view(ScaleMode mode = ScaleMode::integer, int rotation = 0);
+    // Lines of small print over the window's output after present_view(): in a bar beside or
+    // above the view when one is wide enough, over the view's top-left corner otherwise.
+    void draw_overlay(const std::vector<std::string>& lines, const Letterbox& box);
 
     // The view target's pixels (0xAARRGGBB, 240 x 400); empty on failure.
     Image read_view();
+    // Puts a finished 240 x 400 frame into the view target, as if draw_view() had drawn it.
+    bool load_view(const Image& view);
+    // The renderer's output (the window, or the surface behind a software renderer).
+    Image read_output();
 
     // Atlas pages made at start-up (for the start-up report and tests).
     int atlas_pages() const { return int(pages_.size()); }
@@ -60,6 +69,7 @@ private:
     };
     struct Frame {
         int w = 0, h = 0;
+        bool opaque = false;  // every pixel fully covered: whatever lies below it is hidden
         std::vector<Piece> pieces;
     };
     struct SpriteFrames {
@@ -85,6 +95,8 @@ private:
     void draw_rings(const Scene& scene, bool above);
     void draw_command(const DrawCommand& c, const Scene& scene);
     void draw_text(const DrawText& t, float x, float y);
+    int text_width(int font, const std::string& s) const;
+    bool covers_view(const Frame* f, float ox, float oy, bool tiled) const;
     void draw_rect(const DrawRect& r, float ox, float oy);
     void set_mods(SDL_Texture* t, Color color, float alpha, bool additive);
     const Frame* frame_of(int sprite, int frame) const;
@@ -95,7 +107,15 @@ private:
     std::vector<FontRef> fonts_;         // by font id
     std::vector<Frame> rings_;           // by ring age
     int bg_space_ = -1;
+    int overlay_font_ = -1;
+    // What a picture must reach to be drawn: the view, or the window's output for the overlay.
+    int clip_w_ = Scene::view_w, clip_h_ = Scene::view_h;
     SDL_Texture* view_ = nullptr;
+    Uint32 output_format_ = SDL_PIXELFORMAT_ARGB8888;  // the pixels of what present_view() draws into
+    SDL_Texture* converted_ = nullptr;  // the view in the output's format, when it has another
+    SDL_Texture* turned_ = nullptr;  // the view a quarter turn round, 400 x 240
+    SDL_Texture* sharp_ = nullptr;   // fit mode: the picture at a whole multiple, before smoothing
+    int sharp_w_ = 0, sharp_h_ = 0;
     SDL_Texture* capture_ = nullptr;
     bool has_capture_ = false;
     std::string error_;

@@ -43,4 +43,33 @@ Image OffscreenRenderer::render(Scene& scene, const DrawList& list) {
     return renderer_->read_view();
 }
 
+Image window_picture(const Image& view, int w, int h, ScaleMode mode, int rotation, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why + ": " + SDL_GetError();
+        return Image{};
+    };
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return fail("cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " surface");
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    Image out;
+    if (!sdl) {
+        out = fail("cannot make the software renderer");
+    } else {
+        {
+            // The present needs no art: only the finished view goes through it.
+            Renderer r(sdl, ArtSet{});
+            if (!r.load_view(view)) {
+                out = fail("cannot load the view");
+            } else {
+                r.present_view(mode, rotation);
+                out = r.read_output();
+                if (out.pixels.empty()) out = fail("cannot read the window picture");
+            }
+        }
+        SDL_DestroyRenderer(sdl);
+    }
+    SDL_FreeSurface(surface);
+    return out;
+}
+
 }  // namespace sw::sdl

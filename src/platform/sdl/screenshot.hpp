@@ -8,6 +8,7 @@
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
 #include "engine/image.hpp"
+#include "engine/letterbox.hpp"
 
 struct SDL_Surface;
 struct SDL_Renderer;
@@ -41,5 +42,10 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::string error_;
 };
+
+// A finished 240 x 400 frame as a window of w x h shows it: through the window's own present
+// (black bars, the scale mode, the turn), on SDL's software renderer. Empty with a reason on
+// failure.
+Image window_picture(const Image& view, int w, int h, ScaleMode mode, int rotation, std::string* error);
 
 }  // namespace sw::sdl

@@ -10,6 +10,9 @@ struct Size {
     friend bool operator==(Size, Size) = default;
 };
 
+// A portrait size as a screen turned a quarter turn shows it (landscape), and back.
+inline Size turned(Size s, int rotation) { return rotation == 90 || rotation == 270 ? Size{s.h, s.w} : s; }
+
 // The largest whole-number scale of the view that fits the desktop (at least 1).
 inline int max_window_scale(Size desktop) {
     if (desktop.w <= 0 || desktop.h <= 0) return 1;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 #include <vector>
 
@@ -159,6 +160,27 @@ TEST(Core02, TurnsRedOnceAtFortyPercentAndSpiralsEvenOnEasy) {
     f.frame();
     EXPECT_EQ(f.boss.step_move, 0) << "the rage cycle restarts";
     EXPECT_EQ(f.boss.status, 7) << "it never goes back to the stations";
+}
+
+// A player who cannot finish the red boss quickly must still be able to: however many rage cycles
+// pass, it keeps hovering over its upper station, inside the view.
+TEST(Core02, RageCyclesKeepItOverItsStationForAsLongAsTheFightLasts) {
+    Core02Fight f(1);
+    f.frame();
+    f.at_station(6);
+    while (f.boss.status == 6) f.frame();
+    const double x0 = f.boss.x, y0 = f.boss.y;
+    double worst = 0, first_x = 0, first_y = 0;
+    for (int cycle = 0; cycle < 40; ++cycle)
+        for (int i = 0; i < 270; ++i) {
+            f.frame();
+            worst = std::max(worst, std::hypot(f.boss.x - x0, f.boss.y - y0));
+            if (cycle == 1 && i == 0) first_x = f.boss.x, first_y = f.boss.y;
+        }
+    EXPECT_LT(worst, 80.0) << "the red boss wandered " << worst << " px from its station in 40 cycles";
+    f.frame();
+    EXPECT_NEAR(f.boss.x, first_x, 0.5) << "each cycle ends where the one before ended";
+    EXPECT_NEAR(f.boss.y, first_y, 0.5);
 }
 
 // Played in the real first area, whose clear writes the saved progress.

@@ -1,0 +1,113 @@
+#include "app/window_args.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "platform/headless/script.hpp"
+#include "version.hpp"
+
+namespace sw::app {
+
+std::string window_usage() {
+    return R"(usage: skywarden [options]
+Plays SKY WARDEN in a window. F11 or Alt+Enter: fullscreen; F10: scale mode; F9: turn the
+picture; F3: frame times.
+
+  --help                 this text
+  --version              the version
+  --fullscreen           start fullscreen
+  --windowed             start in a window (the default)
+  --scale-mode integer|fit   whole-number scaling, or filling the window's height or width
+                           (default: save.ini's, else integer; F10 changes and keeps it)
+  --tate 0|90|270        turn the picture clockwise for a screen stood on its side
+                           (default: save.ini's, else 0; F9 changes and keeps it)
+  --renderer auto|gpu|software   how frames are drawn (default: save.ini's, else auto: the GPU,
+                           or SDL's software renderer when OpenGL runs on the CPU)
+  --save-dir DIR         folder holding save.ini (default: the game's own folder)
+  --room NAME            start in room NAME (e.g. rm_stage01) as a new arcade run
+  --input FILE           play a scripted input as skywarden-sim reads it, at 60 frames a second
+  --frames N             quit after N frames
+)";
+}
+
+std::string window_version() { return std::string("skywarden ") + game_version + "\n"; }
+
+bool parse_window_args(const std::vector<std::string>& args, WindowArgs& o, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto next = [&](std::string& v) {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--fullscreen") {
+            o.window.fullscreen = true;
+        } else if (a == "--windowed") {
+            o.window.fullscreen = false;
+        } else if (a == "--scale-mode") {
+            ScaleMode m{};
+            if (!next(v) || !parse_scale_mode(v, m)) return fail("--scale-mode takes integer or fit");
+            o.window.scale_mode = m;
+        } else if (a == "--tate") {
+            int r = 0;
+            if (!next(v) || !parse_rotation(v, r)) return fail("--tate takes 0, 90 or 270");
+            o.window.rotation = r;
+        } else if (a == "--renderer") {
+            sdl::RendererPref p{};
+            if (!next(v) || !sdl::parse_renderer_pref(v, p)) return fail("--renderer takes auto, gpu or software");
+            o.window.renderer = p;
+        } else if (a == "--save-dir") {
+            if (!next(v) || v.empty()) return fail("--save-dir needs a folder");
+            o.window.save_dir = v;
+        } else if (a == "--room") {
+            if (!next(v) || v.empty()) return fail("--room needs a room name");
+            o.window.room = v;
+        } else if (a == "--input") {
+            if (!next(v) || v.empty()) return fail("--input needs a file");
+            o.input_file = v;
+        } else if (a == "--frames") {
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long n = next(v) && !v.empty() && v[0] != '-' ? std::strtoull(v.c_str(), &end, 10) : 0;
+            if (!end || *end != '\0' || errno != 0 || n == 0) return fail("--frames needs a whole number from 1");
+            o.window.frames = n;
+        } else {
+            return fail("unknown argument '" + a + "' (see --help)");
+        }
+    }
+    return true;
+}
+
+bool load_window_script(WindowArgs& args, std::string* error) {
+    if (args.input_file.empty()) return true;
+    std::ifstream in(args.input_file);
+    if (!in) {
+        *error = "cannot read input file '" + args.input_file + "'";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto script = std::make_shared<headless::InputScript>();
+    if (!script->parse(text.str(), error)) {
+        *error = args.input_file + ": " + *error;
+        return false;
+    }
+    // Pointer positions are read for the sim's 480 x 800 window, so a script plays the same
+    // run in both, whatever size the real window has.
+    args.window.script = [script](uint64_t frame, InputState& input) { script->apply(frame, input, 480, 800); };
+    return true;
+}
+
+}  // namespace sw::app
