@@ -44,6 +44,7 @@ Runs SKY WARDEN headless and prints one JSON object per line for each dumped fra
   --dump-at N[,N...]     dump these frames (1 is the first stepped frame)
   --dump-every K         dump every K-th frame
   --dump-fields K.F,...  add field F of kind K to the entities' dumps
+  --pilot                the autopilot plays, on top of any scripted input
   --spawn KIND:X:Y       create an entity of KIND at (X, Y) before the first frame (repeatable)
   --screenshot N:FILE    write frame N as a PNG (repeatable)
   --window-shot N:WxH:FILE   write frame N as a W x H window shows it (repeatable)
@@ -150,6 +151,8 @@ bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::st
                     return fail("--dump-fields takes KIND.FIELD, got '" + kf + "'");
                 o.dump_fields.emplace_back(kf.substr(0, dot), kf.substr(dot + 1));
             }
+        } else if (a == "--pilot") {
+            o.pilot = true;
         } else if (a == "--spawn") {
             if (!next(v)) return fail("--spawn needs KIND:X:Y");
             const auto p = split(v, ':');
@@ -382,7 +385,8 @@ std::string dump_frame(uint64_t frame, World& w, const DrawList& list,
     return j.str();
 }
 
-int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const FrameHook& hook) {
+int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const FrameHook& hook,
+            const StepHook& before_step) {
     if (opt.help) {
         out << sim_usage();
         return 0;
@@ -502,6 +506,7 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
         const auto frame_start = clock::now();
         const game::GameState& g = game::gs(w);
         script.apply(f, w.input, g.window_width, g.window_height);
+        if (before_step) before_step(w);
         w.step();
         mixer.mix(audio.data(), 800);
         if (!opt.record_audio.empty()) recording.insert(recording.end(), audio.begin(), audio.end());

@@ -1,11 +1,14 @@
-// SKY WARDEN: the game in a window.
+// SKY WARDEN: the game in a window. With --pilot the autopilot plays it, for demos and for
+// watching its judgement; the keyboard, pad and pointer still work alongside.
 #include <SDL.h>
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/runs.hpp"
 #include "app/window_args.hpp"
 
 int main(int argc, char** argv) {
@@ -24,6 +27,12 @@ int main(int argc, char** argv) {
         std::cout << sw::app::window_version();
         return 0;
     }
+    std::unique_ptr<sw::app::PilotDriver> pilot;
+    if (args.pilot)
+        args.window.before_step = [&pilot](sw::World& w) {
+            if (!pilot) pilot = std::make_unique<sw::app::PilotDriver>(w.sprites(), w.frame() + 1);
+            pilot->before_step(w);
+        };
     int code = 0;
     {
         sw::app::WindowGame game(args.window);

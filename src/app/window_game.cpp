@@ -369,6 +369,7 @@ void WindowGame::step_once(bool last_of_batch) {
     } else {
         input_->apply(world_->input);
     }
+    if (opt_.before_step) opt_.before_step(*world_);
     world_->step();
     ++steps_;
     if (opt_.frames && steps_ >= opt_.frames) running_ = false;

@@ -43,6 +43,8 @@ struct WindowOptions {
     std::string room;                // empty: the boot room; else straight into it as a new run
     uint64_t frames = 0;             // quit after this many steps; 0: play until closed
     ScriptedInput script;            // empty: the devices
+    // Called before each step, after the devices' input: where an autopilot takes the controls.
+    std::function<void(World&)> before_step;
     // Where save.ini lives, kept by the caller and used as it is, with no worker writing behind
     // it (a browser page's: in memory, with no threads). Null: the game's folder.
     Storage* storage = nullptr;
