@@ -87,7 +87,9 @@ bool WindowGame::open(std::string* error) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The game's own folder for save.ini; without one the game plays on and keeps nothing.
     bool told = false;  // the player has heard that nothing will be kept
-    if (!opt_.save_dir.empty()) {
+    if (opt_.storage) {
+        // the caller's, used as it is
+    } else if (!opt_.save_dir.empty()) {
         storage_ = std::make_unique<FolderStorage>(opt_.save_dir);
     } else if (char* pref = SDL_GetPrefPath("Osprel", "SkyWarden")) {
         storage_ = std::make_unique<FolderStorage>(pref);
@@ -102,7 +104,8 @@ bool WindowGame::open(std::string* error) {
 
     // The OpenGL question is asked apart before SDL video starts here, answered while the art
     // is drawn, and the renderer chosen from it before the window is made.
-    const RendererPref pref = opt_.renderer.value_or(renderer_pref_of(game::SaveFile(*storage_).read("renderer")));
+    Storage& own = opt_.storage ? *opt_.storage : *storage_;
+    const RendererPref pref = opt_.renderer.value_or(renderer_pref_of(game::SaveFile(own).read("renderer")));
     std::optional<GlProbe> probe;
     if (pref == RendererPref::automatic) probe.emplace(GlProbe::start());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
@@ -113,16 +116,19 @@ bool WindowGame::open(std::string* error) {
     sprites_ = std::make_unique<SpriteTable>(*art_);
     mixer_ = std::make_unique<sound::Mixer>();
     const uint64_t seed = opt_.seed ? opt_.seed : SDL_GetPerformanceCounter() ^ uint64_t(std::time(nullptr));
-    // Each failed write is told on the worker; the player hears of it once.
-    writer_ = std::make_unique<WriteBehind>(
-        *storage_, [said = told](const std::string& name, const std::string& why) mutable {
-            if (std::exchange(said, true)) return;
-            std::cerr << "skywarden: cannot write " << name << " (" << why << "); playing on without saving\n";
-        });
+    if (!opt_.storage) {
+        // Each failed write is told on the worker; the player hears of it once.
+        writer_ = std::make_unique<WriteBehind>(
+            *storage_, [said = told](const std::string& name, const std::string& why) mutable {
+                if (std::exchange(said, true)) return;
+                std::cerr << "skywarden: cannot write " << name << " (" << why << "); playing on without saving\n";
+            });
+    }
+    Storage& saves = writer_ ? *writer_ : own;
     // Replays are kept beside save.ini; a session from the boot is recorded from its save.ini on.
-    const auto* folder = dynamic_cast<const FolderStorage*>(storage_.get());
-    replays_ = std::make_unique<WindowReplays>(seed, *writer_, folder ? folder->dir() : std::string(), opt_.replays);
-    world_ = game::make_world(*sprites_, *mixer_, *writer_, seed);
+    const auto* folder = dynamic_cast<const FolderStorage*>(&own);
+    replays_ = std::make_unique<WindowReplays>(seed, saves, folder ? folder->dir() : std::string(), opt_.replays);
+    world_ = game::make_world(*sprites_, *mixer_, saves, seed);
     if (!replays_->attach(*world_, *sprites_, *mixer_, opt_.room.empty(), error)) {
         bad_argument_ = true;
         return false;
@@ -178,8 +184,8 @@ bool WindowGame::open(std::string* error) {
 #endif
 
     input_ = std::make_unique<InputDevices>();
+    silent_mix_.assign(size_t(samples_per_step) * 2, 0.f);
     if (opt_.audio) open_audio();
-    if (!audio_device_) silent_mix_.assign(size_t(samples_per_step) * 2, 0.f);
     SDL_DisplayMode mode{};
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     const double refresh = SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
@@ -240,6 +246,10 @@ void WindowGame::open_audio() {
     SDL_PauseAudioDevice(audio_device_, 0);
 }
 
+void WindowGame::start_audio() {
+    if (!audio_subsystem_ && running_) open_audio();
+}
+
 void WindowGame::toggle_fullscreen() {
     // Without a window manager (a bare X server) nobody answers SDL's request to fill the
     // screen: SDL takes the window for the display's size while the X window keeps its own,
@@ -271,7 +281,7 @@ bool WindowGame::fullscreen() const {
 }
 
 void WindowGame::change_window(int step) {
-    if (step == 0 || fullscreen()) return;
+    if (step == 0 || fullscreen() || opt_.page_sized) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     // The steps are whole scales of the view as it is seen: landscape when it is turned.

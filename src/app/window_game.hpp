@@ -34,7 +34,7 @@ using ScriptedInput = std::function<void(uint64_t frame, InputState& in)>;
 struct WindowOptions {
     std::string video_driver;  // empty: SDL's choice (or SDL_VIDEODRIVER)
     std::string save_dir;      // empty: the game's own folder from SDL_GetPrefPath
-    bool audio = true;
+    bool audio = true;         // false: silent until start_audio()
     uint64_t seed = 0;         // 0: a fresh seed from the clock
     // Unset: as save.ini keeps them (renderer, scale_mode, rotation); set: for this run only.
     std::optional<sdl::RendererPref> renderer;
@@ -47,6 +47,12 @@ struct WindowOptions {
     ReplayOptions replays;
     // Called before each step, after the devices' input: where an autopilot takes the controls.
     std::function<void(World&)> before_step;
+    // Where save.ini lives, kept by the caller and used as it is, with no worker writing behind
+    // it (a browser page's: in memory, with no threads). Null: the game's folder.
+    Storage* storage = nullptr;
+    // The window is a page's canvas, sized by the page: the game's own window-size steps are
+    // left alone.
+    bool page_sized = false;
 };
 
 class WindowGame {
@@ -69,6 +75,9 @@ public:
     bool iterate();
     // iterate(), then the sleep to the next step when the own clock paces the loop.
     bool frame();
+    // Opens the sound device if open() left it shut (a browser plays sound only once the player
+    // has pressed, clicked or touched something). Until then the mixer runs silent.
+    void start_audio();
 
     void toggle_fullscreen();
     bool fullscreen() const;
