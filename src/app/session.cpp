@@ -31,8 +31,15 @@ bool parse_u64(const std::string& s, uint64_t& out) {
 }
 
 bool parse_real(const std::string& s, double& out) {
+#if defined(__cpp_lib_to_chars)
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+#else
+    // The browser build's standard library reads no doubles with from_chars.
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size();
+#endif
 }
 
 std::string number(double v) { return Ini::format_number(v); }

@@ -189,8 +189,14 @@ bool WindowGame::open(std::string* error) {
     SDL_DisplayMode mode{};
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     const double refresh = SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
-    pacer_ = std::make_unique<Pacer>(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter(),
-                                     vsync_can_pace(vsync_, refresh));
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame in step with the display but reports no rate: take it for
+    // 60 Hz vsync, which the pacer gives up by itself on a faster display.
+    const bool paced = vsync_can_pace(true, refresh > 0 ? refresh : 60);
+#else
+    const bool paced = vsync_can_pace(vsync_, refresh);
+#endif
+    pacer_ = std::make_unique<Pacer>(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter(), paced);
     stats_ = std::make_unique<FrameStats>(SDL_GetPerformanceFrequency());
     running_ = true;
     return true;
