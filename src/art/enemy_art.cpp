@@ -25,19 +25,6 @@ std::vector<Pt> mirrored(const std::vector<Pt>& left, float cx) {
     return all;
 }
 
-Image mask_of(int w, int h, const std::vector<Pt>& poly) {
-    Image m(w, h);
-    polygon(m, poly, pal::white);
-    return m;
-}
-
-// Paints a lit part (a polygon) onto the picture.
-void part(Image& img, const std::vector<Pt>& poly, std::initializer_list<Argb> ramp, float bevel, float bias = 0) {
-    Image layer(img.width, img.height);
-    shade_bevel(layer, mask_of(img.width, img.height, poly), ramp, bevel, bias);
-    stamp(img, layer, 0, 0);
-}
-
 void part_mask(Image& img, const Image& mask, std::initializer_list<Argb> ramp, float bevel, float bias = 0) {
     Image layer(img.width, img.height);
     shade_bevel(layer, mask, ramp, bevel, bias);
@@ -51,11 +38,6 @@ void lamp(Image& img, int x, int y, Argb hot, Argb base, int size = 2) {
     if (size > 2) fill_rect(img, x, y, x + size - 1, y + size - 1, hot);
 }
 
-Image finish(Image img) {
-    outline(img, pal::ink);
-    return img;
-}
-
 // ---- flying kinds ----------------------------------------------------------------------------
 
 // The base enemy: a small drone ball with a crimson band and an amber eye.
@@ -65,7 +47,7 @@ Image base_enemy() {
     fill_rect(img, 2, 8, 14, 10, pal::crim1);
     fill_rect(img, 2, 8, 8, 9, pal::crim2);
     lamp(img, 7, 9, pal::amber1, pal::amber0, 2);
-    return finish(img);
+    return inked(img);
 }
 
 // enemy01, the diver: a crimson arrowhead nosing down, wingtip lamps blinking.
@@ -73,12 +55,12 @@ std::vector<Image> enemy01_frames() {
     std::vector<Image> frames;
     for (int f = 0; f < 2; ++f) {
         Image img(20, 20);
-        part(img, mirrored({{10, 7}, {6, 3}, {1.5f, 2}, {2.5f, 7}, {8, 18.5f}, {10, 18.5f}}, 10), kCrim, 2.5f);
-        part(img, mirrored({{10, 4}, {8.5f, 6}, {8.5f, 13}, {10, 16}}, 10), kGun, 1.5f, 0.1f);
+        bevel_part(img, mirrored({{10, 7}, {6, 3}, {1.5f, 2}, {2.5f, 7}, {8, 18.5f}, {10, 18.5f}}, 10), kCrim, 2.5f);
+        bevel_part(img, mirrored({{10, 4}, {8.5f, 6}, {8.5f, 13}, {10, 16}}, 10), kGun, 1.5f, 0.1f);
         lamp(img, 9, 12, pal::amber1, pal::amber0, 2);
         const Argb tip = f == 0 ? pal::amber1 : pal::crim0;
         img.set(3, 4, tip), img.set(16, 4, tip);
-        frames.push_back(finish(img));
+        frames.push_back(inked(img));
     }
     return frames;
 }
@@ -104,7 +86,7 @@ std::vector<Image> spinner_frames() {
         stamp(img, hub, 0, 0);
         disc(img, 10, 10, 2.2f, f == 0 ? pal::amber0 : pal::amber1);
         img.set(9, 9, f == 0 ? pal::amber1 : pal::white);
-        frames.push_back(finish(img));
+        frames.push_back(inked(img));
     }
     return frames;
 }
@@ -114,15 +96,15 @@ std::vector<Image> enemy03_frames() {
     std::vector<Image> frames;
     for (int f = 0; f < 2; ++f) {
         Image img(22, 18);
-        part(img, {{1.5f, 3}, {5.5f, 1.5f}, {6.5f, 14}, {4, 16.5f}, {1.5f, 14}}, kGun, 1.5f);
-        part(img, {{20.5f, 3}, {16.5f, 1.5f}, {15.5f, 14}, {18, 16.5f}, {20.5f, 14}}, kGun, 1.5f);
+        bevel_part(img, {{1.5f, 3}, {5.5f, 1.5f}, {6.5f, 14}, {4, 16.5f}, {1.5f, 14}}, kGun, 1.5f);
+        bevel_part(img, {{20.5f, 3}, {16.5f, 1.5f}, {15.5f, 14}, {18, 16.5f}, {20.5f, 14}}, kGun, 1.5f);
         fill_rect(img, 5, 7, 17, 10, pal::gun1);
         fill_rect(img, 5, 7, 17, 8, pal::gun2);
-        part(img, mirrored({{11, 2}, {8, 3.5f}, {7.5f, 12}, {9.5f, 16}, {11, 16}}, 11), kJade, 2.0f);
+        bevel_part(img, mirrored({{11, 2}, {8, 3.5f}, {7.5f, 12}, {9.5f, 16}, {11, 16}}, 11), kJade, 2.0f);
         lamp(img, 10, 10, pal::amber1, pal::amber0, 2);
         const Argb jet = f == 0 ? pal::flame1 : pal::flame2;
         img.set(3, 0, jet), img.set(18, 0, jet);
-        frames.push_back(finish(img));
+        frames.push_back(inked(img));
     }
     return frames;
 }
@@ -144,7 +126,7 @@ std::vector<Image> star_frames() {
         part_mask(img, m, kGun, 2.0f);
         disc(img, 9, 9, 2.5f, pal::crim1);
         disc(img, 8.6f, 8.6f, 1.4f, f == 0 ? pal::crim3 : pal::amber1);
-        frames.push_back(finish(img));
+        frames.push_back(inked(img));
     }
     return frames;
 }
@@ -154,13 +136,13 @@ std::vector<Image> enemy05_frames() {
     std::vector<Image> frames;
     for (int f = 0; f < 2; ++f) {
         Image img(18, 12);
-        part(img, {{3, 1.5f}, {6, 4}, {6, 8}, {3, 10.5f}, {1.5f, 10.5f}, {2.5f, 6}, {1.5f, 1.5f}}, kGun, 1.5f);
-        part(img, {{4, 4}, {12, 3.5f}, {12, 8.5f}, {4, 8}}, kGun, 1.5f, 0.1f);
-        part(img, {{11.5f, 3.5f}, {15, 4.5f}, {16.5f, 6}, {15, 7.5f}, {11.5f, 8.5f}}, kCrim, 1.5f);
+        bevel_part(img, {{3, 1.5f}, {6, 4}, {6, 8}, {3, 10.5f}, {1.5f, 10.5f}, {2.5f, 6}, {1.5f, 1.5f}}, kGun, 1.5f);
+        bevel_part(img, {{4, 4}, {12, 3.5f}, {12, 8.5f}, {4, 8}}, kGun, 1.5f, 0.1f);
+        bevel_part(img, {{11.5f, 3.5f}, {15, 4.5f}, {16.5f, 6}, {15, 7.5f}, {11.5f, 8.5f}}, kCrim, 1.5f);
         img.set(14, 5, pal::crim3);
         const Argb jet = f == 0 ? pal::flame1 : pal::flame2;
         img.set(1, 5, jet), img.set(1, 6, f == 0 ? pal::flame0 : pal::flame1), img.set(0, 6, jet);
-        frames.push_back(finish(img));
+        frames.push_back(inked(img));
     }
     return frames;
 }
@@ -170,12 +152,12 @@ std::vector<Image> enemy06_frames() {
     std::vector<Image> frames;
     for (int f = 0; f < 2; ++f) {
         Image img(22, 16);
-        part(img, {{2, 1.5f}, {9, 5}, {9, 11}, {2, 14.5f}, {5, 8}}, kGun, 1.5f);
-        part(img, {{4, 6}, {13, 4}, {20.5f, 8}, {13, 12}, {4, 10}}, kCrim, 2.0f);
+        bevel_part(img, {{2, 1.5f}, {9, 5}, {9, 11}, {2, 14.5f}, {5, 8}}, kGun, 1.5f);
+        bevel_part(img, {{4, 6}, {13, 4}, {20.5f, 8}, {13, 12}, {4, 10}}, kCrim, 2.0f);
         fill_rect(img, 12, 7, 15, 8, pal::ink);
         lamp(img, 13, 6, f == 0 ? pal::amber1 : pal::white, pal::amber0, 2);
         img.set(3, 8, f == 0 ? pal::flame1 : pal::flame0);
-        frames.push_back(finish(img));
+        frames.push_back(inked(img));
     }
     return frames;
 }
@@ -191,11 +173,11 @@ std::vector<Image> enemy07_frames() {
         // Wings unfold from under the shell.
         if (f >= 3) {
             const float reach = 2.0f + s * 1.6f;
-            part(img, {{13, 8}, {13 - 4 - reach, 12}, {13 - 3 - reach, 16}, {13, 14}}, kCrim, 1.5f);
-            part(img, {{13, 8}, {13 + 4 + reach, 12}, {13 + 3 + reach, 16}, {13, 14}}, kCrim, 1.5f);
+            bevel_part(img, {{13, 8}, {13 - 4 - reach, 12}, {13 - 3 - reach, 16}, {13, 14}}, kCrim, 1.5f);
+            bevel_part(img, {{13, 8}, {13 + 4 + reach, 12}, {13 + 3 + reach, 16}, {13, 14}}, kCrim, 1.5f);
         }
-        part(img, {{12 - s, 2}, {5 - s, 5}, {3.5f - s, 12}, {6 - s, 19}, {12 - s, 21.5f}}, kGun, 2.0f);
-        part(img, {{14 + s, 2}, {21 + s, 5}, {22.5f + s, 12}, {20 + s, 19}, {14 + s, 21.5f}}, kGun, 2.0f, -0.05f);
+        bevel_part(img, {{12 - s, 2}, {5 - s, 5}, {3.5f - s, 12}, {6 - s, 19}, {12 - s, 21.5f}}, kGun, 2.0f);
+        bevel_part(img, {{14 + s, 2}, {21 + s, 5}, {22.5f + s, 12}, {20 + s, 19}, {14 + s, 21.5f}}, kGun, 2.0f, -0.05f);
         if (f >= 2) {
             // The core shows between the plates.
             fill_rect(img, 12 - int(s), 4, 14 + int(s), 20, pal::crim1);
@@ -205,7 +187,7 @@ std::vector<Image> enemy07_frames() {
         }
         const Argb l = f == 1 ? pal::amber1 : pal::crim2;
         img.set(int(6 - s), 12, l), img.set(int(19 + s), 12, l);
-        frames.push_back(finish(img));
+        frames.push_back(inked(img));
     }
     return frames;
 }
@@ -232,7 +214,7 @@ std::vector<Image> enemy08_frames() {
         polygon(img, {{19, 12}, {23, 19}, {19, 26}, {15, 19}}, pal::gem2);
         polygon(img, {{19, 12}, {19, 26}, {15, 19}}, pal::gem3);
         img.set(16, 16, pal::white);
-        frames.push_back(finish(img));
+        frames.push_back(inked(img));
     }
     return frames;
 }
@@ -260,7 +242,7 @@ Image pincer(bool right) {
     // Teeth along the claw's tips.
     const int tx = right ? 4 : 14;
     img.set(tx, 3, pal::jade3), img.set(tx, 16, pal::jade1);
-    return finish(img);
+    return inked(img);
 }
 
 // enemy10, the fan shooter: a wide gun platform; frame 1 shows its four muzzles glowing hot
@@ -269,8 +251,9 @@ std::vector<Image> enemy10_frames() {
     std::vector<Image> frames;
     for (int f = 0; f < 2; ++f) {
         Image img(30, 24);
-        part(img, mirrored({{15, 2}, {9, 3}, {2, 8}, {1.5f, 14}, {5, 19}, {11, 21.5f}, {15, 21.5f}}, 15), kGun, 3.0f);
-        part(img, mirrored({{15, 5}, {11, 6.5f}, {10.5f, 14}, {13, 17}, {15, 17}}, 15), kCrim, 2.0f);
+        bevel_part(img, mirrored({{15, 2}, {9, 3}, {2, 8}, {1.5f, 14}, {5, 19}, {11, 21.5f}, {15, 21.5f}}, 15), kGun,
+                   3.0f);
+        bevel_part(img, mirrored({{15, 5}, {11, 6.5f}, {10.5f, 14}, {13, 17}, {15, 17}}, 15), kCrim, 2.0f);
         lamp(img, 14, 10, pal::amber1, pal::amber0, 2);
         const int mx[4] = {3, 8, 20, 25}, my[4] = {15, 19, 19, 15};
         for (int k = 0; k < 4; ++k) {
@@ -282,7 +265,7 @@ std::vector<Image> enemy10_frames() {
                 img.set(mx[k] + 1, my[k] + 1, pal::mag_core);
             }
         }
-        frames.push_back(finish(img));
+        frames.push_back(inked(img));
     }
     return frames;
 }
@@ -293,12 +276,12 @@ std::vector<Image> enemy11_frames() {
     for (int f = 0; f < 2; ++f) {
         Image img(22, 22);
         const float w = f == 0 ? 0.0f : 1.5f;
-        part(img, {{10, 5}, {1.5f + w, 3}, {2.5f + w, 10}, {10, 12}}, kGold, 1.5f);
-        part(img, {{12, 5}, {20.5f - w, 3}, {19.5f - w, 10}, {12, 12}}, kGold, 1.5f);
-        part(img, mirrored({{11, 1.5f}, {8.5f, 4}, {8, 13}, {10, 20.5f}, {11, 20.5f}}, 11), kCrim, 2.0f);
+        bevel_part(img, {{10, 5}, {1.5f + w, 3}, {2.5f + w, 10}, {10, 12}}, kGold, 1.5f);
+        bevel_part(img, {{12, 5}, {20.5f - w, 3}, {19.5f - w, 10}, {12, 12}}, kGold, 1.5f);
+        bevel_part(img, mirrored({{11, 1.5f}, {8.5f, 4}, {8, 13}, {10, 20.5f}, {11, 20.5f}}, 11), kCrim, 2.0f);
         for (int y : {9, 13, 16}) fill_rect(img, 9, y, 13, y + 1, pal::crim0);
         lamp(img, 10, 4, pal::amber1, pal::amber0, 2);
-        frames.push_back(finish(img));
+        frames.push_back(inked(img));
     }
     return frames;
 }
@@ -334,7 +317,7 @@ std::vector<Image> block_frames() {
             line(img, 4, 12, 10, 15, pal::ink), line(img, 17, 18, 23, 24, pal::ink), line(img, 14, 4, 12, 9, pal::ink);
             img.set(12, 13, pal::fire3), img.set(15, 16, pal::fire4);
         }
-        frames.push_back(finish(img));
+        frames.push_back(inked(img));
     }
     return frames;
 }
@@ -359,15 +342,15 @@ Image eye_image() {
     ring(img, 17.5f, 17.5f, 5.0f, 6.5f, pal::amber0);
     disc(img, 17.5f, 17.5f, 3.0f, pal::ink);
     fill_rect(img, 14, 13, 16, 15, pal::white);
-    return finish(img);
+    return inked(img);
 }
 
 // hebi: one segment of the snake, facing right: a jade plate with spines above and below.
 Image hebi_image() {
     // Spines behind, swept back against the direction of travel; the outlined body over them.
     Image img(18, 20);
-    part(img, {{2.5f, 1.2f}, {11, 5}, {9, 8}, {5, 7}}, kJade, 1.2f, 0.1f);
-    part(img, {{2.5f, 18.8f}, {11, 15}, {9, 12}, {5, 13}}, kJade, 1.2f, -0.1f);
+    bevel_part(img, {{2.5f, 1.2f}, {11, 5}, {9, 8}, {5, 7}}, kJade, 1.2f, 0.1f);
+    bevel_part(img, {{2.5f, 18.8f}, {11, 15}, {9, 12}, {5, 13}}, kJade, 1.2f, -0.1f);
     outline(img, pal::ink);
     Image body(18, 20), m(18, 20);
     ellipse(m, 9.5f, 10, 7.0f, 5.6f, pal::white);
@@ -378,7 +361,7 @@ Image hebi_image() {
     body.set(13, 8, pal::amber1), body.set(14, 9, pal::amber1);
     outline(body, pal::ink);
     stamp(img, body, 0, 0);
-    return finish(img);
+    return inked(img);
 }
 
 // iwa: a tumbling rock; frame 1 is the rock turned a quarter, lit again from the upper left.
@@ -398,7 +381,7 @@ std::vector<Image> rock_frames() {
             disc(img, px, py, p[2], pal::op(0x2E2420));
             disc(img, px + 0.7f, py + 0.7f, p[2] - 0.9f, pal::op(0x54443A));
         }
-        frames.push_back(finish(img));
+        frames.push_back(inked(img));
     }
     return frames;
 }
@@ -442,7 +425,7 @@ Image razaro_piece(int quarter) {
         img.set(x0 == 0 ? 29 : 0, k, 0);
         img.set(k, y0 == 0 ? 29 : 0, 0);
     }
-    return finish(img);
+    return inked(img);
 }
 
 // ushi: a cow grazing in the colony's fields, seen from above; frame 1 has its head down.
@@ -460,7 +443,7 @@ std::vector<Image> ushi_frames() {
         fill_rect(img, int(hx) + 1, 6, int(hx) + 3, 8, pal::op(0xE8A0A0));
         img.set(int(hx) - 1, 4, shade), img.set(int(hx) - 1, 9, shade);  // ears
         line(img, 3, 7, 1, 9, patch);                                    // tail
-        frames.push_back(finish(img));
+        frames.push_back(inked(img));
     }
     return frames;
 }

@@ -29,27 +29,12 @@ constexpr Ramp kSolar = {pal::fire4, pal::fire3, pal::fire2, pal::fire1};
 constexpr Ramp kSolarHot = {pal::fire3, pal::fire2, pal::fire1, pal::fire0};
 constexpr Ramp kDeadCore = {pal::smoke1, pal::smoke0, pal::op(0x5A3A36), pal::op(0x7A524A)};
 
-void part(Image& img, const std::vector<Pt>& poly, Ramp ramp, float bevel) {
-    Image m(img.width, img.height);
-    polygon(m, poly, pal::white);
-    Image layer(img.width, img.height);
-    shade_bevel(layer, m, ramp, bevel);
-    stamp(img, layer, 0, 0);
-}
-
 void disc_part(Image& img, float cx, float cy, float r, Ramp ramp, float bevel) {
     Image m(img.width, img.height);
     disc(m, cx, cy, r, pal::white);
     Image layer(img.width, img.height);
     shade_bevel(layer, m, ramp, bevel);
     stamp(img, layer, 0, 0);
-}
-
-// A polygon given for the left half, mirrored about x = cx.
-std::vector<Pt> mirrored(const std::vector<Pt>& left, float cx) {
-    std::vector<Pt> all = left;
-    for (auto it = left.rbegin(); it != left.rend(); ++it) all.push_back({2 * cx - it->x, it->y});
-    return all;
 }
 
 // Scorch marks over a wreck: dark blotches and a few hot embers, from our own stream.
@@ -67,11 +52,6 @@ void scorch(Image& img, uint32_t seed, int blotches) {
     }
 }
 
-Image finish(Image img) {
-    outline(img, pal::ink);
-    return img;
-}
-
 // --- the ring boss -------------------------------------------------------------------------------
 
 constexpr int kEn = 64;
@@ -86,7 +66,7 @@ Image en_core(int frame) {
         const float a = float(k) * 0.785398f;
         const float ca = std::cos(a), sa = std::sin(a), cb = std::cos(a + 1.5708f), sb = std::sin(a + 1.5708f);
         auto at = [&](float along, float across) { return Pt{c + ca * along + cb * across, c + sa * along + sb * across}; };
-        part(img, {at(17, -8), at(30, -6), at(31, 6), at(17, 8)}, dead ? kBurnt : kGun, 2.5f);
+        bevel_part(img, {at(17, -8), at(30, -6), at(31, 6), at(17, 8)}, dead ? kBurnt : kGun, 2.5f);
         line(img, int(at(22, -5).x), int(at(22, -5).y), int(at(22, 5).x), int(at(22, 5).y), pal::gun0);
     }
     disc_part(img, c, c, 21, dead ? kBurnt : kGun, 4);
@@ -106,7 +86,7 @@ Image en_core(int frame) {
         }
         glow(img, c - 4, c - 5, 6, pal::white, frame == 2 ? 0.95f : 0.5f);
     }
-    return finish(img);
+    return inked(img);
 }
 
 // An armour segment of the rings, facing right (its inner face toward the centre): a curved
@@ -122,8 +102,8 @@ Image en_piece(bool dead) {
         const float a = -1.0f + float(k) * 0.25f;  // the inner arc, on the right
         slab.push_back({34 - std::cos(a) * 16, 16 + std::sin(a) * 11});
     }
-    part(img, slab, dead ? kBurnt : kCrim, 3);
-    part(img, {{5, 13}, {11, 12}, {11, 20}, {5, 19}}, dead ? kBurnt : kGun, 1.5f);
+    bevel_part(img, slab, dead ? kBurnt : kCrim, 3);
+    bevel_part(img, {{5, 13}, {11, 12}, {11, 20}, {5, 19}}, dead ? kBurnt : kGun, 1.5f);
     line(img, 8, 5, 13, 9, pal::crim0);
     line(img, 8, 27, 13, 23, pal::crim0);
     if (dead) {
@@ -133,7 +113,7 @@ Image en_piece(bool dead) {
         disc(img, 8, 16, 2, pal::amber0);
         img.set(7, 15, pal::amber1);
     }
-    return finish(img);
+    return inked(img);
 }
 
 // The two tracks the rings turn on, faint solar glows broken into dashes, so the formation reads
@@ -169,12 +149,12 @@ Image gunship_hull(int frame) {
     const bool dead = frame == 2;
     const Ramp armour = dead ? kBurnt : kGun, hull = dead ? kBurnt : kCrim;
     // The delta wing, under everything.
-    part(img, mirrored({{2, 44}, {30, 28}, {60, 14}, {80, 12}, {80, 74}, {44, 70}, {8, 58}}, c), armour, 5);
+    bevel_part(img, mirror_half({{2, 44}, {30, 28}, {60, 14}, {80, 12}, {80, 74}, {44, 70}, {8, 58}}, c), armour, 5);
     // The crimson leading edge along the wing's front.
-    part(img, mirrored({{6, 56}, {44, 67}, {80, 71}, {80, 78}, {44, 75}, {6, 62}}, c), hull, 2);
+    bevel_part(img, mirror_half({{6, 56}, {44, 67}, {80, 71}, {80, 78}, {44, 75}, {6, 62}}, c), hull, 2);
     // The engines at the tail.
     for (float ex : {c - 24, c + 24}) {
-        part(img, {{ex - 9, 0}, {ex + 9, 0}, {ex + 10, 30}, {ex - 10, 30}}, armour, 3);
+        bevel_part(img, {{ex - 9, 0}, {ex + 9, 0}, {ex + 10, 30}, {ex - 10, 30}}, armour, 3);
         fill_rect(img, int(ex) - 6, 1, int(ex) + 6, 4, pal::ink);
         if (!dead) {
             disc(img, ex, 2, 4, frame == 1 ? pal::flame1 : pal::flame2);
@@ -182,9 +162,9 @@ Image gunship_hull(int frame) {
         }
     }
     // The fuselage, its armoured spine and the ram prow at the nose.
-    part(img, mirrored({{70, 0}, {80, 0}, {80, 103}, {75, 96}, {68, 62}, {66, 20}}, c), hull, 4);
-    part(img, mirrored({{76, 6}, {80, 4}, {80, 64}, {77, 58}}, c), armour, 2);
-    part(img, mirrored({{60, 76}, {68, 74}, {72, 96}, {66, 88}}, c), armour, 2);
+    bevel_part(img, mirror_half({{70, 0}, {80, 0}, {80, 103}, {75, 96}, {68, 62}, {66, 20}}, c), hull, 4);
+    bevel_part(img, mirror_half({{76, 6}, {80, 4}, {80, 64}, {77, 58}}, c), armour, 2);
+    bevel_part(img, mirror_half({{60, 76}, {68, 74}, {72, 96}, {66, 88}}, c), armour, 2);
     // Plating seams across the fuselage, and the bridge ahead of the wing.
     for (int k = 0; k < 4; ++k) line(img, int(c) - 11 + k, 16 + k * 12, int(c) + 10 - k, 16 + k * 12, pal::crim0);
     ellipse(img, c, 66, 5, 8, pal::ink);
@@ -218,7 +198,7 @@ Image gunship_hull(int frame) {
         line(img, kHullW - 19 - k * 10, 44 + k * 3, kHullW - 19 - k * 10, 54 + k * 3, pal::gun0);
     }
     if (dead) scorch(img, 23, 30);
-    return finish(img);
+    return inked(img);
 }
 
 // A wing gun pod, for the left wing (the right one is its mirror): a heavy nacelle with a twin
@@ -226,8 +206,8 @@ Image gunship_hull(int frame) {
 Image gunship_wing(int frame) {
     Image img(44, 64);
     const bool dead = frame == 2;
-    part(img, {{4, 14}, {22, 2}, {40, 10}, {42, 40}, {30, 56}, {10, 54}, {2, 36}}, dead ? kBurnt : kGun, 4);
-    part(img, {{12, 8}, {26, 4}, {32, 20}, {28, 42}, {14, 44}, {10, 26}}, dead ? kBurnt : kCrim, 3);
+    bevel_part(img, {{4, 14}, {22, 2}, {40, 10}, {42, 40}, {30, 56}, {10, 54}, {2, 36}}, dead ? kBurnt : kGun, 4);
+    bevel_part(img, {{12, 8}, {26, 4}, {32, 20}, {28, 42}, {14, 44}, {10, 26}}, dead ? kBurnt : kCrim, 3);
     // The cannon, 6 px in from the pod's centre toward the hull.
     for (int bx : {26, 30}) {
         fill_rect(img, bx - 1, 40, bx + 1, 62, dead ? pal::smoke0 : pal::gun1);
@@ -244,7 +224,7 @@ Image gunship_wing(int frame) {
         disc(img, 20, 24, 3, pal::amber0);
         img.set(19, 23, pal::amber1);
     }
-    return finish(img);
+    return inked(img);
 }
 
 // A drone: a small dart-winged pod, nose down. Docked on the left half (frame 0) its fins fold
@@ -253,15 +233,15 @@ Image gunship_drone(int frame) {
     Image img(20, 20);
     const float c = 10;
     if (frame == 2)
-        part(img, mirrored({{1, 6}, {7, 4}, {9, 1}, {9, 17}, {4, 14}}, c), kCrim, 1.5f);
+        bevel_part(img, mirror_half({{1, 6}, {7, 4}, {9, 1}, {9, 17}, {4, 14}}, c), kCrim, 1.5f);
     else if (frame == 0)
-        part(img, {{4, 4}, {10, 1}, {18, 8}, {16, 14}, {10, 18}, {5, 14}}, kCrim, 1.5f);
+        bevel_part(img, {{4, 4}, {10, 1}, {18, 8}, {16, 14}, {10, 18}, {5, 14}}, kCrim, 1.5f);
     else
-        part(img, {{16, 4}, {10, 1}, {2, 8}, {4, 14}, {10, 18}, {15, 14}}, kCrim, 1.5f);
+        bevel_part(img, {{16, 4}, {10, 1}, {2, 8}, {4, 14}, {10, 18}, {15, 14}}, kCrim, 1.5f);
     disc_part(img, c, 10, 4.5f, kGun, 1.5f);
     disc(img, c, 11, 2, frame == 2 ? pal::amber1 : pal::amber0);
     if (frame == 2) img.set(9, 10, pal::hot1);
-    return finish(img);
+    return inked(img);
 }
 
 // --- the urchin ----------------------------------------------------------------------------------
@@ -295,7 +275,7 @@ Image urchin_core(int frame) {
         stamp(img, eye, 0, 0);
         img.set(int(c) - 2, int(c) - 2, pal::hot0);
     }
-    return finish(img);
+    return inked(img);
 }
 
 // An arm, pointing right (outward), its origin 20 px from the picture's left where it stands
@@ -304,33 +284,33 @@ Image urchin_core(int frame) {
 // the second, burnt for the wreck.
 Image urchin_spike(Ramp ramp, Ramp socket, bool dead) {
     Image img(kArmW, 24);
-    part(img, {{1, 6}, {14, 3}, {20, 5}, {20, 19}, {14, 21}, {1, 18}}, socket, 2.5f);
-    part(img, {{18, 7}, {44, 9}, {71, 12}, {44, 15}, {18, 17}}, ramp, 3);
+    bevel_part(img, {{1, 6}, {14, 3}, {20, 5}, {20, 19}, {14, 21}, {1, 18}}, socket, 2.5f);
+    bevel_part(img, {{18, 7}, {44, 9}, {71, 12}, {44, 15}, {18, 17}}, ramp, 3);
     // Barbs along the spike, swept back.
-    part(img, {{26, 9}, {36, 2}, {34, 10}}, ramp, 1);
-    part(img, {{26, 15}, {36, 22}, {34, 14}}, ramp, 1);
-    part(img, {{42, 10}, {50, 4}, {49, 11}}, ramp, 1);
-    part(img, {{42, 14}, {50, 20}, {49, 13}}, ramp, 1);
-    part(img, {{55, 11}, {60, 7}, {60, 11}}, ramp, 1);
-    part(img, {{55, 13}, {60, 17}, {60, 13}}, ramp, 1);
+    bevel_part(img, {{26, 9}, {36, 2}, {34, 10}}, ramp, 1);
+    bevel_part(img, {{26, 15}, {36, 22}, {34, 14}}, ramp, 1);
+    bevel_part(img, {{42, 10}, {50, 4}, {49, 11}}, ramp, 1);
+    bevel_part(img, {{42, 14}, {50, 20}, {49, 13}}, ramp, 1);
+    bevel_part(img, {{55, 11}, {60, 7}, {60, 11}}, ramp, 1);
+    bevel_part(img, {{55, 13}, {60, 17}, {60, 13}}, ramp, 1);
     line(img, 20, 12, 64, 12, dead ? pal::smoke1 : pal::ink);
     if (dead) scorch(img, 13, 7);
     else img.set(8, 12, pal::amber1);
-    return finish(img);
+    return inked(img);
 }
 
 // A diagonal arm: a shorter, heavier fork with two curved prongs and a claw between them.
 Image urchin_fork(Ramp ramp, Ramp socket, bool dead) {
     Image img(kArmW, 28);
-    part(img, {{1, 7}, {14, 4}, {20, 6}, {20, 22}, {14, 24}, {1, 21}}, socket, 2.5f);
-    part(img, {{18, 10}, {36, 10}, {36, 18}, {18, 18}}, ramp, 2);
-    part(img, {{34, 8}, {46, 3}, {64, 1}, {48, 8}, {37, 13}}, ramp, 2);
-    part(img, {{34, 20}, {46, 25}, {64, 27}, {48, 20}, {37, 15}}, ramp, 2);
-    part(img, {{35, 12}, {56, 14}, {35, 16}}, ramp, 1);
+    bevel_part(img, {{1, 7}, {14, 4}, {20, 6}, {20, 22}, {14, 24}, {1, 21}}, socket, 2.5f);
+    bevel_part(img, {{18, 10}, {36, 10}, {36, 18}, {18, 18}}, ramp, 2);
+    bevel_part(img, {{34, 8}, {46, 3}, {64, 1}, {48, 8}, {37, 13}}, ramp, 2);
+    bevel_part(img, {{34, 20}, {46, 25}, {64, 27}, {48, 20}, {37, 15}}, ramp, 2);
+    bevel_part(img, {{35, 12}, {56, 14}, {35, 16}}, ramp, 1);
     line(img, 20, 14, 50, 14, dead ? pal::smoke1 : pal::ink);
     if (dead) scorch(img, 17, 7);
     else img.set(8, 14, pal::amber1);
-    return finish(img);
+    return inked(img);
 }
 
 constexpr float kArmOrigin = 20;

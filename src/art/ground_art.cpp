@@ -15,27 +15,15 @@ constexpr std::initializer_list<Argb> kGun = {pal::gun0, pal::gun1, pal::gun2, p
 constexpr std::initializer_list<Argb> kJade = {pal::jade0, pal::jade1, pal::jade2, pal::jade3};
 constexpr std::initializer_list<Argb> kBurnt = {pal::smoke1, pal::smoke0, pal::gun0, pal::gun1};
 
-void part(Image& img, const std::vector<Pt>& poly, std::initializer_list<Argb> ramp, float bevel) {
-    Image m(img.width, img.height);
-    polygon(m, poly, pal::white);
-    Image layer(img.width, img.height);
-    shade_bevel(layer, m, ramp, bevel);
-    stamp(img, layer, 0, 0);
-}
-
-Image finish(Image img) {
-    outline(img, pal::ink);
-    return img;
-}
 
 // houdai: an octagonal concrete bunker with a dark gun pit in the middle.
 Image bunker() {
     Image img(28, 28);
-    part(img, {{8, 1}, {20, 1}, {27, 8}, {27, 20}, {20, 27}, {8, 27}, {1, 20}, {1, 8}}, kGun, 3.0f);
+    bevel_part(img, {{8, 1}, {20, 1}, {27, 8}, {27, 20}, {20, 27}, {8, 27}, {1, 20}, {1, 8}}, kGun, 3.0f);
     disc(img, 14, 14, 7.5f, pal::gun0);
     ring(img, 14, 14, 7.5f, 8.5f, pal::ink);
     for (int k : {5, 22}) img.set(k, 5, pal::gun3), img.set(k, 22, pal::gun0);
-    return finish(img);
+    return inked(img);
 }
 
 // A gun head: a round turret with a barrel of `barrel` pixels to the right of its centre.
@@ -47,7 +35,7 @@ Image gun_head(int size, float r, int barrel, std::initializer_list<Argb> ramp, 
     fill_rect(img, c + barrel - 2, c - 2, c + barrel, c + 3, pal::gun2);
     shade_ball(img, float(c), float(c), r, ramp);
     img.set(c - 1, c - 1, lamp);
-    return finish(img);
+    return inked(img);
 }
 
 // A tank hull pointing right: two tracks with treads and the body between them.
@@ -59,7 +47,7 @@ Image hull(int w, int h, std::initializer_list<Argb> ramp, bool burnt) {
         for (int x = 2; x < w - 1; x += 3) fill_rect(img, x, y0, x + 1, y0 + track, burnt ? pal::ink : pal::gun1);
     }
     const float t = float(track);
-    part(img, {{3, t}, {float(w) - 2, t + 1}, {float(w) - 2, float(h) - t - 1}, {3, float(h) - t}}, ramp, 2.0f);
+    bevel_part(img, {{3, t}, {float(w) - 2, t + 1}, {float(w) - 2, float(h) - t - 1}, {3, float(h) - t}}, ramp, 2.0f);
     return img;
 }
 
@@ -67,17 +55,17 @@ Image hull(int w, int h, std::initializer_list<Argb> ramp, bool burnt) {
 Image sensha_hull() {
     Image img = hull(28, 22, kJade, false);
     disc(img, 14, 11, 5.5f, pal::jade0);
-    return finish(img);
+    return inked(img);
 }
 
 // The ground wreck, shared by emplacements and turret tanks: a burnt, torn heap with embers.
 Image ground_wreck() {
     Image img(28, 28);
-    part(img, {{5, 4}, {14, 2}, {23, 5}, {26, 14}, {22, 24}, {12, 26}, {3, 21}, {2, 11}}, kBurnt, 2.5f);
+    bevel_part(img, {{5, 4}, {14, 2}, {23, 5}, {26, 14}, {22, 24}, {12, 26}, {3, 21}, {2, 11}}, kBurnt, 2.5f);
     line(img, 6, 9, 13, 14, pal::ink), line(img, 16, 6, 13, 14, pal::ink), line(img, 13, 14, 21, 21, pal::ink);
     disc(img, 13, 14, 3.0f, pal::ink);
     img.set(12, 13, pal::fire3), img.set(14, 15, pal::fire4), img.set(19, 19, pal::fire3), img.set(8, 10, pal::fire4);
-    return finish(img);
+    return inked(img);
 }
 
 // The hatch tank, pointing right: 0 hatch shut, 1 opening, 2 open with the gun glowing, 3 the
@@ -106,7 +94,7 @@ std::vector<Image> hatch_tank_frames() {
             line(img, 3, 4, cx, cy, pal::ink), line(img, cx, cy, 21, 18, pal::ink);
             img.set(cx, cy, pal::fire3), img.set(cx + 2, cy - 1, pal::fire4), img.set(7, 15, pal::fire3);
         }
-        frames.push_back(finish(img));
+        frames.push_back(inked(img));
     }
     return frames;
 }

@@ -15,52 +15,34 @@ constexpr std::initializer_list<Argb> kGun = {pal::gun0, pal::gun1, pal::gun2, p
 constexpr std::initializer_list<Argb> kCrim = {pal::crim0, pal::crim1, pal::crim2, pal::crim3};
 constexpr std::initializer_list<Argb> kBurnt = {pal::smoke1, pal::smoke0, pal::gun0, pal::gun1};
 
-void part(Image& img, const std::vector<Pt>& poly, std::initializer_list<Argb> ramp, float bevel) {
-    Image m(img.width, img.height);
-    polygon(m, poly, pal::white);
-    Image layer(img.width, img.height);
-    shade_bevel(layer, m, ramp, bevel);
-    stamp(img, layer, 0, 0);
-}
 
-// A polygon given for the left half, mirrored about x = cx.
-std::vector<Pt> mirrored(const std::vector<Pt>& left, float cx) {
-    std::vector<Pt> all = left;
-    for (auto it = left.rbegin(); it != left.rend(); ++it) all.push_back({2 * cx - it->x, it->y});
-    return all;
-}
-
-Image finish(Image img) {
-    outline(img, pal::ink);
-    return img;
-}
 
 // mid01: a broad gunship with two wing guns (the bullets leave 16 px out and 16 px down).
 // Frame 1 has its gun lamps lit.
 Image gunship(bool lit) {
     Image img(48, 44);
     const float c = 24;
-    part(img, mirrored({{2, 12}, {14, 6}, {19, 1}, {19, 30}, {12, 30}, {2, 20}}, c), kGun, 2.5f);
-    part(img, mirrored({{16, 4}, {20, 2}, {20, 36}, {17, 30}}, c), kCrim, 2.0f);
+    bevel_part(img, mirror_half({{2, 12}, {14, 6}, {19, 1}, {19, 30}, {12, 30}, {2, 20}}, c), kGun, 2.5f);
+    bevel_part(img, mirror_half({{16, 4}, {20, 2}, {20, 36}, {17, 30}}, c), kCrim, 2.0f);
     for (float gx : {8.0f, 40.0f}) {
         fill_rect(img, int(gx) - 2, 26, int(gx) + 2, 40, pal::gun1);
         fill_rect(img, int(gx) - 2, 26, int(gx) - 1, 40, pal::gun3);
         fill_rect(img, int(gx) - 1, 38, int(gx) + 1, 41, pal::ink);
     }
-    part(img, mirrored({{19, 34}, {21, 30}, {21, 42}}, c), kCrim, 1.0f);
+    bevel_part(img, mirror_half({{19, 34}, {21, 30}, {21, 42}}, c), kCrim, 1.0f);
     ellipse(img, c, 16, 3.5f, 6.0f, pal::glass0);
     ellipse(img, c - 1, 14, 1.5f, 2.5f, pal::amber1);
     const Argb lamp = lit ? pal::amber1 : pal::amber0;
     img.set(8, 22, lamp), img.set(40, 22, lamp);
-    return finish(img);
+    return inked(img);
 }
 
 // mid02: a swept fighter with twin engines at its tail (top); frames 0 and 1 flicker the jets.
 Image fighter(int frame) {
     Image img(44, 40);
     const float c = 22;
-    part(img, mirrored({{1, 20}, {12, 12}, {19, 6}, {19, 28}, {10, 26}, {1, 24}}, c), kCrim, 2.0f);
-    part(img, mirrored({{17, 2}, {21, 1}, {21, 38}, {18, 30}}, c), kGun, 2.0f);
+    bevel_part(img, mirror_half({{1, 20}, {12, 12}, {19, 6}, {19, 28}, {10, 26}, {1, 24}}, c), kCrim, 2.0f);
+    bevel_part(img, mirror_half({{17, 2}, {21, 1}, {21, 38}, {18, 30}}, c), kGun, 2.0f);
     for (float ex : {15.0f, 29.0f}) {
         disc(img, ex, 5, 2.5f, frame == 0 ? pal::flame1 : pal::flame2);
         img.set(int(ex), 3, frame == 0 ? pal::flame0 : pal::flame1);
@@ -68,7 +50,7 @@ Image fighter(int frame) {
     fill_rect(img, 5, 22, 7, 30, pal::gun2), fill_rect(img, 37, 22, 39, 30, pal::gun1);
     ellipse(img, c, 24, 2.5f, 5.0f, pal::glass0);
     img.set(21, 22, pal::amber1);
-    return finish(img);
+    return inked(img);
 }
 
 // mid_long: the afterburner plumes above the fighter's engines while it flies in; frame 1 is
@@ -95,13 +77,14 @@ Image hull() {
     const float c = hull_ox;
     auto y = [](float dy) { return hull_oy + dy; };  // offsets from the manager's point
     // The spine with a pointed bow at the bottom and a blunt stern at the top.
-    part(img, mirrored({{c - 34, y(-486)}, {c - 34, y(-20)}, {c - 8, y(12)}}, c), kGun, 4.0f);
+    bevel_part(img, mirror_half({{c - 34, y(-486)}, {c - 34, y(-20)}, {c - 8, y(12)}}, c), kGun, 4.0f);
     // The wing deck.
-    part(img, mirrored({{2, y(-250)}, {c - 34, y(-276)}, {c - 34, y(-60)}, {14, y(-72)}, {2, y(-110)}}, c),
-         kGun, 5.0f);
+    bevel_part(img, mirror_half({{2, y(-250)}, {c - 34, y(-276)}, {c - 34, y(-60)}, {14, y(-72)}, {2, y(-110)}}, c),
+               kGun, 5.0f);
     // Crimson armour bands and deck plating lines.
     for (float dy : {-430.0f, -330.0f, -150.0f}) {
-        part(img, mirrored({{c - 30, y(dy)}, {c, y(dy - 6)}, {c, y(dy + 10)}, {c - 30, y(dy + 16)}}, c), kCrim, 2.0f);
+        bevel_part(img, mirror_half({{c - 30, y(dy)}, {c, y(dy - 6)}, {c, y(dy + 10)}, {c - 30, y(dy + 16)}}, c), kCrim,
+                   2.0f);
     }
     for (float dy = -470; dy < -30; dy += 20) line(img, int(c - 26), int(y(dy)), int(c + 26), int(y(dy)), pal::gun1);
     line(img, int(c), int(y(-480)), int(c), int(y(0)), pal::gun0);
@@ -119,40 +102,40 @@ Image hull() {
     ellipse(img, c, y(-40), 8, 12, pal::glass0);
     ellipse(img, c - 2, y(-44), 3, 4, pal::amber1);
     for (float lx : {6.0f, float(hull_w) - 7}) img.set(int(lx), int(y(-200)), pal::amber1);
-    return finish(img);
+    return inked(img);
 }
 
 // bigship_h1: an armoured launch hatch; frame 0 closed, frame 1 open on a glowing bay.
 Image hatch(bool open) {
     Image img(32, 32);
-    part(img, {{6, 2}, {26, 2}, {30, 6}, {30, 26}, {26, 30}, {6, 30}, {2, 26}, {2, 6}}, kGun, 2.5f);
+    bevel_part(img, {{6, 2}, {26, 2}, {30, 6}, {30, 26}, {26, 30}, {6, 30}, {2, 26}, {2, 6}}, kGun, 2.5f);
     if (open) {
         fill_rect(img, 8, 8, 24, 24, pal::ink);
         glow(img, 16, 16, 9, pal::fire3, 0.8f);
         fill_rect(img, 5, 8, 8, 24, pal::crim1), fill_rect(img, 24, 8, 27, 24, pal::crim1);
     } else {
-        part(img, {{8, 8}, {15, 8}, {15, 24}, {8, 24}}, kCrim, 1.5f);
-        part(img, {{17, 8}, {24, 8}, {24, 24}, {17, 24}}, kCrim, 1.5f);
+        bevel_part(img, {{8, 8}, {15, 8}, {15, 24}, {8, 24}}, kCrim, 1.5f);
+        bevel_part(img, {{17, 8}, {24, 8}, {24, 24}, {17, 24}}, kCrim, 1.5f);
     }
     img.set(5, 5, pal::amber1), img.set(26, 26, pal::amber0);
-    return finish(img);
+    return inked(img);
 }
 
 // bigship_h2: a gun turret pointing right (it turns to aim); frame 1 is its burnt socket.
 Image turret(bool destroyed) {
     Image img(32, 32);
     if (destroyed) {
-        part(img, {{9, 6}, {22, 5}, {27, 14}, {23, 26}, {10, 27}, {5, 17}}, kBurnt, 2.0f);
+        bevel_part(img, {{9, 6}, {22, 5}, {27, 14}, {23, 26}, {10, 27}, {5, 17}}, kBurnt, 2.0f);
         disc(img, 16, 16, 4, pal::ink);
         img.set(15, 15, pal::fire3), img.set(18, 17, pal::fire4);
-        return finish(img);
+        return inked(img);
     }
     fill_rect(img, 16, 14, 31, 18, pal::gun1);
     fill_rect(img, 16, 14, 31, 15, pal::gun3);
     fill_rect(img, 28, 13, 31, 19, pal::gun2);
     shade_ball(img, 16, 16, 8, kCrim);
     disc(img, 14, 14, 1.5f, pal::amber1);
-    return finish(img);
+    return inked(img);
 }
 
 }  // namespace

@@ -381,6 +381,25 @@ void shade_bevel(Image& img, const Image& mask, std::initializer_list<Argb> ramp
         }
 }
 
+void bevel_part(Image& img, const std::vector<Pt>& poly, std::initializer_list<Argb> ramp, float bevel, float bias) {
+    Image m(img.width, img.height);
+    polygon(m, poly, pal::white);
+    Image layer(img.width, img.height);
+    shade_bevel(layer, m, ramp, bevel, bias);
+    stamp(img, layer, 0, 0);
+}
+
+std::vector<Pt> mirror_half(const std::vector<Pt>& left, float cx) {
+    std::vector<Pt> all = left;
+    for (auto it = left.rbegin(); it != left.rend(); ++it) all.push_back({2 * cx - it->x, it->y});
+    return all;
+}
+
+Image inked(Image img) {
+    outline(img, pal::ink);
+    return img;
+}
+
 void shade_ball(Image& img, float cx, float cy, float r, std::initializer_list<Argb> ramp, float bias) {
     for_disc(img, cx, cy, r, [&](int x, int y, float) {
         const float nx = (float(x) + 0.5f - cx) / r, ny = (float(y) + 0.5f - cy) / r;

@@ -171,6 +171,14 @@ void fade(Image& img, float f);
 // a raised slab whose edges round off over `bevel` pixels.
 void shade_bevel(Image& img, const Image& mask, std::initializer_list<Argb> ramp, float bevel,
                  float bias = 0.0f);
+// Paints a polygon shaded from the ramp as `shade_bevel` does over the picture: one lit part of
+// a hull.
+void bevel_part(Image& img, const std::vector<Pt>& poly, std::initializer_list<Argb> ramp, float bevel,
+                float bias = 0.0f);
+// A polygon given for its left half, mirrored about x = cx (the axis points stand twice).
+std::vector<Pt> mirror_half(const std::vector<Pt>& left, float cx);
+// The ink outline that finishes a picture.
+Image inked(Image img);
 // Paints a shaded sphere (light from the upper left) into the picture.
 void shade_ball(Image& img, float cx, float cy, float r, std::initializer_list<Argb> ramp,
                 float bias = 0.0f);

@@ -18,24 +18,7 @@ constexpr std::initializer_list<Argb> kGun = {pal::gun0, pal::gun1, pal::gun2, p
 constexpr std::initializer_list<Argb> kCrim = {pal::crim0, pal::crim1, pal::crim2, pal::crim3};
 constexpr std::initializer_list<Argb> kBurnt = {pal::smoke1, pal::smoke0, pal::gun0, pal::gun1};
 
-void part(Image& img, const std::vector<Pt>& poly, std::initializer_list<Argb> ramp, float bevel, float bias = 0) {
-    Image m(img.width, img.height);
-    polygon(m, poly, pal::white);
-    Image layer(img.width, img.height);
-    shade_bevel(layer, m, ramp, bevel, bias);
-    stamp(img, layer, 0, 0);
-}
 
-std::vector<Pt> mirrored(const std::vector<Pt>& left, float cx) {
-    std::vector<Pt> all = left;
-    for (auto it = left.rbegin(); it != left.rend(); ++it) all.push_back({2 * cx - it->x, it->y});
-    return all;
-}
-
-Image finish(Image img) {
-    outline(img, pal::ink);
-    return img;
-}
 
 // Scorch marks, cracks and embers over a destroyed picture, placed from a fixed seed so every
 // build draws the same wreck.
@@ -69,15 +52,18 @@ Image installation(bool destroyed) {
     const auto metal = destroyed ? kBurnt : kGun;
     const auto trim = destroyed ? kBurnt : kCrim;
     // The blast wall around the whole site, an elongated octagon.
-    part(img, mirrored({{inst_c, 2}, {60, 2}, {18, 14}, {2, 38}, {2, 82}, {18, 106}, {60, 118}, {inst_c, 118}}, inst_c), metal,
-         5.0f);
+    bevel_part(img, mirror_half({{inst_c, 2}, {60, 2}, {18, 14}, {2, 38}, {2, 82}, {18, 106}, {60, 118}, {inst_c, 118}},
+                                inst_c),
+               metal, 5.0f);
     // The inner deck a step lower, with the three pad sockets.
-    part(img, mirrored({{inst_c, 16}, {62, 16}, {24, 26}, {14, 44}, {14, 76}, {24, 94}, {62, 104}, {inst_c, 104}}, inst_c),
-         destroyed ? kBurnt : kGun, 3.0f, -0.3f);
+    bevel_part(img,
+               mirror_half({{inst_c, 16}, {62, 16}, {24, 26}, {14, 44}, {14, 76}, {24, 94}, {62, 104}, {inst_c, 104}},
+                           inst_c),
+               destroyed ? kBurnt : kGun, 3.0f, -0.3f);
     // Armoured bunkers at the four corners with vents.
     for (float bx : {30.0f, float(inst_w) - 30}) {
         for (float by : {28.0f, float(inst_h) - 28}) {
-            part(img, {{bx - 12, by - 9}, {bx + 12, by - 9}, {bx + 12, by + 9}, {bx - 12, by + 9}}, trim, 2.5f);
+            bevel_part(img, {{bx - 12, by - 9}, {bx + 12, by - 9}, {bx + 12, by + 9}, {bx - 12, by + 9}}, trim, 2.5f);
             for (int v = -6; v <= 6; v += 4) line(img, int(bx) - 8, int(by) + v, int(bx) + 8, int(by) + v, pal::crim0);
         }
     }
@@ -91,7 +77,7 @@ Image installation(bool destroyed) {
             const float a = float(k) * 0.785398f + 0.392699f;
             oct.push_back({px + std::cos(a) * 20, inst_mid + std::sin(a) * 20});
         }
-        part(img, oct, metal, 3.0f);
+        bevel_part(img, oct, metal, 3.0f);
         ring(img, px, inst_mid, 14, 16, pal::ink);
         disc(img, px, inst_mid, 14, destroyed ? pal::smoke1 : pal::gun1);
     }
@@ -122,7 +108,7 @@ Image installation(bool destroyed) {
         polygon(img, {{40, 0}, {58, 0}, {52, 14}, {44, 12}}, pal::clear);
         polygon(img, {{150, 120}, {170, 120}, {164, 106}, {154, 108}}, pal::clear);
     }
-    return finish(img);
+    return inked(img);
 }
 
 // A turret: frame 0 a closed dome, 1 its shutters parting, 2 open on three glowing muzzles,
@@ -131,12 +117,12 @@ Image gun_dome(int frame) {
     Image img(32, 32);
     const float c = 16;
     if (frame == 3) {
-        part(img, {{8, 5}, {23, 4}, {28, 13}, {25, 26}, {9, 28}, {4, 17}}, kBurnt, 2.0f);
+        bevel_part(img, {{8, 5}, {23, 4}, {28, 13}, {25, 26}, {9, 28}, {4, 17}}, kBurnt, 2.0f);
         disc(img, c, c, 6, pal::ink);
         img.set(14, 15, pal::fire3), img.set(18, 17, pal::fire4), img.set(16, 19, pal::fire3);
         line(img, 6, 8, 12, 13, pal::smoke1);
         line(img, 26, 22, 20, 18, pal::smoke1);
-        return finish(img);
+        return inked(img);
     }
     shade_ball(img, c, c, 12, kCrim);
     ring(img, c, c, 11, 12.5f, pal::gun1);
@@ -154,7 +140,7 @@ Image gun_dome(int frame) {
             }
     }
     img.set(9, 6, pal::amber1);
-    return finish(img);
+    return inked(img);
 }
 
 // --- the battleship pair ---------------------------------------------------------------------------
@@ -165,23 +151,24 @@ constexpr float ship_c = 32, ship_mid = 80;
 
 // The shared hull outline: a pointed bow at the bottom, a square stern at the top.
 std::vector<Pt> hull_shape() {
-    return mirrored({{ship_c, 2}, {14, 2}, {6, 6}, {4, 60}, {8, 118}, {22, 146}, {ship_c, 158}}, ship_c);
+    return mirror_half({{ship_c, 2}, {14, 2}, {6, 6}, {4, 60}, {8, 118}, {22, 146}, {ship_c, 158}}, ship_c);
 }
 
 // daisen1: the gun ship; frame 0 afloat, 1 its running lights lit, 2 sunk (broken in two).
 Image gun_ship(int frame) {
     Image img(ship_w, ship_h);
     const bool sunk = frame == 2;
-    part(img, hull_shape(), sunk ? kBurnt : kCrim, 5.0f);
+    bevel_part(img, hull_shape(), sunk ? kBurnt : kCrim, 5.0f);
     // Deck: a crimson armour belt, plating lines and the cannon's barbette at the centre.
-    part(img, mirrored({{ship_c, 16}, {12, 20}, {12, 100}, {16, 126}, {ship_c, 140}}, ship_c), sunk ? kBurnt : kGun,
-         2.0f);
+    bevel_part(img, mirror_half({{ship_c, 16}, {12, 20}, {12, 100}, {16, 126}, {ship_c, 140}}, ship_c),
+               sunk ? kBurnt : kGun, 2.0f);
     for (int y = 24; y < 136; y += 10) line(img, 14, y, ship_w - 15, y, sunk ? pal::smoke1 : pal::gun1);
     disc(img, ship_c, ship_mid, 17, pal::ink);
     disc(img, ship_c, ship_mid, 15, sunk ? pal::smoke0 : pal::gun1);
     ring(img, ship_c, ship_mid, 12, 13, pal::gun0);
     // Bridge tower aft and two small gun tubs fore.
-    part(img, mirrored({{ship_c, 26}, {20, 30}, {22, 52}, {ship_c, 54}}, ship_c), sunk ? kBurnt : kGun, 2.0f, 0.2f);
+    bevel_part(img, mirror_half({{ship_c, 26}, {20, 30}, {22, 52}, {ship_c, 54}}, ship_c), sunk ? kBurnt : kGun, 2.0f,
+               0.2f);
     ellipse(img, ship_c, 40, 5, 3, sunk ? pal::smoke1 : pal::glass0);
     for (float ty : {114.0f, 128.0f}) shade_ball(img, ship_c, ty, 5, sunk ? kBurnt : kCrim);
     // Stern engines with their wake glow.
@@ -197,7 +184,7 @@ Image gun_ship(int frame) {
         polygon(img, {{0, 96}, {64, 88}, {64, 98}, {0, 106}}, pal::clear);
         scorch(img, ship_c, ship_mid, 24, 70, 0xB0A7u, 22);
     }
-    return finish(img);
+    return inked(img);
 }
 
 // daisen2: the carrier, a flat deck with a launch hatch 24 below its centre; frames 0 closed,
@@ -205,16 +192,16 @@ Image gun_ship(int frame) {
 Image carrier(int frame) {
     Image img(ship_w, ship_h);
     const bool sunk = frame == 3;
-    part(img, hull_shape(), sunk ? kBurnt : kCrim, 5.0f);
+    bevel_part(img, hull_shape(), sunk ? kBurnt : kCrim, 5.0f);
     // The flight deck, edged with crimson, a landing stripe down its middle.
-    part(img, mirrored({{ship_c, 10}, {10, 12}, {10, 110}, {14, 132}, {ship_c, 146}}, ship_c), sunk ? kBurnt : kGun,
-         2.0f);
+    bevel_part(img, mirror_half({{ship_c, 10}, {10, 12}, {10, 110}, {14, 132}, {ship_c, 146}}, ship_c),
+               sunk ? kBurnt : kGun, 2.0f);
     if (!sunk) {
         for (int y = 16; y < 80; y += 8) fill_rect(img, int(ship_c) - 1, y, int(ship_c) + 1, y + 4, pal::gun3);
         for (int y = 14; y < 140; y += 6) img.set(12, y, pal::crim2), img.set(ship_w - 13, y, pal::crim1);
     }
     // The island on the right side of the deck.
-    part(img, {{46, 36}, {55, 40}, {55, 70}, {46, 72}}, sunk ? kBurnt : kGun, 2.0f, 0.2f);
+    bevel_part(img, {{46, 36}, {55, 40}, {55, 70}, {46, 72}}, sunk ? kBurnt : kGun, 2.0f, 0.2f);
     ellipse(img, 50, 46, 2, 3, sunk ? pal::smoke1 : pal::glass0);
     // The hatch, its doors sliding to the sides as it opens.
     const int hy = int(ship_mid) + 24, half = 12;
@@ -237,7 +224,7 @@ Image carrier(int frame) {
         polygon(img, {{0, 52}, {64, 60}, {64, 70}, {0, 62}}, pal::clear);
         scorch(img, ship_c, ship_mid, 24, 70, 0xCA77u, 22);
     }
-    return finish(img);
+    return inked(img);
 }
 
 // daisen1_h: the heavy cannon pointing right (it turns to aim), 96 x 48 around its pivot; frame
@@ -252,9 +239,9 @@ Image cannon(bool charging) {
     fill_rect(img, int(cx), int(cy) + 1, int(cx) + 40, int(cy) + 2, pal::gun2);
     fill_rect(img, int(cx) + 36, int(cy) - 6, int(cx) + 42, int(cy) + 6, pal::gun2);
     // The armoured housing, a rounded wedge.
-    part(img, {{cx - 14, cy - 12}, {cx + 8, cy - 14}, {cx + 18, cy - 6}, {cx + 18, cy + 6}, {cx + 8, cy + 14},
-               {cx - 14, cy + 12}, {cx - 18, cy}},
-         kCrim, 3.0f);
+    bevel_part(img, {{cx - 14, cy - 12}, {cx + 8, cy - 14}, {cx + 18, cy - 6}, {cx + 18, cy + 6}, {cx + 8, cy + 14},
+                     {cx - 14, cy + 12}, {cx - 18, cy}},
+               kCrim, 3.0f);
     fill_rect(img, int(cx) - 10, int(cy) - 2, int(cx) + 10, int(cy) + 2, pal::crim0);
     if (charging) {
         for (int k = 0; k < 4; ++k) {
@@ -268,7 +255,7 @@ Image cannon(bool charging) {
     } else {
         disc(img, cx - 6, cy, 2.5f, pal::amber0);
     }
-    return finish(img);
+    return inked(img);
 }
 
 }  // namespace

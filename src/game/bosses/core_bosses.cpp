@@ -86,6 +86,16 @@ constexpr Window core01_red_spiral{61, 119};
 // core03's two spirals on NORMAL and HARD, the second turning the other way.
 constexpr Window core03_spiral_first{11, 59}, core03_spiral_second{111, 159};
 
+// The glow a core shows while it charges its beam, lit over the muzzle 48 below its centre.
+void beam_glow(const World& w, DrawList& out, const char* sprite, double x, double y) {
+    DrawSprite glow;
+    glow.sprite = w.sprite(sprite);
+    glow.x = float(x);
+    glow.y = float(y + 48);
+    glow.additive = true;
+    out.push_back({glow, false});
+}
+
 }  // namespace
 
 // --- core02 --------------------------------------------------------------------------------------
@@ -362,14 +372,8 @@ void core02::on_draw(const World& w, DrawList& out) const {
         s.color = color;
     }
     out.push_back({s, false});
-    if (status == 4 && (within(core02_glow_first, step_move) || within(core02_glow_second, step_move))) {
-        DrawSprite glow;
-        glow.sprite = w.sprite("spr_laser_h");
-        glow.x = float(x);
-        glow.y = float(y + 48);
-        glow.additive = true;
-        out.push_back({glow, false});
-    }
+    if (status == 4 && (within(core02_glow_first, step_move) || within(core02_glow_second, step_move)))
+        beam_glow(w, out, "spr_laser_h", x, y);
 }
 
 void core02::fields(FieldList& f) {
@@ -645,14 +649,8 @@ void core01::on_step(World& w) {
 
 void core01::on_draw(const World& w, DrawList& out) const {
     core01_piece::on_draw(w, out);
-    if (status == 2 && within(core01_glow, step_move)) {
-        DrawSprite glow;
-        glow.sprite = w.sprite("spr_laser_h2");
-        glow.x = float(x);
-        glow.y = float(y + 48);
-        glow.additive = true;
-        out.push_back({glow, false});
-    }
+    if (status == 2 && within(core01_glow, step_move))
+        beam_glow(w, out, "spr_laser_h2", x, y);
 }
 
 void core01::fields(FieldList& f) {

@@ -334,18 +334,7 @@ void waku_calavan::on_create(World& w) {
 void waku_calavan::on_draw(const World& w, DrawList& out) const {
     draw_picture(out, spname, 0, x, y);
     text(w, out, 40, y + 10, "ADDITIONAL BONUS", colors::yellow, Align::left);
-    // The ship icon stretched to 22 x 22, its top-left corner at (40, y + 34).
-    if (const int ship = w.sprite("spr_player"); ship >= 0) {
-        const SpriteInfo& info = w.sprites().info(ship);
-        DrawSprite s;
-        s.sprite = ship;
-        s.frame = 1;
-        s.xscale = info.width > 0 ? 22.f / float(info.width) : 1.f;
-        s.yscale = info.height > 0 ? 22.f / float(info.height) : 1.f;
-        s.x = float(40 + info.xorigin * s.xscale);
-        s.y = float(y + 34 + info.yorigin * s.yscale);
-        out.push_back({s, false});
-    }
+    draw_ship_icon(w, out, 40, y + 34);
     text(w, out, 64, y + 34, lavel3, colors::white, Align::left);
     text(w, out, 128, y + 34, center_word3, colors::white, Align::left);
     draw_picture(out, w.sprite("spr_coin"), 0, 50, y + 68);

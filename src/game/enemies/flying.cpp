@@ -123,6 +123,14 @@ void flying_enemy::die(World& w, bool vanishes) {
     if (vanishes) w.remove(*this);
 }
 
+void flying_enemy::die_or_cull(World& w, bool vanishes) {
+    if (out_of_hp()) {
+        die(w, vanishes);
+        if (vanishes) return;
+    }
+    cull(w);
+}
+
 void flying_enemy::cull(World& w) {
     const Bounds b = bounds();
     if (b.active_only && status == 0) return;
@@ -151,8 +159,7 @@ void enemy01::on_step(World& w) {
     // Its one shot, on every difficulty; skipped for good when the ship is close or the diver
     // is already low.
     if (damage == damage_state::active && step_move == 40 && y <= w.room_bottom() - 50) aimed_shot<bullet4>(w, 150);
-    if (out_of_hp()) die(w, false);
-    cull(w);
+    die_or_cull(w, false);
 }
 
 // --- enemy02: rising U-turner -------------------------------------------------------------------
@@ -188,8 +195,7 @@ void enemy02::on_step(World& w) {
         }
     }
     if (damage == damage_state::active && step_move == 90 && gs(w).mode >= 2) aimed_shot<bullet4>(w, 120);
-    if (out_of_hp()) die(w, false);
-    cull(w);
+    die_or_cull(w, false);
 }
 
 // --- enemy03: zigzagger -------------------------------------------------------------------------
@@ -207,8 +213,7 @@ void enemy03::on_step(World& w) {
         }
         if (step_move == 80 || step_move == 160) set_direction(270);
     }
-    if (out_of_hp()) die(w, false);
-    cull(w);
+    die_or_cull(w, false);
 }
 
 // --- enemy04: spinning descender ----------------------------------------------------------------
@@ -226,8 +231,7 @@ void enemy04::on_step(World& w) {
     spin();
     bounce();
     if (damage == damage_state::active && step_move == 80 && gs(w).mode >= 2) aimed_shot<bullet>(w, 120);
-    if (out_of_hp()) die(w, false);
-    cull(w);
+    die_or_cull(w, false);
 }
 
 // --- enemy05: homing missile --------------------------------------------------------------------
@@ -281,11 +285,7 @@ void enemy05::on_step(World& w) {
     if (speed() > spd) set_speed(spd);
     rot = direction();
     image_angle = rot;
-    if (out_of_hp()) {
-        die(w, true);
-        return;
-    }
-    cull(w);
+    die_or_cull(w, true);
 }
 
 // --- enemy06: lunger ----------------------------------------------------------------------------
@@ -317,8 +317,7 @@ void enemy06::on_step(World& w) {
     if (status == 4) set_speed(std::min(speed() + 0.1, spd));  // bolts off on the line it holds
     rot = direction();
     image_angle = rot;
-    if (out_of_hp()) die(w, false);
-    cull(w);
+    die_or_cull(w, false);
 }
 
 // Armoured kinds ring under every shot: the sound restarts on the hit channel each time.
@@ -438,11 +437,7 @@ void pincer::on_step(World& w) {
         x = 120;
         set_direction(270);
     }
-    if (out_of_hp()) {
-        die(w, true);
-        return;
-    }
-    cull(w);
+    die_or_cull(w, true);
 }
 
 // --- enemy10: fan shooter -----------------------------------------------------------------------
@@ -472,11 +467,7 @@ void enemy10::on_step(World& w) {
         if (step_move == step_bullet + 20) subImage = 0;
         if (step_move == step_bullet + 30) step_move = 0;
     }
-    if (out_of_hp()) {
-        die(w, true);
-        return;
-    }
-    cull(w);
+    die_or_cull(w, true);
 }
 
 // --- enemy11: converger -------------------------------------------------------------------------
@@ -523,8 +514,7 @@ void hatch_fighter::on_step(World& w) {
         set_vspeed(gs(w).scroll_speed);
         status = 2;
     }
-    if (out_of_hp()) die(w, false);
-    cull(w);
+    die_or_cull(w, false);
 }
 
 }  // namespace sw::game

@@ -85,6 +85,9 @@ protected:
     void die(World& w, bool vanishes);
     // Removes it once it is past its culling bounds.
     void cull(World& w);
+    // The end of most kinds' step: the standard death once out of hp, else the culling bounds
+    // (which a wreck that stays put still minds).
+    void die_or_cull(World& w, bool vanishes);
     // Keeps heading on from a path that ended at its last point.
     void path_ended();
 

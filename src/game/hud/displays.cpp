@@ -81,12 +81,7 @@ void footer::on_step(World&) { ++step; }
 
 void footer::on_draw(const World& w, DrawList& out) const { draw_footer(w, out); }
 
-void draw_footer(const World& w, DrawList& out) {
-    const GameState& g = gs(w);
-    const double bottom = w.room_bottom();
-    sprite(out, w.sprite("spr_footer"), 0, 0, bottom);
-
-    // The ship icon is stretched to 22 x 22 with its top-left corner at (4, bottom - 22).
+void draw_ship_icon(const World& w, DrawList& out, float left, double top) {
     if (const int ship = w.sprite("spr_player"); ship >= 0) {
         const SpriteInfo& info = w.sprites().info(ship);
         DrawSprite s;
@@ -94,10 +89,18 @@ void draw_footer(const World& w, DrawList& out) {
         s.frame = 1;
         s.xscale = info.width > 0 ? 22.f / float(info.width) : 1.f;
         s.yscale = info.height > 0 ? 22.f / float(info.height) : 1.f;
-        s.x = float(4 + info.xorigin * s.xscale);
-        s.y = float(bottom - 22 + info.yorigin * s.yscale);
+        s.x = float(left + info.xorigin * s.xscale);
+        s.y = float(top + info.yorigin * s.yscale);
         out.push_back({s, false});
     }
+}
+
+void draw_footer(const World& w, DrawList& out) {
+    const GameState& g = gs(w);
+    const double bottom = w.room_bottom();
+    sprite(out, w.sprite("spr_footer"), 0, 0, bottom);
+
+    draw_ship_icon(w, out, 4, bottom - 22);
     text3(w, out, 25, bottom - 20, "X" + format(g.lives, 2), colors::white, Align::left);
 
     sprite(out, w.sprite("spr_coin"), 0, 73, bottom - 11);

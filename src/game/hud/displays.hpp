@@ -37,6 +37,10 @@ public:
 // What the footer draws; the caravan's footer draws the same.
 void draw_footer(const World& w, DrawList& out);
 
+// The ship icon of the lives counts: the player's frame 1 stretched to 22 x 22, its top-left
+// corner at (left, top).
+void draw_ship_icon(const World& w, DrawList& out, float left, double top);
+
 // The area clock, counting up from 00:00 while its status is 1, under the area caption.
 class time : public Entity {
 public:

@@ -60,18 +60,7 @@ void waku::on_draw(const World& w, DrawList& out) const {
     text(w, out, count_x, y + 73, lavel4, colors::white, Align::left);
     text(w, out, value_x, y + 73, center_word4, colors::white, Align::left);
     if (before_ending(w)) {
-        // The ship icon stretched to 22 x 22, its top-left corner at (40, y + 94).
-        if (const int ship = w.sprite("spr_player"); ship >= 0) {
-            const SpriteInfo& info = w.sprites().info(ship);
-            DrawSprite s;
-            s.sprite = ship;
-            s.frame = 1;
-            s.xscale = info.width > 0 ? 22.f / float(info.width) : 1.f;
-            s.yscale = info.height > 0 ? 22.f / float(info.height) : 1.f;
-            s.x = float(40 + info.xorigin * s.xscale);
-            s.y = float(y + 94 + info.yorigin * s.yscale);
-            out.push_back({s, false});
-        }
+        draw_ship_icon(w, out, 40, y + 94);
         text(w, out, count_x, y + 94, lavel5, colors::white, Align::left);
         text(w, out, value_x, y + 94, center_word5, colors::white, Align::left);
     }
