@@ -13,6 +13,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/arg_words.hpp"
 #include "app/session.hpp"
 #include "art/art.hpp"
 #include "engine/assets.hpp"
@@ -144,25 +145,17 @@ bool check_replay_args(const SimOptions& o, std::string* error) {
 }  // namespace
 
 bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto next = [&](std::string& v) {
-            if (i + 1 >= args.size()) return false;
-            v = args[++i];
-            return true;
-        };
+    ArgWords in{args, error};
+    auto next = [&](std::string& v) { return in.next(v); };
+    auto fail = [&](const std::string& why) { return in.fail(why); };
+    const SharedWords shared{o.room, o.input_file, o.save_dir, o.scale_mode, o.rotation, o.pilot, o.help};
+    for (; in.i < args.size(); ++in.i) {
+        const std::string& a = args[in.i];
         std::string v;
-        if (const int taken = parse_replay_arg(args, i, o, error); taken != 0) {
+        if (const int taken = parse_replay_arg(args, in.i, o, error); taken != 0) {
             if (taken < 0) return false;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--room") {
-            if (!next(v) || v.empty()) return fail("--room needs a room name");
-            o.room = v;
+        } else if (const int word = in.shared(shared); word != 0) {
+            if (word < 0) return false;
         } else if (a == "--set") {
             if (!next(v)) return fail("--set needs FIELD=VALUE");
             const size_t eq = v.find('=');
@@ -172,12 +165,6 @@ bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::st
             if (!next(v) || !parse_u64(v, o.frames)) return fail("--frames needs a whole number of frames");
         } else if (a == "--seed") {
             if (!next(v) || !parse_u64(v, o.seed)) return fail("--seed needs a whole number");
-        } else if (a == "--save-dir") {
-            if (!next(v) || v.empty()) return fail("--save-dir needs a folder");
-            o.save_dir = v;
-        } else if (a == "--input") {
-            if (!next(v) || v.empty()) return fail("--input needs a file");
-            o.input_file = v;
         } else if (a == "--dump-at") {
             if (!next(v)) return fail("--dump-at needs N[,N...]");
             for (const std::string& n : split(v, ',')) {
@@ -196,8 +183,6 @@ bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::st
                     return fail("--dump-fields takes KIND.FIELD, got '" + kf + "'");
                 o.dump_fields.emplace_back(kf.substr(0, dot), kf.substr(dot + 1));
             }
-        } else if (a == "--pilot") {
-            o.pilot = true;
         } else if (a == "--spawn") {
             if (!next(v)) return fail("--spawn needs KIND:X:Y");
             const auto p = split(v, ':');
@@ -229,14 +214,6 @@ bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::st
             shot.h = int(h);
             shot.file = v.substr(p[0].size() + p[1].size() + 2);
             o.window_shots.push_back(shot);
-        } else if (a == "--scale-mode") {
-            ScaleMode m{};
-            if (!next(v) || !parse_scale_mode(v, m)) return fail("--scale-mode takes integer or fit");
-            o.scale_mode = m;
-        } else if (a == "--tate") {
-            int r = 0;
-            if (!next(v) || !parse_rotation(v, r)) return fail("--tate takes 0, 90 or 270");
-            o.rotation = r;
         } else if (a == "--timing") {
             o.timing = true;
         } else if (a == "--export-art") {

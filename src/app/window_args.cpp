@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/arg_words.hpp"
 #include "platform/headless/script.hpp"
 #include "version.hpp"
 
@@ -38,49 +39,26 @@ picture; F3: frame times.
 std::string window_version() { return std::string("skywarden ") + game_version + "\n"; }
 
 bool parse_window_args(const std::vector<std::string>& args, WindowArgs& o, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto next = [&](std::string& v) {
-            if (i + 1 >= args.size()) return false;
-            v = args[++i];
-            return true;
-        };
+    ArgWords in{args, error};
+    auto next = [&](std::string& v) { return in.next(v); };
+    auto fail = [&](const std::string& why) { return in.fail(why); };
+    WindowOptions& win = o.window;
+    const SharedWords shared{win.room, o.input_file, win.save_dir, win.scale_mode, win.rotation, o.pilot, o.help};
+    for (; in.i < args.size(); ++in.i) {
+        const std::string& a = args[in.i];
         std::string v;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
+        if (const int word = in.shared(shared); word != 0) {
+            if (word < 0) return false;
         } else if (a == "--version") {
             o.version = true;
-        } else if (a == "--pilot") {
-            o.pilot = true;
         } else if (a == "--fullscreen") {
             o.window.fullscreen = true;
         } else if (a == "--windowed") {
             o.window.fullscreen = false;
-        } else if (a == "--scale-mode") {
-            ScaleMode m{};
-            if (!next(v) || !parse_scale_mode(v, m)) return fail("--scale-mode takes integer or fit");
-            o.window.scale_mode = m;
-        } else if (a == "--tate") {
-            int r = 0;
-            if (!next(v) || !parse_rotation(v, r)) return fail("--tate takes 0, 90 or 270");
-            o.window.rotation = r;
         } else if (a == "--renderer") {
             sdl::RendererPref p{};
             if (!next(v) || !sdl::parse_renderer_pref(v, p)) return fail("--renderer takes auto, gpu or software");
             o.window.renderer = p;
-        } else if (a == "--save-dir") {
-            if (!next(v) || v.empty()) return fail("--save-dir needs a folder");
-            o.window.save_dir = v;
-        } else if (a == "--room") {
-            if (!next(v) || v.empty()) return fail("--room needs a room name");
-            o.window.room = v;
-        } else if (a == "--input") {
-            if (!next(v) || v.empty()) return fail("--input needs a file");
-            o.input_file = v;
         } else if (a == "--frames") {
             char* end = nullptr;
             errno = 0;
