@@ -9,9 +9,9 @@ set -euo pipefail
 if [[ "${1:-}" == "--measure-window" ]]; then
     # Inside xvfb-run: one window run, sampled from /proc until it quits.
     shift
-    game=$1 renderer=$2 fire=$3 save=$4
+    game=$1 renderer=$2 fire=$3 save=$4 room=${5:-rm_stage01}
     start=$(date +%s.%N)
-    "$game" --renderer "$renderer" --room rm_stage01 --input "$fire" --frames 1200 --save-dir "$save" \
+    "$game" --renderer "$renderer" --room "$room" --input "$fire" --frames 1200 --save-dir "$save" \
         >"$save/summary.txt" 2>"$save/stderr.txt" &
     pid=$!
     ticks=0 hwm=0 rss=0
