@@ -31,7 +31,9 @@ if [[ "${1:-}" == "--measure-window" ]]; then
     wait "$pid"
     end=$(date +%s.%N)
     awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" -v s="$start" -v e="$end" -v m="$hwm" -v q="$rss" -v r="$renderer" \
-        'BEGIN { printf "| %s | %.1f %% | %.1f s | %.1f MB | %.1f MB |", r, 100 * t / hz / (e - s), e - s, q / 1024, m / 1024 }'
+        -v room="$room" \
+        'BEGIN { printf "| %s | %s | %.1f %% | %.1f s | %.1f MB | %.1f MB |", room, r, 100 * t / hz / (e - s), e - s,
+                 q / 1024, m / 1024 }'
     first=$(sed -n 's/.*first frame \([0-9.]*\) ms.*/\1/p' "$save/summary.txt")
     name=$(sed -n 's/^renderer \([^,]*\),.*/\1/p' "$save/summary.txt")
     present=$(sed -n 's/^present: mean \([0-9.]*\) ms, worst \([0-9.]*\) ms.*/\1 \/ \2 ms/p' "$save/summary.txt")
@@ -80,15 +82,17 @@ if [[ -x $build/bench/bench_bullets ]]; then
 fi
 
 if command -v xvfb-run >/dev/null; then
-    echo "## The window under Xvfb (1920 × 1080), area 1, fire held, 1200 frames (20 s)"
+    echo "## The window under Xvfb (1920 × 1080), fire held, 1200 frames (20 s)"
     echo
-    echo "| renderer asked | processor (one core) | run | memory in play | peak memory | renderer | first frame | draw mean / worst | present mean / worst |"
-    echo "|---|---|---|---|---|---|---|---|---|"
-    for renderer in auto software gpu; do
-        save=$tmp/save-$renderer
+    echo "| room | renderer asked | processor (one core) | run | memory in play | peak memory | renderer | first frame | draw mean / worst | present mean / worst |"
+    echo "|---|---|---|---|---|---|---|---|---|---|"
+    # Area 1 with every renderer; area 5, the ground with the most tiles, with the default.
+    for run in "rm_stage01 auto" "rm_stage01 software" "rm_stage01 gpu" "rm_stage05 auto"; do
+        read -r room renderer <<<"$run"
+        save=$tmp/save-$room-$renderer
         mkdir -p "$save"
         SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" --measure-window "$game" "$renderer" \
-            "$tmp/fire.txt" "$save"
+            "$tmp/fire.txt" "$save" "$room"
     done
     echo
 fi

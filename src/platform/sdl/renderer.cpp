@@ -236,25 +236,34 @@ void Renderer::upload(const ArtSet& art) {
         page_heights[size_t(page)] = std::max(page_heights[size_t(page)], y + h + gap);
     }
 
-    // Fill each page in memory and upload it whole.
+    // Each page is filled and uploaded a band of rows at a time: a whole page in memory beside
+    // the art and the page itself was the window's largest start-up cost (16 MB).
+    constexpr int band_h = 64;
+    std::vector<uint32_t> band(size_t(page_w) * band_h);
     for (size_t p = 0; p < page_heights.size(); ++p) {
         const int ph = page_heights[p];
-        std::vector<uint32_t> pixels(size_t(page_w) * size_t(ph), 0);
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (places[i].page != int(p)) continue;
-            const PackItem& it = items[i];
-            for (int row = 0; row < it.h; ++row) {
-                const uint32_t* from = &it.image->pixels[size_t(it.sy + row) * size_t(it.image->width) + size_t(it.sx)];
-                std::copy(from, from + it.w, &pixels[size_t(places[i].y + row) * size_t(page_w) + size_t(places[i].x)]);
-            }
-        }
         SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, page_w, ph);
         if (!t) {
             error_ = std::string("cannot make an atlas page: ") + SDL_GetError();
             pages_.push_back(nullptr);
             continue;
         }
-        SDL_UpdateTexture(t, nullptr, pixels.data(), page_w * int(sizeof(uint32_t)));
+        for (int top = 0; top < ph; top += band_h) {
+            const int bottom = std::min(ph, top + band_h);
+            std::fill(band.begin(), band.end(), 0u);
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (places[i].page != int(p)) continue;
+                const PackItem& it = items[i];
+                const int from_row = std::max(top, places[i].y), to_row = std::min(bottom, places[i].y + it.h);
+                for (int y = from_row; y < to_row; ++y) {
+                    const int row = y - places[i].y;
+                    const uint32_t* from = &it.image->pixels[size_t(it.sy + row) * size_t(it.image->width) + size_t(it.sx)];
+                    std::copy(from, from + it.w, &band[size_t(y - top) * size_t(page_w) + size_t(places[i].x)]);
+                }
+            }
+            const SDL_Rect rows{0, top, page_w, bottom - top};
+            SDL_UpdateTexture(t, &rows, band.data(), page_w * int(sizeof(uint32_t)));
+        }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
         pages_.push_back(t);
