@@ -22,9 +22,11 @@ if [[ "${1:-}" == "--measure-window" ]]; then
             ticks=$((f[11] + f[12] + f[13] + f[14]))
             now=$(awk '/^VmHWM/ {print $2}' <<<"$status")
             rss_now=$(awk '/^VmRSS/ {print $2}' <<<"$status")
-            # A process on its way out has no memory figures left.
+            # A process on its way out has no memory figures left; memory in play is taken up to
+            # 18 s into the 20 s run, before the window lets its atlas pages go as it closes.
             [[ -n $now ]] && hwm=$now
-            [[ -n $rss_now ]] && rss=$rss_now
+            [[ -n $rss_now ]] && awk -v s="$start" -v n="$(date +%s.%N)" 'BEGIN { exit !(n - s < 18) }' &&
+                rss=$rss_now
         fi
         sleep 0.2
     done
