@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
+#include "app/session.hpp"
 #include "art/art.hpp"
 #include "engine/assets.hpp"
 #include "engine/storage.hpp"
@@ -44,6 +46,7 @@ Runs SKY WARDEN headless and prints one JSON object per line for each dumped fra
   --dump-at N[,N...]     dump these frames (1 is the first stepped frame)
   --dump-every K         dump every K-th frame
   --dump-fields K.F,...  add field F of kind K to the entities' dumps
+  --pilot                the autopilot plays, on top of any scripted input
   --spawn KIND:X:Y       create an entity of KIND at (X, Y) before the first frame (repeatable)
   --screenshot N:FILE    write frame N as a PNG (repeatable)
   --window-shot N:WxH:FILE   write frame N as a W x H window shows it (repeatable)
@@ -56,6 +59,10 @@ Runs SKY WARDEN headless and prints one JSON object per line for each dumped fra
                          (repeatable), then exit
   --export-audio DIR     render every effect and track as WAV, then exit
   --record-audio FILE    write what the run played (its whole mix) as a WAV
+  --record FILE          write the replay of this run (from the program's start: not with
+                         --room, --set or --spawn)
+  --replay FILE --verify re-run a replay headless: exit 0 when every state hash and the final
+                         score match, 3 naming the first step that differs, 2 for a bad file
   --timing               end with a JSON line: the run's speed as a multiple of real time
                            and its mean and worst frame (step and draw) in ms
   --help                 this text
@@ -99,6 +106,43 @@ std::vector<std::string> split(const std::string& s, char sep) {
 
 }  // namespace
 
+namespace {
+
+// The replay options: 1 taken, 0 not a replay option, -1 a bad one (with *error).
+int parse_replay_arg(const std::vector<std::string>& args, size_t& i, SimOptions& o, std::string* error) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+        if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+        v = args[++i];
+        return true;
+    };
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return -1;
+    };
+    if (a == "--record") return value(o.record_file) ? 1 : fail("--record needs a file");
+    if (a == "--replay") return value(o.replay_file) ? 1 : fail("--replay needs a file");
+    if (a == "--verify") return o.verify = true, 1;
+    return 0;
+}
+
+// The replay options that cannot go together with the others.
+bool check_replay_args(const SimOptions& o, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (o.verify && o.replay_file.empty()) return fail("--verify needs --replay FILE");
+    if (!o.replay_file.empty() && !o.verify)
+        return fail("--replay in the sim verifies a replay: add --verify (skywarden --replay FILE shows it)");
+    if (!o.replay_file.empty() && !o.record_file.empty()) return fail("--replay and --record do not go together");
+    if (!o.record_file.empty() && (!o.room.empty() || !o.sets.empty() || !o.spawns.empty()))
+        return fail("--record records from the program's start: it does not go with --room, --set or --spawn");
+    return true;
+}
+
+}  // namespace
+
 bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
@@ -112,7 +156,9 @@ bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::st
             return true;
         };
         std::string v;
-        if (a == "--help" || a == "-h") {
+        if (const int taken = parse_replay_arg(args, i, o, error); taken != 0) {
+            if (taken < 0) return false;
+        } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--room") {
             if (!next(v) || v.empty()) return fail("--room needs a room name");
@@ -150,6 +196,8 @@ bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::st
                     return fail("--dump-fields takes KIND.FIELD, got '" + kf + "'");
                 o.dump_fields.emplace_back(kf.substr(0, dot), kf.substr(dot + 1));
             }
+        } else if (a == "--pilot") {
+            o.pilot = true;
         } else if (a == "--spawn") {
             if (!next(v)) return fail("--spawn needs KIND:X:Y");
             const auto p = split(v, ':');
@@ -216,7 +264,7 @@ bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::st
             return fail("unknown argument '" + a + "' (see --help)");
         }
     }
-    return true;
+    return check_replay_args(o, error);
 }
 
 namespace {
@@ -382,7 +430,8 @@ std::string dump_frame(uint64_t frame, World& w, const DrawList& list,
     return j.str();
 }
 
-int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const FrameHook& hook) {
+int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const FrameHook& hook,
+            const StepHook& before_step) {
     if (opt.help) {
         out << sim_usage();
         return 0;
@@ -414,6 +463,7 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
         }
         return 0;
     }
+    if (!opt.replay_file.empty()) return session::verify(opt.replay_file, out, err);
 
     InputScript script;
     if (!opt.input_file.empty()) {
@@ -464,8 +514,19 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
         std::lock_guard lock(failures_mutex);
         if (!failures.empty()) err << failures.front() << "; playing on without saving\n";
     };
+    // Every run from the program's start is recorded, and its replay kept with the table it
+    // enters. A run started in a room cannot be re-run from the start: its entries still move
+    // the files with the table, but it keeps none.
+    const bool keep_replays = opt.room.empty() && opt.sets.empty() && opt.spawns.empty();
+    session::Recorder recorder(opt.seed, storage, session::now_text());
+    session::ShelfKeeper shelf(save_dir, [&](const std::string& why) {
+        std::lock_guard lock(failures_mutex);
+        failures.push_back("skywarden-sim: cannot keep a replay (" + why + ")");
+    });
+    shelf.listen(recorder, keep_replays);
     std::unique_ptr<World> world = game::make_world(sprites, mixer, storage, opt.seed);
     World& w = *world;
+    game::listen_to_runs(w, recorder);
 
     std::string error;
     auto apply_sets = [&](World& wd) {
@@ -502,7 +563,10 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
         const auto frame_start = clock::now();
         const game::GameState& g = game::gs(w);
         script.apply(f, w.input, g.window_width, g.window_height);
+        if (before_step) before_step(w);
+        if (keep_replays) recorder.before_step(w.input);
         w.step();
+        if (keep_replays) recorder.after_step(w);
         mixer.mix(audio.data(), 800);
         if (!opt.record_audio.empty()) recording.insert(recording.end(), audio.begin(), audio.end());
         list.clear();
@@ -530,6 +594,7 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
         out << j.str() << "\n";
     }
     out.flush();
+    shelf.flush();
     tell_failures();
     if (!opt.record_audio.empty()) {
         if (!sound::write_wav(opt.record_audio, recording, &error)) {
@@ -537,6 +602,14 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
             return 1;
         }
         err << "skywarden-sim: mix peak before the limiter " << mixer.bus_peak() << "\n";
+    }
+    if (!opt.record_file.empty()) {
+        const std::vector<uint8_t> bytes = replay::encode(recorder.session(w));
+        if (!replace_file(opt.record_file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                          &error)) {
+            err << "skywarden-sim: --record: " << error << "\n";
+            return 1;
+        }
     }
     return 0;
 }

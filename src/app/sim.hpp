@@ -51,8 +51,12 @@ struct SimOptions {
     };
     std::vector<AudioRender> render_audio;
     std::string export_audio_dir;
+    std::string record_file;  // --record: the replay of this run
+    std::string replay_file;  // --replay FILE --verify
+    bool verify = false;
     std::string record_audio;  // the run's whole mix as a WAV; empty: not kept
     bool timing = false;  // a last line with the run's speed and its worst step
+    bool pilot = false;  // the autopilot plays (the composition supplies it as a StepHook)
     bool help = false;
 };
 
@@ -63,9 +67,13 @@ bool parse_sim_args(const std::vector<std::string>& args, SimOptions& out, std::
 // Called after each frame's step and draw; screenshots are written through it.
 using FrameHook = std::function<bool(uint64_t frame, const World& w, const DrawList& list, std::string* error)>;
 
+// Called before each frame's step, after the scripted input: the autopilot fills the input here.
+using StepHook = std::function<void(World& w)>;
+
 // Runs the options. Returns the process exit code: 0 done, 2 a bad argument or input, 1 a
 // failure while running (a file that can't be written).
-int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const FrameHook& hook = {});
+int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const FrameHook& hook = {},
+            const StepHook& before_step = {});
 
 // One JSON line describing the world after a frame.
 std::string dump_frame(uint64_t frame, World& w, const DrawList& list,

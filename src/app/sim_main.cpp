@@ -1,8 +1,10 @@
 // skywarden-sim: the headless game, for tests, bots, benchmarks and looking at frames.
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/runs.hpp"
 #include "app/screenshots.hpp"
 #include "app/sim.hpp"
 #include "engine/storage.hpp"
@@ -53,8 +55,17 @@ int main(int argc, char** argv) {
         std::cerr << "skywarden-sim: " << error << "\n";
         return 2;
     }
+    // The pilot is made on the first frame, from the world's own sprite table.
+    std::unique_ptr<sw::app::PilotDriver> pilot;
+    sw::app::StepHook fly;
+    if (opt.pilot)
+        fly = [&](sw::World& w) {
+            if (!pilot) pilot = std::make_unique<sw::app::PilotDriver>(w.sprites(), opt.seed);
+            pilot->before_step(w);
+        };
     return sw::app::run_sim(opt, std::cout, std::cerr,
                             sw::app::screenshot_hook(opt.screenshots, opt.window_shots,
                                                      opt.scale_mode.value_or(sw::ScaleMode::integer),
-                                                     opt.rotation.value_or(0)));
+                                                     opt.rotation.value_or(0)),
+                            fly);
 }

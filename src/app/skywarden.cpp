@@ -1,29 +1,54 @@
-// SKY WARDEN: the game in a window.
+// SKY WARDEN: the game in a window. With --pilot the autopilot plays it, for demos and for
+// watching its judgement; the keyboard, pad and pointer still work alongside.
 #include <SDL.h>
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/runs.hpp"
 #include "app/window_args.hpp"
+
+namespace {
+
+// The folder of save.ini and the replays: --save-dir's, else the game's own ("" when none).
+std::string game_folder(const std::string& save_dir) {
+    if (!save_dir.empty()) return save_dir;
+    char* pref = SDL_GetPrefPath("Osprel", "SkyWarden");
+    if (!pref) return {};
+    std::string dir = pref;
+    SDL_free(pref);
+    return dir;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     sw::app::WindowArgs args;
     std::string error;
-    if (!sw::app::parse_window_args(std::vector<std::string>(argv + 1, argv + argc), args, &error) ||
-        !sw::app::load_window_script(args, &error)) {
+    std::vector<std::string> words(argv + 1, argv + argc);
+    if (!sw::app::take_replay_options(words, args.window.replays, &error) ||
+        !sw::app::parse_window_args(words, args, &error) || !sw::app::load_window_script(args, &error)) {
         std::cerr << "skywarden: " << error << "\n";
         return 2;
     }
     if (args.help) {
-        std::cout << sw::app::window_usage();
+        std::cout << sw::app::window_usage() << sw::app::replay_usage();
         return 0;
     }
     if (args.version) {
         std::cout << sw::app::window_version();
         return 0;
     }
+    if (args.window.replays.list) return sw::app::list_stored_replays(game_folder(args.window.save_dir));
+    std::unique_ptr<sw::app::PilotDriver> pilot;
+    if (args.pilot)
+        args.window.before_step = [&pilot](sw::World& w) {
+            if (!pilot) pilot = std::make_unique<sw::app::PilotDriver>(w.sprites(), w.frame() + 1);
+            pilot->before_step(w);
+        };
     int code = 0;
     {
         sw::app::WindowGame game(args.window);

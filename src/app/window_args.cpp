@@ -30,6 +30,8 @@ picture; F3: frame times.
   --room NAME            start in room NAME (e.g. rm_stage01) as a new arcade run
   --input FILE           play a scripted input as skywarden-sim reads it, at 60 frames a second
   --frames N             quit after N frames
+  --pilot                the autopilot plays, from the boot screen on (a demo); the keyboard,
+                           pad and pointer still work alongside
 )";
 }
 
@@ -52,6 +54,8 @@ bool parse_window_args(const std::vector<std::string>& args, WindowArgs& o, std:
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--pilot") {
+            o.pilot = true;
         } else if (a == "--fullscreen") {
             o.window.fullscreen = true;
         } else if (a == "--windowed") {

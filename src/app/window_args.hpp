@@ -10,6 +10,7 @@ namespace sw::app {
 struct WindowArgs {
     WindowOptions window;
     std::string input_file;  // a script as skywarden-sim reads it; empty: the devices
+    bool pilot = false;      // the autopilot plays alongside the devices
     bool help = false, version = false;
 };
 

@@ -66,6 +66,7 @@ WindowGame::~WindowGame() {
     renderer_.reset();
     if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    if (replays_ && world_) replays_->finish(*world_);
     world_.reset();
     if (audio_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
@@ -86,7 +87,9 @@ bool WindowGame::open(std::string* error) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The game's own folder for save.ini; without one the game plays on and keeps nothing.
     bool told = false;  // the player has heard that nothing will be kept
-    if (!opt_.save_dir.empty()) {
+    if (opt_.storage) {
+        // the caller's, used as it is
+    } else if (!opt_.save_dir.empty()) {
         storage_ = std::make_unique<FolderStorage>(opt_.save_dir);
     } else if (char* pref = SDL_GetPrefPath("Osprel", "SkyWarden")) {
         storage_ = std::make_unique<FolderStorage>(pref);
@@ -101,7 +104,8 @@ bool WindowGame::open(std::string* error) {
 
     // The OpenGL question is asked apart before SDL video starts here, answered while the art
     // is drawn, and the renderer chosen from it before the window is made.
-    const RendererPref pref = opt_.renderer.value_or(renderer_pref_of(game::SaveFile(*storage_).read("renderer")));
+    Storage& own = opt_.storage ? *opt_.storage : *storage_;
+    const RendererPref pref = opt_.renderer.value_or(renderer_pref_of(game::SaveFile(own).read("renderer")));
     std::optional<GlProbe> probe;
     if (pref == RendererPref::automatic) probe.emplace(GlProbe::start());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
@@ -112,13 +116,23 @@ bool WindowGame::open(std::string* error) {
     sprites_ = std::make_unique<SpriteTable>(*art_);
     mixer_ = std::make_unique<sound::Mixer>();
     const uint64_t seed = opt_.seed ? opt_.seed : SDL_GetPerformanceCounter() ^ uint64_t(std::time(nullptr));
-    // Each failed write is told on the worker; the player hears of it once.
-    writer_ = std::make_unique<WriteBehind>(
-        *storage_, [said = told](const std::string& name, const std::string& why) mutable {
-            if (std::exchange(said, true)) return;
-            std::cerr << "skywarden: cannot write " << name << " (" << why << "); playing on without saving\n";
-        });
-    world_ = game::make_world(*sprites_, *mixer_, *writer_, seed);
+    if (!opt_.storage) {
+        // Each failed write is told on the worker; the player hears of it once.
+        writer_ = std::make_unique<WriteBehind>(
+            *storage_, [said = told](const std::string& name, const std::string& why) mutable {
+                if (std::exchange(said, true)) return;
+                std::cerr << "skywarden: cannot write " << name << " (" << why << "); playing on without saving\n";
+            });
+    }
+    Storage& saves = writer_ ? *writer_ : own;
+    // Replays are kept beside save.ini; a session from the boot is recorded from its save.ini on.
+    const auto* folder = dynamic_cast<const FolderStorage*>(&own);
+    replays_ = std::make_unique<WindowReplays>(seed, saves, folder ? folder->dir() : std::string(), opt_.replays);
+    world_ = game::make_world(*sprites_, *mixer_, saves, seed);
+    if (!replays_->attach(*world_, *sprites_, *mixer_, opt_.room.empty(), error)) {
+        bad_argument_ = true;
+        return false;
+    }
     // The boot's creation reads save.ini into GameState, the window size with it.
     if (opt_.room.empty()) {
         game::start_boot(*world_);
@@ -170,13 +184,19 @@ bool WindowGame::open(std::string* error) {
 #endif
 
     input_ = std::make_unique<InputDevices>();
+    silent_mix_.assign(size_t(samples_per_step) * 2, 0.f);
     if (opt_.audio) open_audio();
-    if (!audio_device_) silent_mix_.assign(size_t(samples_per_step) * 2, 0.f);
     SDL_DisplayMode mode{};
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     const double refresh = SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
-    pacer_ = std::make_unique<Pacer>(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter(),
-                                     vsync_can_pace(vsync_, refresh));
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame in step with the display but reports no rate: take it for
+    // 60 Hz vsync, which the pacer gives up by itself on a faster display.
+    const bool paced = vsync_can_pace(true, refresh > 0 ? refresh : 60);
+#else
+    const bool paced = vsync_can_pace(vsync_, refresh);
+#endif
+    pacer_ = std::make_unique<Pacer>(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter(), paced);
     stats_ = std::make_unique<FrameStats>(SDL_GetPerformanceFrequency());
     running_ = true;
     return true;
@@ -232,6 +252,10 @@ void WindowGame::open_audio() {
     SDL_PauseAudioDevice(audio_device_, 0);
 }
 
+void WindowGame::start_audio() {
+    if (!audio_subsystem_ && running_) open_audio();
+}
+
 void WindowGame::toggle_fullscreen() {
     // Without a window manager (a bare X server) nobody answers SDL's request to fill the
     // screen: SDL takes the window for the display's size while the X window keeps its own,
@@ -263,7 +287,7 @@ bool WindowGame::fullscreen() const {
 }
 
 void WindowGame::change_window(int step) {
-    if (step == 0 || fullscreen()) return;
+    if (step == 0 || fullscreen() || opt_.page_sized) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     // The steps are whole scales of the view as it is seen: landscape when it is turned.
@@ -337,13 +361,13 @@ void WindowGame::handle(const SDL_Event& e) {
             break;
         case SDL_RENDER_TARGETS_RESET:
             renderer_->targets_reset();
-            world_->scene.has_capture = false;
+            world_->scene.has_capture = replays_->shown(*world_).scene.has_capture = false;
             dirty_ = true;
             return;
         case SDL_RENDER_DEVICE_RESET:
             // Every texture is gone: upload the art again.
             renderer_ = std::make_unique<Renderer>(sdl_renderer_, art::build_art());
-            world_->scene.has_capture = false;
+            world_->scene.has_capture = replays_->shown(*world_).scene.has_capture = false;
             dirty_ = true;
             return;
         default: break;
@@ -360,7 +384,8 @@ void WindowGame::step_once(bool last_of_batch) {
     } else {
         input_->apply(world_->input);
     }
-    world_->step();
+    if (opt_.before_step) opt_.before_step(*world_);
+    replays_->step(*world_);
     ++steps_;
     if (opt_.frames && steps_ >= opt_.frames) running_ = false;
     if (!audio_device_) mixer_->mix(silent_mix_.data(), samples_per_step);
@@ -370,14 +395,16 @@ void WindowGame::step_once(bool last_of_batch) {
         request = 0;
     }
     // A capture asked for by a step that is not the one shown must still see its own frame.
-    if (!last_of_batch && world_->scene.capture_requested) redraw();
+    if (!last_of_batch && replays_->shown(*world_).scene.capture_requested) redraw();
 }
 
 void WindowGame::redraw() {
     list_.clear();
-    world_->draw(list_);
-    renderer_->draw_view(world_->scene, list_);
-    renderer_->serve_requests(world_->scene);
+    World& shown = replays_->shown(*world_);
+    shown.draw(list_);
+    replays_->caption(list_, shown);
+    renderer_->draw_view(shown.scene, list_);
+    renderer_->serve_requests(shown.scene);
     // Renderers that queue their drawing do it now, so the overlay's draw time is the drawing's.
     SDL_RenderFlush(sdl_renderer_);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window_replays.hpp"
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
 #include "engine/storage.hpp"
@@ -33,7 +34,7 @@ using ScriptedInput = std::function<void(uint64_t frame, InputState& in)>;
 struct WindowOptions {
     std::string video_driver;  // empty: SDL's choice (or SDL_VIDEODRIVER)
     std::string save_dir;      // empty: the game's own folder from SDL_GetPrefPath
-    bool audio = true;
+    bool audio = true;         // false: silent until start_audio()
     uint64_t seed = 0;         // 0: a fresh seed from the clock
     // Unset: as save.ini keeps them (renderer, scale_mode, rotation); set: for this run only.
     std::optional<sdl::RendererPref> renderer;
@@ -43,6 +44,15 @@ struct WindowOptions {
     std::string room;                // empty: the boot room; else straight into it as a new run
     uint64_t frames = 0;             // quit after this many steps; 0: play until closed
     ScriptedInput script;            // empty: the devices
+    ReplayOptions replays;
+    // Called before each step, after the devices' input: where an autopilot takes the controls.
+    std::function<void(World&)> before_step;
+    // Where save.ini lives, kept by the caller and used as it is, with no worker writing behind
+    // it (a browser page's: in memory, with no threads). Null: the game's folder.
+    Storage* storage = nullptr;
+    // The window is a page's canvas, sized by the page: the game's own window-size steps are
+    // left alone.
+    bool page_sized = false;
 };
 
 class WindowGame {
@@ -65,6 +75,9 @@ public:
     bool iterate();
     // iterate(), then the sleep to the next step when the own clock paces the loop.
     bool frame();
+    // Opens the sound device if open() left it shut (a browser plays sound only once the player
+    // has pressed, clicked or touched something). Until then the mixer runs silent.
+    void start_audio();
 
     void toggle_fullscreen();
     bool fullscreen() const;
@@ -73,6 +86,7 @@ public:
 
     SDL_Window* window() const { return window_; }
     World& world() { return *world_; }
+    WindowReplays& replays() { return *replays_; }
     const std::string& renderer_name() const { return renderer_name_; }
     bool has_audio_device() const { return audio_device_ != 0; }
     bool vsync() const { return vsync_; }
@@ -108,6 +122,7 @@ private:
     std::unique_ptr<sound::Mixer> mixer_;
     std::unique_ptr<Storage> storage_;
     std::unique_ptr<Storage> writer_;  // writes storage_ off the frame; going, it waits for them
+    std::unique_ptr<WindowReplays> replays_;  // listens to world_'s runs: made before it, gone after
     std::unique_ptr<World> world_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_renderer_ = nullptr;

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::initializer_list<Argb> kGun = {pal::gun0, pal::gun1, pal::gun2, pal::gun3};
 constexpr std::initializer_list<Argb> kGold = {pal::gold0, pal::gold1, pal::gold2, pal::gold3};
-constexpr std::initializer_list<Argb> kGem = {pal::gem0, pal::gem1, pal::gem2, pal::gem3};
 
 void lit(Image& img, const Image& mask, std::initializer_list<Argb> ramp, float bevel, float bias = 0) {
     Image layer(img.width, img.height);

@@ -40,7 +40,7 @@ Argb ramp_pick(std::initializer_list<Argb> ramp, float v) {
 // ---- noise -----------------------------------------------------------------------------------
 
 TileNoise::TileNoise(uint32_t seed, int period_x, int period_y, int cell)
-    : cx_(std::max(1, period_x / cell)), cy_(std::max(1, period_y / cell)), cell_(cell), inv_cell_(1.0f / float(cell)) {
+    : cx_(std::max(1, period_x / cell)), cy_(std::max(1, period_y / cell)), inv_cell_(1.0f / float(cell)) {
     Prng rng(seed);
     lattice_.resize(size_t(cx_) * size_t(cy_));
     for (float& v : lattice_) v = rng.unit();

@@ -57,7 +57,7 @@ public:
     float at(float x, float y) const;  // 0..1
 
 private:
-    int cx_, cy_, cell_;
+    int cx_, cy_;
     float inv_cell_;
     std::vector<float> lattice_;
 };

@@ -212,8 +212,19 @@ std::string Ini::format_number(double v) {
         return buf;
     }
     char buf[64];
+#if defined(__cpp_lib_to_chars)
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
+#else
+    // A standard library without to_chars for doubles (the browser build's): the fewest digits
+    // that read back as the same number, which is what to_chars writes too.
+    for (int digits = 1; digits < 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        if (std::strtod(buf, nullptr) == v) return buf;
+    }
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+#endif
 }
 
 }  // namespace sw

@@ -16,6 +16,7 @@ constexpr int backspace = 8, space = 32, left = 37, up = 38, right = 39, down = 
 constexpr int a = 65, c = 67, d = 68, p = 80, s = 83, v = 86, w = 87, x = 88, z = 90;
 // Not read by play; the window uses them.
 constexpr int enter = 13, f11 = 122;
+constexpr int tab = 9;  // held while a replay is watched: fast-forward
 }  // namespace vk
 
 // Gamepad slot 0 in the standard layout: face buttons 1 to 4 are A, B, X, Y.

@@ -72,17 +72,30 @@ struct Cursor {
     }
 };
 
+// std::bit_cast, also where the standard library lacks it (the browser build's).
+template <class To, class From>
+To bit_cast(const From& from) {
+#if defined(__cpp_lib_bit_cast)
+    return std::bit_cast<To>(from);
+#else
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+#endif
+}
+
 // The value of one field, widened: button bits, a bool, or a float's bit pattern.
 uint32_t field_value(const InputState& s, uint32_t id) {
     if (id < pad_base) return bits(s.keys[id - key_base]);
     if (id < pad_connected_id) return bits(s.pad[id - pad_base]);
     if (id == pad_connected_id) return s.pad_connected;
-    if (id == stick_x_id) return std::bit_cast<uint32_t>(s.stick_x);
-    if (id == stick_y_id) return std::bit_cast<uint32_t>(s.stick_y);
+    if (id == stick_x_id) return bit_cast<uint32_t>(s.stick_x);
+    if (id == stick_y_id) return bit_cast<uint32_t>(s.stick_y);
     const PointerState& p = s.pointer[(id - pointer_base) / 4];
     switch ((id - pointer_base) % 4) {
-        case 0: return std::bit_cast<uint32_t>(p.x);
-        case 1: return std::bit_cast<uint32_t>(p.y);
+        case 0: return bit_cast<uint32_t>(p.x);
+        case 1: return bit_cast<uint32_t>(p.y);
         case 2: return bits(p.left);
         default: return bits(p.right);
     }
@@ -94,13 +107,13 @@ void set_field(InputState& s, uint32_t id, uint32_t v) {
     if (id < pad_base) s.keys[id - key_base] = button(uint8_t(v));
     else if (id < pad_connected_id) s.pad[id - pad_base] = button(uint8_t(v));
     else if (id == pad_connected_id) s.pad_connected = v != 0;
-    else if (id == stick_x_id) s.stick_x = std::bit_cast<float>(v);
-    else if (id == stick_y_id) s.stick_y = std::bit_cast<float>(v);
+    else if (id == stick_x_id) s.stick_x = bit_cast<float>(v);
+    else if (id == stick_y_id) s.stick_y = bit_cast<float>(v);
     else {
         PointerState& p = s.pointer[(id - pointer_base) / 4];
         switch ((id - pointer_base) % 4) {
-            case 0: p.x = std::bit_cast<float>(v); break;
-            case 1: p.y = std::bit_cast<float>(v); break;
+            case 0: p.x = bit_cast<float>(v); break;
+            case 1: p.y = bit_cast<float>(v); break;
             case 2: p.left = button(uint8_t(v)); break;
             default: p.right = button(uint8_t(v)); break;
         }
@@ -125,7 +138,10 @@ struct Fnv {
                     using T = std::remove_pointer_t<decltype(p)>;
                     if constexpr (std::is_same_v<T, std::string>) bytes(p->data(), p->size() + 1);
                     else if constexpr (std::is_same_v<T, double>) real(*p);
-                    else if constexpr (std::is_same_v<T, SoundHandle>) value(p->id);
+                    // A sound's handle is left out: which number the mixer hands out (or whether
+                    // it refuses a sound when every voice is busy) depends on how far the audio
+                    // device has played, and the game acts on a handle without ever reading it.
+                    else if constexpr (std::is_same_v<T, SoundHandle>) (void)p;
                     else value(*p);
                 },
                 f.ptr);

@@ -311,6 +311,7 @@ struct Placed {
 };
 
 bool place(const SpriteTable& sprites, const Entity& e, Placed& out) {
+    out = Placed{};  // the cache places into an entry another shape may have filled before
     const int id = e.mask >= 0 ? e.mask : e.spname;
     if (id < 0 || id >= sprites.size()) return false;
     const CollisionShape& s = sprites.info(id).shape;

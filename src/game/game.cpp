@@ -21,6 +21,8 @@ std::unique_ptr<World> make_world(const SpriteTable& sprites, AudioOut& audio, S
     return w;
 }
 
+void listen_to_runs(World& w, RunEvents& events) { context(w).events = &events; }
+
 void start_boot(World& w) { w.start(room::boost); }
 
 bool start_in_room(World& w, std::string_view room_name, std::string* error,

@@ -7,12 +7,17 @@
 
 #include "engine/assets.hpp"
 #include "engine/audio.hpp"
+#include "engine/run_events.hpp"
 #include "engine/storage.hpp"
 #include "engine/world.hpp"
 
 namespace sw::game {
 
 std::unique_ptr<World> make_world(const SpriteTable& sprites, AudioOut& audio, Storage& storage, uint64_t seed);
+
+// Who is told where each run begins, enters a table and ends (nobody by default). `events`
+// outlives the world.
+void listen_to_runs(World& w, RunEvents& events);
 
 // The program's start: the boot room.
 void start_boot(World& w);

@@ -18,6 +18,8 @@ struct FlushDenormals {
     unsigned old = _mm_getcsr();
     FlushDenormals() { _mm_setcsr(old | 0x8040u); }
     ~FlushDenormals() { _mm_setcsr(old); }
+#else
+    FlushDenormals() {}  // elsewhere (WebAssembly) the numbers stay as they are
 #endif
     FlushDenormals(const FlushDenormals&) = delete;
     FlushDenormals& operator=(const FlushDenormals&) = delete;

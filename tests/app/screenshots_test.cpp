@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <stdlib.h>
+
 #include "app/screenshots.hpp"
 #include "app/sim.hpp"
 
@@ -13,8 +15,10 @@ namespace sw::app {
 namespace {
 
 TEST(ScreenshotHook, WritesTheAskedFramesAsPngs) {
-    const std::string dir = testing::TempDir() + "/skywarden-shots";
-    std::filesystem::create_directories(dir);
+    // A folder of its own: other test runs on the machine may be writing screenshots too.
+    std::string pattern = testing::TempDir() + "/skywarden-shots-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string dir = pattern;
     SimOptions opt;
     opt.frames = 3;
     opt.screenshots = {{2, dir + "/two.png"}};

@@ -9,23 +9,13 @@
 
 #include "app/sim.hpp"
 #include "support/processes.hpp"
+#include "support/sim_run.hpp"
 
 namespace sw::app {
 namespace {
 
-struct SimRun {
-    int code;
-    std::string out, err;
-};
-
-SimRun run(const std::vector<std::string>& args) {
-    SimOptions opt;
-    std::string error;
-    if (!parse_sim_args(args, opt, &error)) return {2, "", error};
-    std::ostringstream out, err;
-    const int code = run_sim(opt, out, err);
-    return {code, out.str(), err.str()};
-}
+using test::SimRun;
+SimRun run(const std::vector<std::string>& args) { return test::run_sim(args); }
 
 TEST(Sim, BadArgumentsAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {

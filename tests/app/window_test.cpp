@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/window_game.hpp"
+#include "engine/storage.hpp"
 #include "game/frame/game_state.hpp"
 #include "platform/sdl/window_size.hpp"
 
@@ -33,6 +34,13 @@ protected:
         const uint64_t until = g.steps() + steps;
         for (int guard = 0; g.steps() < until && guard < 1000; ++guard) ASSERT_TRUE(g.frame());
     }
+    // Opens the game; an X display that can't be used skips the test.
+    static void open(WindowGame& g) {
+        std::string error;
+        if (g.open(&error)) return;
+        if (std::string(GetParam()) == "x11") GTEST_SKIP() << "the X display can't be used: " << error;
+        FAIL() << error;
+    }
     std::string dir_;
 };
 
@@ -42,11 +50,8 @@ TEST_P(Window, OpensPlaysTogglesFullscreenAndCloses) {
     opt.save_dir = dir_;
     opt.seed = 1;
     WindowGame g(opt);
-    std::string error;
-    if (!g.open(&error)) {
-        if (std::string(GetParam()) == "x11") GTEST_SKIP() << "the X display can't be used: " << error;
-        FAIL() << error;
-    }
+    open(g);
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_NE(g.window(), nullptr);
     EXPECT_STREQ(SDL_GetWindowTitle(g.window()), "SKY WARDEN");
     EXPECT_TRUE(SDL_GetWindowFlags(g.window()) & SDL_WINDOW_RESIZABLE);
@@ -112,6 +117,40 @@ TEST_P(Window, OpensPlaysTogglesFullscreenAndCloses) {
     bool open = true;
     for (int i = 0; i < 5 && open; ++i) open = g.frame();
     EXPECT_FALSE(open);
+}
+
+// As a browser runs it: save.ini in storage the page keeps, the canvas sized by the page, and no
+// sound until the player's first gesture asks for it.
+TEST_P(Window, InAPageUsesItsStorageKeepsItsSizeAndStartsSoundWhenAsked) {
+    MemoryStorage page_storage;
+    page_storage.files["save.ini"] = "[common]\nwindow_width=360\nwindow_height=600\n";
+    WindowOptions opt;
+    opt.video_driver = GetParam();
+    opt.storage = &page_storage;
+    opt.page_sized = true;
+    opt.audio = false;
+    opt.seed = 1;
+    WindowGame g(opt);
+    open(g);
+    if (IsSkipped() || HasFatalFailure()) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(g.window(), &w, &h);
+    EXPECT_EQ((Size{w, h}), (Size{360, 600})) << "the window size comes from the page's save.ini";
+    EXPECT_FALSE(g.has_audio_device());
+
+    // A pause menu's window-size step is taken and left alone: the page owns the canvas.
+    game::context(g.world()).window_scale_request = -1;
+    play(g, 2);
+    EXPECT_EQ(game::context(g.world()).window_scale_request, 0);
+    int w2 = 0, h2 = 0;
+    SDL_GetWindowSize(g.window(), &w2, &h2);
+    EXPECT_EQ((Size{w2, h2}), (Size{w, h}));
+
+    g.start_audio();
+    EXPECT_TRUE(g.has_audio_device()) << SDL_GetError();
+    const uint64_t before = g.steps();
+    play(g, 3);
+    EXPECT_GE(g.steps(), before + 3) << "the game plays on once sound has started";
 }
 
 SDL_Event key_down(WindowGame& g, SDL_Keycode k) {

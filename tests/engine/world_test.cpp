@@ -319,6 +319,26 @@ TEST_F(Fixture, CollisionEventsRunAfterMotionBetweenKindsAndGroups) {
     EXPECT_DOUBLE_EQ(hits[0], 15);
 }
 
+// A slot's placed shape is cached from frame to frame; a box that takes over the slot of a
+// removed ball must collide as a box (a ship once died to a beam 21 pixels away this way).
+TEST_F(Fixture, AReusedSlotCollidesWithItsOwnShape) {
+    const int box = sprites.find("box16"), ball = sprites.find("ball");
+    probe& p = w.create<probe>(114, 0);
+    p.spname = box;
+    wall& old = w.create<wall>(0, 0);
+    old.spname = ball;
+    int hits = 0;
+    w.on_collision(Selector::of<probe>(), Selector::of_group(group_bullet), [&](World&, Entity&, Entity&) { ++hits; });
+    w.step();
+    w.remove(old);
+    w.step();  // the ball's slot is free again
+    wall& now = w.create<wall>(100, 0);
+    now.spname = box;
+    hits = 0;
+    w.step();  // boxes 16 wide at 100 and 114 overlap by two pixels; a ball of radius 5 would not
+    EXPECT_EQ(hits, 1);
+}
+
 TEST_F(Fixture, PointerEventsReachTheEntityUnderThePointer) {
     const int box = sprites.find("box16");
     clicker& under = w.create<clicker>(50, 7650);

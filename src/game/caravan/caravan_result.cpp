@@ -29,6 +29,7 @@ std::array<double, 10> calavan_table_with(const std::array<double, 10>& table, d
 }
 
 void wrhite_calavan_score(World& w) {
+    tell_table_entry(w, ScoreTable::calavan);
     context(w).save->update_table(
         ScoreTable::calavan, [score = gs(w).score](const Ranks& ranks) { return calavan_table_with(ranks, score); });
 }
@@ -41,6 +42,7 @@ void calavan_result::on_create(World& w) {
     submit_step = 0;
     depth = depth::message;
     wrhite_calavan_score(w);
+    run_events(w).run_ended(gs(w).score);
     w.remove_all<player>();
     w.remove_all<footer_calavan>();
     w.remove_all<time>();

@@ -4,6 +4,7 @@
 
 #include "engine/audio.hpp"
 #include "engine/reflect.hpp"
+#include "engine/run_events.hpp"
 #include "engine/world.hpp"
 #include "game/frame/save_file.hpp"
 
@@ -50,9 +51,14 @@ struct GameContext {
     std::unique_ptr<SaveFile> save;
     // Asked of the window by the title's left and right: -1 one scale step smaller, +1 larger.
     int window_scale_request = 0;
+    // Told where a run begins, enters a table and ends; nobody listens unless the window or the
+    // sim records replays.
+    RunEvents nobody;
+    RunEvents* events = &nobody;
 };
 
 inline GameContext& context(const World& w) { return w.state<GameContext>(); }
 inline GameState& gs(const World& w) { return w.state<GameContext>().gs; }
+inline RunEvents& run_events(const World& w) { return *w.state<GameContext>().events; }
 
 }  // namespace sw::game

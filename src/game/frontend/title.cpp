@@ -33,6 +33,9 @@ void reset_for_run(World& w) {
 }
 
 void title::on_create(World& w) {
+    // Back at the title, whatever way: a run still going (left through the pause menu, a
+    // return key or the game over) is over.
+    run_events(w).run_ended(gs(w).score);
     GameState& g = gs(w);
     SaveFile& save = *context(w).save;
     g.hi_score = save.read("hi_score_arcade");
@@ -133,6 +136,7 @@ void title::choose(World& w) {
     if (!w.exists<gateMgr>()) w.create<gateMgr>(0, 0);
     play_sound(w, "snd_submit", 10);
     stop_music(w);
+    run_events(w).run_started(menu == 1 ? "arcade" : "caravan");
     hiscore1.clear();
     hiscore2.clear();
     cnt.clear();

@@ -49,6 +49,7 @@ void ending::on_create(World& w) {
     step = step_move = submit_step = 0;
     depth = depth::message;
     wrhite_arcade_score(w);
+    run_events(w).run_ended(gs(w).score);
     w.remove_all<footer>();
     w.remove_all<time>();
     hide_sights(w);

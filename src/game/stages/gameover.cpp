@@ -21,27 +21,43 @@ namespace sw::game {
 
 // --- The arcade top ten ----------------------------------------------------------------------
 
-std::array<double, 10> arcade_table_with(std::array<double, 10> table, double score) {
+int rank_entered(std::array<double, 10> table, double score) {
     // The file reader already turns anything unreadable into 0; this keeps the sort below
     // well defined whatever it is handed.
     for (double& s : table)
         if (!std::isfinite(s)) s = 0;
-    if (score == 0 || !std::isfinite(score)) return table;
+    if (score == 0 || !std::isfinite(score)) return 0;
     const auto lowest = std::min_element(table.begin(), table.end());
-    if (score < *lowest) return table;  // below every rank: nothing enters
+    if (score < *lowest) return 0;  // below every rank: nothing enters
     // The ranks are best first unless the file was edited by hand; an edited table is put in
     // order first, so the score lands among its peers and only the lowest score drops out.
     std::stable_sort(table.begin(), table.end(), std::greater<>());
-    for (size_t r = 0; r < table.size(); ++r) {
-        if (table[r] > score) continue;
-        for (size_t below = table.size() - 1; below > r; --below) table[below] = table[below - 1];
-        table[r] = score;
-        break;
-    }
+    for (size_t r = 0; r < table.size(); ++r)
+        if (table[r] <= score) return int(r) + 1;
+    return 0;
+}
+
+std::array<double, 10> arcade_table_with(std::array<double, 10> table, double score) {
+    const int rank = rank_entered(table, score);
+    for (double& s : table)
+        if (!std::isfinite(s)) s = 0;
+    if (rank == 0) return table;
+    std::stable_sort(table.begin(), table.end(), std::greater<>());
+    const size_t r = size_t(rank - 1);
+    for (size_t below = table.size() - 1; below > r; --below) table[below] = table[below - 1];
+    table[r] = score;
     return table;
 }
 
+void tell_table_entry(World& w, ScoreTable table) {
+    // The rank as this copy of the game sees the table now: its own queued writes included.
+    const double score = gs(w).score;
+    const int rank = rank_entered(context(w).save->read_table(table), score);
+    if (rank > 0) run_events(w).table_entered(table == ScoreTable::arcade ? "arcade" : "caravan", rank, score);
+}
+
 void wrhite_arcade_score(World& w) {
+    tell_table_entry(w, ScoreTable::arcade);
     // Entered into the table as it is on disk when the write is made, which may hold the score
     // another copy of the game entered a moment ago.
     context(w).save->update_table(
@@ -88,6 +104,7 @@ void gameover::on_create(World& w) {
 }
 
 void gameover::go_to_title(World& w) {
+    run_events(w).run_ended(gs(w).score);
     w.goto_room(room::title);
     left_ = true;
 }
@@ -109,6 +126,7 @@ void gameover::on_step(World& w) {
             --count;
         }
         if (count < 0) {
+            run_events(w).run_ended(g.score);  // the run ends with the score it had
             g.continue_cnt = g.continue_setting;
             g.score = 0;
             g.one_up = 1;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/world.hpp"
+#include "game/frame/save_file.hpp"
 #include "game/frontend/menu.hpp"
 #include "game/hud/rank_table.hpp"
 
@@ -51,9 +52,13 @@ public:
 // out. 0 never enters. A table that is not best-first (edited by hand) is put in order before
 // the score goes in, so the lowest of the eleven scores drops out and no other is lost.
 std::array<double, 10> arcade_table_with(std::array<double, 10> table, double score);
+// The rank (1 to 10) at which arcade_table_with puts the score, or 0 when it enters nowhere.
+int rank_entered(std::array<double, 10> table, double score);
 
 // Enters GameState `score` into the arcade table of save.ini: read whole, written whole once,
 // even when nothing changed.
 void wrhite_arcade_score(World& w);
+// Tells the run's listener the rank at which the run's score is entering `table`, if any.
+void tell_table_entry(World& w, ScoreTable table);
 
 }  // namespace sw::game

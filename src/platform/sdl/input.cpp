@@ -10,6 +10,7 @@ int virtual_key(SDL_Keycode key) {
     switch (key) {
         case SDLK_BACKSPACE: return vk::backspace;
         case SDLK_SPACE: return vk::space;
+        case SDLK_TAB: return vk::tab;
         case SDLK_LEFT: return vk::left;
         case SDLK_UP: return vk::up;
         case SDLK_RIGHT: return vk::right;

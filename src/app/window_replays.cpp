@@ -1,0 +1,219 @@
+#include "app/window_replays.hpp"
+
+#include <cmath>
+#include <iostream>
+
+#include "game/frame/game_state.hpp"
+#include "game/game.hpp"
+#include "game/hud/text.hpp"
+
+namespace sw::app {
+
+namespace {
+
+// 30 seconds untouched on the title start the demo.
+constexpr uint64_t demo_after_steps = 30 * uint64_t(game::fps);
+// Tab held: this many replay steps to a window step.
+constexpr int fast_forward = 4;
+// The stick counts as touched beyond this tilt; less is a pad resting off centre.
+constexpr float stick_touch = 0.25f;
+
+bool pressed_or_held(const ButtonState& b) { return b.held || b.pressed || b.released; }
+
+// Anything a player does: a key, a pad button, the stick, a pointer moved or pressed.
+bool touched(const InputState& in, const InputState& before) {
+    for (const ButtonState& k : in.keys)
+        if (pressed_or_held(k)) return true;
+    for (const ButtonState& b : in.pad)
+        if (pressed_or_held(b)) return true;
+    if (std::abs(in.stick_x) > stick_touch || std::abs(in.stick_y) > stick_touch) return true;
+    for (size_t i = 0; i < in.pointer.size(); ++i) {
+        const PointerState &p = in.pointer[i], &q = before.pointer[i];
+        if (pressed_or_held(p.left) || pressed_or_held(p.right) || p.x != q.x || p.y != q.y) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool take_replay_options(std::vector<std::string>& args, ReplayOptions& out, std::string* error) {
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v, const char* what) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                if (error) *error = a + " needs " + what;
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        if (a == "--replay") {
+            if (!value(out.watch, "a replay file")) return false;
+        } else if (a == "--record") {
+            if (!value(out.record, "a file to write the session's replay to")) return false;
+        } else if (a == "--replays") {
+            out.list = true;
+        } else {
+            rest.push_back(a);
+        }
+    }
+    if (!out.watch.empty() && !out.record.empty()) {
+        if (error) *error = "--replay shows a replay; it records nothing, so --record does not go with it";
+        return false;
+    }
+    args = std::move(rest);
+    return true;
+}
+
+std::string replay_usage() {
+    return R"(  --replay FILE          watch a replay: Tab held plays it at 4x, P or Space pauses
+  --replays              list the replays kept with the top tens, then exit
+  --record FILE          also write the whole session's replay to FILE when the window closes
+)";
+}
+
+WindowReplays::WindowReplays(uint64_t seed, const Storage& storage, std::string save_dir, ReplayOptions options)
+    : opt_(std::move(options)), save_dir_(std::move(save_dir)), recorder_(seed, storage, session::now_text()) {
+    if (save_dir_.empty()) return;
+    shelf_.emplace(save_dir_, [said = false](const std::string& why) mutable {
+        if (std::exchange(said, true)) return;
+        std::cerr << "skywarden: cannot keep a replay (" << why << "); the tables are kept all the same\n";
+    });
+    shelf_->listen(recorder_);
+}
+
+WindowReplays::~WindowReplays() = default;
+
+std::unique_ptr<WindowReplays::Shown> WindowReplays::open_replay(const std::string& file, AudioOut* audio,
+                                                                 std::string* error) const {
+    auto s = std::make_unique<Shown>();
+    if (!replay::load_file(file, &s->replay, error)) return nullptr;
+    s->silence = std::make_unique<SilentAudio>();
+    s->audio = std::make_unique<GatedAudio>(audio ? *audio : *s->silence);
+    s->playback = std::make_unique<session::Playback>(s->replay, *sprites_, *s->audio);
+    if (!s->playback->error().empty()) {
+        if (error) *error = file + ": " + s->playback->error();
+        return nullptr;
+    }
+    // The session before the run is stepped unseen and unheard, up to the title's choice.
+    s->audio->open = false;
+    while (s->playback->steps() + 1 < s->playback->run_start()) {
+        if (s->playback->step() != session::Playback::Result::stepped) {
+            if (error) *error = file + ": the replay parts from the game before its run begins";
+            return nullptr;
+        }
+    }
+    s->audio->open = true;
+    return s;
+}
+
+bool WindowReplays::attach(World& live, const SpriteTable& sprites, AudioOut& audio, bool from_boot,
+                           std::string* error) {
+    sprites_ = &sprites;
+    game::listen_to_runs(live, recorder_);
+    if (!from_boot) {
+        recorder_.on_run = nullptr;
+        if (!opt_.record.empty()) {
+            if (error) *error = "--record records from the program's start: it does not go with --room";
+            return false;
+        }
+    }
+    if (opt_.watch.empty()) return true;
+    watch_ = open_replay(opt_.watch, &audio, error);
+    return watch_ != nullptr;
+}
+
+void WindowReplays::step(World& live) {
+    const InputState in = live.input;
+    if (watch_) {
+        step_watch(in);
+    } else if (demo_) {
+        // Any input gives the title back as it was; that input is not the title's.
+        const bool done = touched(in, last_input_) ||
+                          demo_->playback->step() != session::Playback::Result::stepped;
+        if (done) {
+            demo_.reset();
+            idle_ = 0;
+        }
+    } else {
+        step_live(live);
+    }
+    last_input_ = in;
+}
+
+void WindowReplays::step_live(World& live) {
+    recorder_.before_step(live.input);
+    live.step();
+    recorder_.after_step(live);
+    const bool on_title = live.room_info().name == std::string_view("rm_title");
+    idle_ = on_title && !touched(live.input, last_input_) ? idle_ + 1 : 0;
+    if (idle_ > 0 && idle_ % demo_after_steps == 0) start_demo();
+}
+
+bool WindowReplays::start_demo() {
+    if (save_dir_.empty()) return false;
+    const replay::Shelf shelf(save_dir_);
+    // The best arcade run whose replay can be played; a damaged one is passed over.
+    for (int rank = 1; rank <= replay::table_ranks && !demo_; ++rank) {
+        std::string error;
+        demo_ = open_replay(shelf.path("arcade", rank), nullptr, &error);
+    }
+    return demo_ != nullptr;
+}
+
+void WindowReplays::step_watch(const InputState& in) {
+    if (in.key(vk::p).pressed || in.key(vk::space).pressed) paused_ = !paused_;
+    fast_ = in.key(vk::tab).held;
+    if (paused_ || !watch_->trouble.empty()) return;
+    for (int i = 0; i < (fast_ ? fast_forward : 1); ++i) {
+        switch (watch_->playback->step()) {
+            case session::Playback::Result::stepped: continue;
+            case session::Playback::Result::finished: watch_->trouble = "END OF REPLAY"; break;
+            case session::Playback::Result::desync:
+                watch_->trouble = "THE REPLAY PARTS#FROM THE GAME AT#STEP " + std::to_string(watch_->playback->steps());
+                break;
+            case session::Playback::Result::damaged: watch_->trouble = "THE REPLAY IS DAMAGED"; break;
+        }
+        break;
+    }
+}
+
+World& WindowReplays::shown(World& live) {
+    if (watch_) return watch_->playback->world();
+    if (demo_) return demo_->playback->world();
+    return live;
+}
+
+void WindowReplays::caption(DrawList& out, const World& w) const {
+    // Under the score lines and above a boss's health bar, clear of where the ship flies.
+    const double y = w.view_top() + 34;
+    if (demo_) {
+        // Blinks: half a second on, half off.
+        if ((w.frame() / 30) % 2 == 0) game::text(w, out, 120, y, "DEMO PLAY", colors::white, Align::center);
+        return;
+    }
+    if (!watch_) return;
+    std::string words = paused_ ? "PAUSED" : fast_ ? "REPLAY  X4" : "REPLAY";
+    if (!watch_->trouble.empty()) words = watch_->trouble;
+    game::text(w, out, 120, y, words, colors::white, Align::center);
+}
+
+void WindowReplays::finish(const World& live) {
+    if (opt_.record.empty() || watch_) return;
+    const std::vector<uint8_t> bytes = replay::encode(recorder_.session(live));
+    std::string why;
+    if (!replace_file(opt_.record, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &why))
+        std::cerr << "skywarden: --record: " << why << "\n";
+}
+
+int list_stored_replays(const std::string& save_dir) {
+    if (save_dir.empty()) {
+        std::cerr << "skywarden: the game has no folder of its own, so no replays are kept\n";
+        return 1;
+    }
+    session::list_replays(save_dir, std::cout);
+    return 0;
+}
+
+}  // namespace sw::app

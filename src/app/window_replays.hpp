@@ -1,0 +1,99 @@
+// The window's replays: the session recorded from its first step and each run kept with the
+// table it enters; a replay watched (`skywarden --replay FILE`: Tab held plays it 4x, P or Space
+// pauses); and the attract demo, the best arcade replay played in a world of its own when the
+// title is left untouched for 30 seconds, until any input gives the title back as it was.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/session.hpp"
+#include "engine/draw.hpp"
+
+namespace sw::app {
+
+struct ReplayOptions {
+    std::string watch;   // --replay FILE
+    std::string record;  // --record FILE: the whole session's replay, written when the window closes
+    bool list = false;   // --replays
+};
+
+// Takes the replay options out of `args`, leaving the others; false with a message for a bad one.
+bool take_replay_options(std::vector<std::string>& args, ReplayOptions& out, std::string* error);
+// Their lines for --help.
+std::string replay_usage();
+
+// An audio device that can be shut: what a replay plays while it is stepped unseen is not heard.
+class GatedAudio final : public AudioOut {
+public:
+    explicit GatedAudio(AudioOut& inner) : inner_(inner) {}
+    bool open = true;
+    SoundHandle play(std::string_view asset, int priority, bool loop) override {
+        return open ? inner_.play(asset, priority, loop) : SoundHandle{};
+    }
+    void stop(SoundHandle h) override { inner_.stop(h); }
+    void pause(SoundHandle h) override { inner_.pause(h); }
+    void resume(SoundHandle h) override { inner_.resume(h); }
+    void fade_out(SoundHandle h, int ms) override { inner_.fade_out(h, ms); }
+    SoundState state(SoundHandle h) const override { return inner_.state(h); }
+    float gain(SoundHandle h) const override { return inner_.gain(h); }
+    std::string asset(SoundHandle h) const override { return inner_.asset(h); }
+
+private:
+    AudioOut& inner_;
+};
+
+class WindowReplays {
+public:
+    // Before the live world is made and booted. `save_dir` empty: there is nowhere to keep replays.
+    WindowReplays(uint64_t seed, const Storage& storage, std::string save_dir, ReplayOptions options);
+    ~WindowReplays();
+
+    // After the live world is made: listens to its runs, and opens the replay to watch, if any.
+    // `from_boot` false (a session started in a room): the tables' files still move with the
+    // entries, but no run is kept, since none could be re-run from the program's start.
+    bool attach(World& live, const SpriteTable& sprites, AudioOut& audio, bool from_boot, std::string* error);
+    // One step of the window; `live.input` holds what the devices say now.
+    void step(World& live);
+    // The world to draw, and the words drawn over it.
+    World& shown(World& live);
+    void caption(DrawList& out, const World& shown) const;
+    // The window is closing: the session's replay goes to --record's file.
+    void finish(const World& live);
+
+    bool watching() const { return watch_ != nullptr; }
+    bool paused() const { return paused_; }
+    bool demo_playing() const { return demo_ != nullptr; }
+    // Steps the title has been left untouched.
+    uint64_t idle_steps() const { return idle_; }
+
+private:
+    struct Shown {
+        replay::Replay replay;
+        std::unique_ptr<SilentAudio> silence;
+        std::unique_ptr<GatedAudio> audio;
+        std::unique_ptr<session::Playback> playback;
+        std::string trouble;  // why it stopped early
+    };
+    std::unique_ptr<Shown> open_replay(const std::string& file, AudioOut* audio, std::string* error) const;
+    void step_watch(const InputState& in);
+    void step_live(World& live);
+    bool start_demo();
+
+    ReplayOptions opt_;
+    std::string save_dir_;
+    session::Recorder recorder_;
+    std::optional<session::ShelfKeeper> shelf_;
+    const SpriteTable* sprites_ = nullptr;
+    std::unique_ptr<Shown> watch_, demo_;
+    bool paused_ = false, fast_ = false;
+    uint64_t idle_ = 0;
+    InputState last_input_{};
+};
+
+// `skywarden --replays`: the stored replays of the game's folder, one a line.
+int list_stored_replays(const std::string& save_dir);
+
+}  // namespace sw::app
