@@ -168,13 +168,14 @@ bool fits(float v, uint32_t d, int64_t& n) {
 
 uint64_t zigzag(int64_t v) { return (uint64_t(v) << 1) ^ (v < 0 ? ~uint64_t(0) : 0); }
 int64_t unzigzag(uint64_t z) { return int64_t((z >> 1) ^ (~(z & 1) + 1)); }
-// The Exp-Golomb order for a field's misses: about the bits of their mean.
 int width(uint64_t v) {
     int n = 0;
     for (; v; v >>= 1) ++n;
     return n;
 }
-int order(const TrackMemory::Analog& a) { return std::min(30, width(a.spread >> 2)); }
+// The Exp-Golomb order for a field's misses: one bit under the width of their recent mean, which
+// codes a miss near the mean in about that width plus two.
+int order(const TrackMemory::Analog& a) { return std::min(30, std::max(0, width(a.spread >> 2) - 1)); }
 void learn(TrackMemory::Analog& a, uint64_t miss) { a.spread += std::min(miss, uint64_t(1) << 40) - (a.spread >> 2); }
 
 struct BitOut {
