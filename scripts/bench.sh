@@ -9,9 +9,9 @@ set -euo pipefail
 if [[ "${1:-}" == "--measure-window" ]]; then
     # Inside xvfb-run: one window run, sampled from /proc until it quits.
     shift
-    game=$1 renderer=$2 fire=$3 save=$4
+    game=$1 renderer=$2 fire=$3 save=$4 room=${5:-rm_stage01}
     start=$(date +%s.%N)
-    "$game" --renderer "$renderer" --room rm_stage01 --input "$fire" --frames 1200 --save-dir "$save" \
+    "$game" --renderer "$renderer" --room "$room" --input "$fire" --frames 1200 --save-dir "$save" \
         >"$save/summary.txt" 2>"$save/stderr.txt" &
     pid=$!
     ticks=0 hwm=0 rss=0
@@ -22,16 +22,20 @@ if [[ "${1:-}" == "--measure-window" ]]; then
             ticks=$((f[11] + f[12] + f[13] + f[14]))
             now=$(awk '/^VmHWM/ {print $2}' <<<"$status")
             rss_now=$(awk '/^VmRSS/ {print $2}' <<<"$status")
-            # A process on its way out has no memory figures left.
+            # A process on its way out has no memory figures left; memory in play is taken up to
+            # 18 s into the 20 s run, before the window lets its atlas pages go as it closes.
             [[ -n $now ]] && hwm=$now
-            [[ -n $rss_now ]] && rss=$rss_now
+            [[ -n $rss_now ]] && awk -v s="$start" -v n="$(date +%s.%N)" 'BEGIN { exit !(n - s < 18) }' &&
+                rss=$rss_now
         fi
         sleep 0.2
     done
     wait "$pid"
     end=$(date +%s.%N)
     awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" -v s="$start" -v e="$end" -v m="$hwm" -v q="$rss" -v r="$renderer" \
-        'BEGIN { printf "| %s | %.1f %% | %.1f s | %.1f MB | %.1f MB |", r, 100 * t / hz / (e - s), e - s, q / 1024, m / 1024 }'
+        -v room="$room" \
+        'BEGIN { printf "| %s | %s | %.1f %% | %.1f s | %.1f MB | %.1f MB |", room, r, 100 * t / hz / (e - s), e - s,
+                 q / 1024, m / 1024 }'
     first=$(sed -n 's/.*first frame \([0-9.]*\) ms.*/\1/p' "$save/summary.txt")
     name=$(sed -n 's/^renderer \([^,]*\),.*/\1/p' "$save/summary.txt")
     present=$(sed -n 's/^present: mean \([0-9.]*\) ms, worst \([0-9.]*\) ms.*/\1 \/ \2 ms/p' "$save/summary.txt")
@@ -80,15 +84,17 @@ if [[ -x $build/bench/bench_bullets ]]; then
 fi
 
 if command -v xvfb-run >/dev/null; then
-    echo "## The window under Xvfb (1920 × 1080), area 1, fire held, 1200 frames (20 s)"
+    echo "## The window under Xvfb (1920 × 1080), fire held, 1200 frames (20 s)"
     echo
-    echo "| renderer asked | processor (one core) | run | memory in play | peak memory | renderer | first frame | draw mean / worst | present mean / worst |"
-    echo "|---|---|---|---|---|---|---|---|---|"
-    for renderer in auto software gpu; do
-        save=$tmp/save-$renderer
+    echo "| room | renderer asked | processor (one core) | run | memory in play | peak memory | renderer | first frame | draw mean / worst | present mean / worst |"
+    echo "|---|---|---|---|---|---|---|---|---|---|"
+    # Area 1 with every renderer; area 5, the ground with the most tiles, with the default.
+    for run in "rm_stage01 auto" "rm_stage01 software" "rm_stage01 gpu" "rm_stage05 auto"; do
+        read -r room renderer <<<"$run"
+        save=$tmp/save-$room-$renderer
         mkdir -p "$save"
         SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" --measure-window "$game" "$renderer" \
-            "$tmp/fire.txt" "$save"
+            "$tmp/fire.txt" "$save" "$room"
     done
     echo
 fi

@@ -175,8 +175,8 @@ bool WindowGame::open(std::string* error) {
             return fail("cannot make a renderer");
         kind_ = RendererKind::software;
     }
-    // The pictures live in the renderer's atlas pages from here on; their pixels (the ground
-    // maps alone are 30 MB) are let go, and a lost device draws them afresh. The C library
+    // The pictures live in the renderer's atlas pages from here on; their pixels (15 MB, the
+    // ground's tiles 6 of them) are let go, and a lost device draws them afresh. The C library
     // keeps freed memory for itself unless asked to hand it back.
     art_.reset();
 #ifdef __GLIBC__

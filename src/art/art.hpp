@@ -1,6 +1,7 @@
 // The game's art generator: every sprite, backdrop and font, drawn by our own code.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/assets.hpp"
 
@@ -9,9 +10,13 @@ namespace sw::art {
 // Draws the whole set: the same pictures on every call (no global state, nothing cached).
 ArtSet build_art();
 
-// Writes one PNG per sprite (its frames side by side on a transparent background), one per font
-// (every glyph), and contact_sheet.png (everything at 2x on a dark backdrop) into `dir`, which
-// must exist. False with a reason in *error when a file can't be written.
+// The ground picture of an area (`ground_stage02`, ...) as it is painted, whole, before the set
+// keeps it as a tile map; empty for any other name.
+Image paint_ground_map(std::string_view name);
+
+// Writes one PNG per sprite (its frames side by side on a transparent background), one per
+// ground tile map (the whole picture it stands for), one per font (every glyph), and
+// contact_sheet.png (everything at 2x on a dark backdrop) into `dir`, which must exist. False with a reason in *error when a file can't be written.
 bool export_art(const ArtSet& art, const std::string& dir, std::string* error);
 
 // The desktop icon, size x size pixels, drawn around the ship sprite (`spr_player`).

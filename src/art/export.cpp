@@ -75,6 +75,7 @@ Image contact_sheet(const ArtSet& art) {
         row_h = std::max(row_h, h);
     };
     for (const SpriteArt& s : art.sprites) place(scale_nearest(sprite_strip(s), 2), s.info.name);
+    for (const TileMap& m : art.tile_maps) place(scale_nearest(m.picture(), 2), m.name);
     for (const FontArt& f : art.fonts) place(scale_nearest(font_sheet(f), 2), f.name);
     const int height = y + row_h + label_h + gap;
     Image sheet(std::max(width, 1), height, pal::op(0x1A1A24));
@@ -97,6 +98,10 @@ bool export_art(const ArtSet& art, const std::string& dir, std::string* error) {
     for (const SpriteArt& s : art.sprites) {
         const std::string path = dir + "/" + s.info.name + ".png";
         if (!write_png(path, sprite_strip(s))) return fail(path);
+    }
+    for (const TileMap& m : art.tile_maps) {
+        const std::string path = dir + "/" + m.name + ".png";
+        if (!write_png(path, m.picture())) return fail(path);
     }
     for (const FontArt& f : art.fonts) {
         const std::string path = dir + "/" + f.name + ".png";

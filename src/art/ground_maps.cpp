@@ -3,17 +3,20 @@
 // apron and the rover road up to it), ground_stage05 (the colony's plated roads, gun pads and
 // the battleship docks) and ground_stage_bonus (glowing pads under the item crates).
 //
-// A map is the whole room, 240 x 8000: a pixel at map y lies under whatever the area's table
-// places at that map y, and the ground layer is shifted down with the scroll, so a unit made at
-// (x, view top) on its step sits on the map at (x, its map y) and rides with it. Only the ground
-// itself is drawn; elsewhere the map is clear and the area's own picture shows through. The
-// tracks below follow the tables: a driving unit's road runs from its place the way it drives,
-// as far as it gets before it leaves the view.
+// A map is painted as the whole room, 240 x 8000: a pixel at map y lies under whatever the
+// area's table places at that map y, and the ground layer is shifted down with the scroll, so a
+// unit made at (x, view top) on its step sits on the map at (x, its map y) and rides with it.
+// Only the ground itself is drawn; elsewhere the map is clear and the area's own picture shows
+// through. The tracks below follow the tables: a driving unit's road runs from its place the
+// way it drives, as far as it gets before it leaves the view. The set keeps each map as tiles
+// cut from the painted picture, not the picture itself.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
+#include "art/art.hpp"
 #include "art/builders.hpp"
 #include "art/paint.hpp"
 #include "art/palette.hpp"
@@ -257,14 +260,20 @@ Image stage_bonus() {
 
 }  // namespace
 
+Image paint_ground_map(std::string_view name) {
+    if (name == "ground_stage02") return stage02();
+    if (name == "ground_stage04") return stage04();
+    if (name == "ground_stage05") return stage05();
+    if (name == "ground_stage_bonus") return stage_bonus();
+    return {};
+}
+
 void add_ground_maps(ArtSet& set) {
-    auto add = [&](const char* name, Image img) {
-        set.sprites.push_back(make_sprite(name, {std::move(img)}, CollisionShape::none(), 0, 0));
-    };
-    add("ground_stage02", stage02());
-    add("ground_stage04", stage04());
-    add("ground_stage05", stage05());
-    add("ground_stage_bonus", stage_bonus());
+    // Tiles of 16: four times fewer for the renderer to draw than tiles of 8, for 40 % more
+    // memory (the grain makes nearly every tile that holds ground its own).
+    constexpr int tile = 16;
+    for (const char* name : {"ground_stage02", "ground_stage04", "ground_stage05", "ground_stage_bonus"})
+        set.tile_maps.push_back(make_tile_map(name, paint_ground_map(name), tile));
 }
 
 }  // namespace sw::art

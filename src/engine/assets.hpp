@@ -62,9 +62,36 @@ struct FontArt {
     std::array<Glyph, 128> glyphs;
 };
 
+// A ground tile map: a picture kept as square tiles, each different, and the tile of every cell
+// of its grid. The ground of an area repeats little but its clear stretches, and most of it is
+// clear: a few hundred kilobytes of tiles instead of megabytes of picture.
+struct TileMap {
+    static constexpr uint16_t clear = 0xFFFF;  // a cell with nothing on it
+    std::string name;
+    int tile = 16;               // side of a tile in pixels
+    int columns = 0, rows = 0;   // the grid, in cells
+    int tiles = 0;               // how many tiles the sheet holds
+    Image sheet;                 // the tiles row by row, `per_row()` to a row
+    std::vector<uint16_t> cells;  // columns x rows tile numbers, row by row, or `clear`
+
+    int width() const { return columns * tile; }
+    int height() const { return rows * tile; }
+    int per_row() const { return tile > 0 ? sheet.width / tile : 0; }
+    // Where tile t lies in the sheet.
+    int tile_x(int t) const { return t % per_row() * tile; }
+    int tile_y(int t) const { return t / per_row() * tile; }
+    // The picture the map stands for, put together again cell by cell.
+    Image picture() const;
+};
+
+// Cuts a picture into tiles of `tile` pixels (its sides must be whole multiples), keeps each
+// different tile once, in the order the rows first show them, and leaves fully clear tiles out.
+TileMap make_tile_map(std::string name, const Image& picture, int tile);
+
 struct ArtSet {
     std::vector<SpriteArt> sprites;
     std::vector<FontArt> fonts;
+    std::vector<TileMap> tile_maps;
 };
 
 struct FontMetrics {
@@ -81,9 +108,11 @@ public:
 
     int add(SpriteInfo info);
     int add_font(FontMetrics metrics);
-    // -1 when there is no sprite of that name.
+    int add_tile_map(std::string name);
+    // -1 when there is no sprite (font, tile map) of that name.
     int find(std::string_view name) const;
     int find_font(std::string_view name) const;
+    int find_tile_map(std::string_view name) const;
     const SpriteInfo& info(int id) const { return sprites_[size_t(id)]; }
     const FontMetrics& font(int id) const { return fonts_[size_t(id)]; }
     int size() const { return int(sprites_.size()); }
@@ -97,6 +126,8 @@ private:
     std::vector<FontMetrics> fonts_;
     std::map<std::string, int, std::less<>> by_name_;
     std::map<std::string, int, std::less<>> fonts_by_name_;
+    std::map<std::string, int, std::less<>> tile_maps_by_name_;
+    int tile_maps_ = 0;
 };
 
 }  // namespace sw

@@ -92,7 +92,7 @@ struct BackgroundLayer {
 // The tile layer of the ground, at the greatest depth; `offset_y` is how far it has been
 // shifted down.
 struct GroundLayer {
-    int tileset = -1;  // sprite holding the ground map of the area; -1: none
+    int tile_map = -1;  // the area's ground tile map (by its number in the art set); -1: none
     bool visible = false;
     float offset_y = 0;
 };

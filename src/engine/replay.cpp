@@ -1,6 +1,8 @@
 #include "engine/replay.hpp"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "engine/reflect.hpp"
@@ -22,13 +24,6 @@ constexpr uint32_t field_count = pointer_base + 4 * 2;
 uint8_t bits(const ButtonState& b) { return uint8_t(b.held | (b.pressed << 1) | (b.released << 2)); }
 ButtonState button(uint8_t v) { return {(v & 1) != 0, (v & 2) != 0, (v & 4) != 0}; }
 
-void put_varint(std::vector<uint8_t>& out, uint64_t v) {
-    while (v >= 0x80) {
-        out.push_back(uint8_t(v | 0x80));
-        v >>= 7;
-    }
-    out.push_back(uint8_t(v));
-}
 void put_u32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
@@ -43,16 +38,6 @@ struct Cursor {
     size_t pos = 0;
     bool ok = true;
 
-    bool varint(uint64_t& v) {
-        v = 0;
-        for (int shift = 0; shift < 64; shift += 7) {
-            if (pos >= bytes.size()) return ok = false;
-            const uint8_t b = bytes[pos++];
-            v |= uint64_t(b & 0x7F) << shift;
-            if (!(b & 0x80)) return true;
-        }
-        return ok = false;
-    }
     bool u32(uint32_t& v) {
         if (bytes.size() - pos < 4 || pos > bytes.size()) return ok = false;
         v = 0;
@@ -63,11 +48,6 @@ struct Cursor {
         if (bytes.size() - pos < 8 || pos > bytes.size()) return ok = false;
         v = 0;
         for (int i = 0; i < 8; ++i) v |= uint64_t(bytes[pos++]) << (8 * i);
-        return true;
-    }
-    bool u8(uint8_t& v) {
-        if (pos >= bytes.size()) return ok = false;
-        v = bytes[pos++];
         return true;
     }
 };
@@ -153,25 +133,247 @@ struct Fnv {
 
 // ---- the input track ---------------------------------------------------------------------------
 
+namespace {
+
+// The analog fields, numbered as in TrackMemory::analog.
+int analog_of(uint32_t id) {
+    if (id == stick_x_id || id == stick_y_id) return int(id - stick_x_id);
+    return 2 + int(id - pointer_base) / 4 * 2 + int(id - pointer_base) % 4;
+}
+float analog_value(const InputState& s, int a) {
+    if (a < 2) return a == 0 ? s.stick_x : s.stick_y;
+    const PointerState& p = s.pointer[size_t(a - 2) / 2];
+    return a % 2 == 0 ? p.x : p.y;
+}
+
+// The denominators tried, in order, when a value is not a whole number over the one in use:
+// window pixels over a whole or a fitted scale (a 2.7 scale makes 27ths), fine binary steps, and
+// the pad's 16-bit readings.
+constexpr uint32_t denominators[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                                     18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34,
+                                     35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51,
+                                     52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 32767, 127, 255,
+                                     128, 256, 512, 1024, 2048, 4096, 8192, 16384, 32768, 65536};
+
+float ratio(int64_t n, uint32_t d) { return float(double(n) / double(d)); }
+
+// Whether v is exactly some whole n over d, given back bit for bit.
+bool fits(float v, uint32_t d, int64_t& n) {
+    if (d == 0 || !std::isfinite(v)) return false;
+    const double x = double(v) * d;
+    if (!(std::fabs(x) < 0x1p52)) return false;
+    n = std::llround(x);
+    return bit_cast<uint32_t>(ratio(n, d)) == bit_cast<uint32_t>(v);
+}
+
+uint64_t zigzag(int64_t v) { return (uint64_t(v) << 1) ^ (v < 0 ? ~uint64_t(0) : 0); }
+int64_t unzigzag(uint64_t z) { return int64_t((z >> 1) ^ (~(z & 1) + 1)); }
+int width(uint64_t v) {
+    int n = 0;
+    for (; v; v >>= 1) ++n;
+    return n;
+}
+// The Exp-Golomb order for a field's misses: one bit under the width of their recent mean, which
+// codes a miss near the mean in about that width plus two.
+int order(const TrackMemory::Analog& a) { return std::min(30, std::max(0, width(a.spread >> 2) - 1)); }
+void learn(TrackMemory::Analog& a, uint64_t miss) { a.spread += std::min(miss, uint64_t(1) << 40) - (a.spread >> 2); }
+
+struct BitOut {
+    std::vector<uint8_t>& bytes;
+    size_t& count;
+    void bit(bool b) {
+        if (count % 8 == 0) bytes.push_back(0);
+        if (b) bytes.back() = uint8_t(bytes.back() | (1u << (count % 8)));
+        ++count;
+    }
+    void bits(uint64_t v, int n) {
+        for (int i = n - 1; i >= 0; --i) bit((v >> i) & 1);
+    }
+    // v + 2^k written in as many bits as it needs, after one zero for each bit past k + 1. Only
+    // numbers below 2^62 are ever written.
+    void golomb(uint64_t v, int k) {
+        const uint64_t w = v + (uint64_t(1) << k);
+        const int n = width(w);
+        bits(0, n - 1 - k);
+        bits(w, n);
+    }
+    void append(const std::vector<uint8_t>& from, size_t n) {
+        for (size_t i = 0; i < n; ++i) bit((from[i / 8] >> (i % 8)) & 1);
+    }
+};
+
+struct BitIn {
+    std::span<const uint8_t> bytes;
+    size_t pos = 0;
+    bool short_ = false;  // ran past the end
+    bool bad = false;     // a code no writer makes
+    bool bit() {
+        if (pos >= bytes.size() * 8) {
+            short_ = true;
+            return false;
+        }
+        const bool b = (bytes[pos / 8] >> (pos % 8)) & 1;
+        ++pos;
+        return b;
+    }
+    uint64_t bits(int n) {
+        uint64_t v = 0;
+        for (int i = 0; i < n; ++i) v = (v << 1) | uint64_t(bit());
+        return v;
+    }
+    uint64_t golomb(int k) {
+        int zeros = 0;
+        while (!bit()) {
+            if (short_) return 0;
+            if (++zeros > 62 - k) {
+                bad = true;
+                return 0;
+            }
+        }
+        return ((uint64_t(1) << (zeros + k)) | bits(zeros + k)) - (uint64_t(1) << k);
+    }
+};
+
+// One analog value: a miss from the predicted numerator (0), a new denominator and numerator
+// (10), or the raw float (11).
+void put_analog(BitOut& o, TrackMemory::Analog& a, float v) {
+    int64_t n = 0;
+    if (fits(v, a.denominator, n)) {
+        const int64_t moved = int64_t(uint64_t(n) - uint64_t(a.numerator));
+        const uint64_t miss = zigzag(int64_t(uint64_t(moved) - uint64_t(a.velocity)));
+        if (miss < (uint64_t(1) << 61)) {
+            o.bit(false);
+            o.golomb(miss, order(a));
+            learn(a, miss);
+            a.velocity = moved;
+            a.numerator = n;
+            return;
+        }
+    }
+    for (uint32_t d : denominators) {
+        if (!fits(v, d, n)) continue;
+        o.bit(true);
+        o.bit(false);
+        o.golomb(d, 0);
+        o.golomb(zigzag(n), 0);
+        a = {d, n, 0, a.spread};
+        return;
+    }
+    o.bit(true);
+    o.bit(true);
+    o.bits(bit_cast<uint32_t>(v), 32);
+    a = {0, 0, 0, a.spread};
+}
+
+bool get_analog(BitIn& in, TrackMemory::Analog& a, float& v) {
+    if (!in.bit()) {
+        if (a.denominator == 0) return !(in.bad = true);
+        const uint64_t miss = in.golomb(order(a));
+        learn(a, miss);
+        a.velocity = int64_t(uint64_t(a.velocity) + uint64_t(unzigzag(miss)));
+        a.numerator = int64_t(uint64_t(a.numerator) + uint64_t(a.velocity));
+        v = ratio(a.numerator, a.denominator);
+    } else if (!in.bit()) {
+        const uint64_t d = in.golomb(0);
+        if (d == 0 || d > UINT32_MAX) return !(in.bad = true);
+        a = {uint32_t(d), unzigzag(in.golomb(0)), 0, a.spread};
+        v = ratio(a.numerator, a.denominator);
+    } else {
+        v = bit_cast<float>(uint32_t(in.bits(32)));
+        a = {0, 0, 0, a.spread};
+    }
+    return !in.short_ && !in.bad;
+}
+
+// The values of `ids` in a record; analog fields it leaves out stood still on this step.
+void put_fields(BitOut& o, TrackMemory& m, const std::vector<uint32_t>& ids, const InputState& in) {
+    bool coded[6] = {};
+    for (uint32_t id : ids) {
+        if (!is_float(id)) {
+            o.bits(field_value(in, id), 3);
+            continue;
+        }
+        const int a = analog_of(id);
+        put_analog(o, m.analog[size_t(a)], analog_value(in, a));
+        coded[a] = true;
+    }
+    for (int a = 0; a < 6; ++a)
+        if (!coded[a]) m.analog[size_t(a)].velocity = 0;
+}
+
+bool get_fields(BitIn& b, TrackMemory& m, const std::vector<uint32_t>& ids, InputState& s) {
+    bool coded[6] = {};
+    for (uint32_t id : ids) {
+        if (!is_float(id)) {
+            set_field(s, id, uint32_t(b.bits(3)));
+            continue;
+        }
+        const int a = analog_of(id);
+        float v = 0;
+        if (!get_analog(b, m.analog[size_t(a)], v)) return false;
+        set_field(s, id, bit_cast<uint32_t>(v));
+        coded[a] = true;
+    }
+    for (int a = 0; a < 6; ++a)
+        if (!coded[a]) m.analog[size_t(a)].velocity = 0;
+    return !b.short_ && !b.bad;
+}
+
+// Steps skipped are steps the sticks and pointers stood still.
+void skipped(TrackMemory& m, uint64_t skip) {
+    if (skip > 0)
+        for (auto& a : m.analog) a.velocity = 0;
+}
+
+}  // namespace
+
 void TrackWriter::push(const InputState& in) {
     ++steps_;
-    std::vector<std::pair<uint32_t, uint32_t>> changes;
-    for (uint32_t id = 0; id < field_count; ++id) {
-        const uint32_t v = field_value(in, id);
-        if (v != field_value(last_, id)) changes.emplace_back(id, v);
-    }
+    std::vector<uint32_t> changes;
+    for (uint32_t id = 0; id < field_count; ++id)
+        if (field_value(in, id) != field_value(last_, id)) changes.push_back(id);
     if (changes.empty()) {
         ++unchanged_;
         return;
     }
-    put_varint(bytes_, unchanged_);
-    put_varint(bytes_, changes.size());
-    uint32_t previous = 0;
-    for (const auto& [id, v] : changes) {
-        put_varint(bytes_, id - previous);  // ids rise: their gaps are small
-        previous = id;
-        if (is_float(id)) put_u32(bytes_, v);
-        else bytes_.push_back(uint8_t(v));
+    // The record both ways, listing the fields or naming the last record's, and the shorter kept.
+    std::vector<uint8_t> listed;
+    size_t listed_bits = 0;
+    TrackMemory listed_memory = memory_;
+    {
+        BitOut o{listed, listed_bits};
+        o.golomb(unchanged_, 0);
+        o.bit(false);
+        o.golomb(changes.size(), 0);
+        uint32_t previous = 0;
+        for (uint32_t id : changes) {
+            o.golomb(id - previous, 0);  // ids rise: their gaps are small
+            previous = id;
+        }
+        skipped(listed_memory, unchanged_);
+        put_fields(o, listed_memory, changes, in);
+        listed_memory.last_fields = changes;
+    }
+    bool again = !memory_.last_fields.empty();
+    for (uint32_t id : changes)
+        again = again && std::find(memory_.last_fields.begin(), memory_.last_fields.end(), id) != memory_.last_fields.end();
+    std::vector<uint8_t> same;
+    size_t same_bits = 0;
+    TrackMemory same_memory = memory_;
+    if (again) {
+        BitOut o{same, same_bits};
+        o.golomb(unchanged_, 0);
+        o.bit(true);
+        skipped(same_memory, unchanged_);
+        put_fields(o, same_memory, memory_.last_fields, in);
+    }
+    BitOut out{bytes_, bits_};
+    if (again && same_bits < listed_bits) {
+        out.append(same, same_bits);
+        memory_ = std::move(same_memory);
+    } else {
+        out.append(listed, listed_bits);
+        memory_ = std::move(listed_memory);
     }
     unchanged_ = 0;
     last_ = in;
@@ -179,44 +381,53 @@ void TrackWriter::push(const InputState& in) {
 
 std::vector<uint8_t> TrackWriter::finish() const {
     std::vector<uint8_t> out = bytes_;
-    put_varint(out, unchanged_);
-    put_varint(out, 0);  // no changes: the end of the track
+    size_t bits = bits_;
+    BitOut o{out, bits};
+    o.golomb(unchanged_, 0);
+    o.bit(false);
+    o.golomb(0, 0);  // no changes: the end of the track
     return out;
 }
 
 bool TrackReader::read_record() {
-    Cursor c{bytes_, pos_};
-    uint64_t skip = 0, n = 0;
-    if (!c.varint(skip) || !c.varint(n)) {
-        error_ = "the input track ends early";
-        return false;
-    }
-    skip_ = skip;
-    if (n == 0) {
-        ended_ = true;
-        pos_ = c.pos;
-        return true;
+    BitIn b{bytes_, pos_};
+    const uint64_t skip = b.golomb(0);
+    const bool again = b.bit();
+    std::vector<uint32_t> ids;
+    if (again) {
+        if (memory_.last_fields.empty()) b.bad = true;
+        ids = memory_.last_fields;
+    } else {
+        const uint64_t n = b.golomb(0);
+        if (n == 0 && !b.short_ && !b.bad) {
+            skip_ = skip;
+            ended_ = true;
+            pos_ = b.pos;
+            return true;
+        }
+        if (n > field_count) b.bad = true;
+        uint64_t id = 0;
+        for (uint64_t i = 0; i < n && !b.short_ && !b.bad; ++i) {
+            const uint64_t gap = b.golomb(0);
+            if ((i > 0 && gap == 0) || gap >= field_count || id + gap >= field_count) b.bad = true;
+            id += gap;
+            ids.push_back(uint32_t(id));
+        }
     }
     InputState next = current_;
-    uint64_t id = 0;
-    for (uint64_t i = 0; i < n; ++i) {
-        uint64_t gap = 0;
-        if (!c.varint(gap) || (i > 0 && gap == 0) || id + gap >= field_count) {
-            error_ = "the input track is damaged";
-            return false;
-        }
-        id += gap;
-        uint32_t v = 0;
-        uint8_t b = 0;
-        if (is_float(uint32_t(id)) ? !c.u32(v) : !c.u8(b)) {
-            error_ = "the input track ends early";
-            return false;
-        }
-        set_field(next, uint32_t(id), is_float(uint32_t(id)) ? v : b);
+    if (!b.short_ && !b.bad) {
+        skipped(memory_, skip);
+        get_fields(b, memory_, ids, next);
     }
+    if (b.short_ || b.bad) {
+        error_ = b.bad ? "the input track is damaged" : "the input track ends early";
+        return false;
+    }
+    memory_.last_fields = std::move(ids);
+    skip_ = skip;
     pending_ = next;
     has_pending_ = true;
-    pos_ = c.pos;
+    pos_ = b.pos;
     return true;
 }
 
@@ -294,6 +505,7 @@ bool decode(std::span<const uint8_t> bytes, Replay* out, std::string* error) {
     uint32_t format = 0;
     c.u32(format);
     if (format > format_version || format == 0) return fail("the replay comes from a newer version of the game");
+    if (format < format_version) return fail("the replay comes from an older version of the game");
     if (bytes.size() < sizeof magic + 4 + 8) return fail("the replay is damaged (its checksum does not match)");
     uint64_t sum = 0;
     Cursor tail{bytes, bytes.size() - 8};

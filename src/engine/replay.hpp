@@ -3,8 +3,15 @@
 //
 // The input track stores a step only where it differs from the one before: a record is the
 // number of unchanged steps it skips, then the fields that changed (a button's held / pressed /
-// released bits, the stick's axes, the pointers). A player holding still costs nothing, so a
-// ten-minute run takes a few tens of kilobytes.
+// released bits, the stick's axes, the pointers), or a single bit saying "the same fields as the
+// last record" for a drag or a sweep that changes them step after step. A player holding still
+// costs nothing. The track is a stream of bits, its numbers in Exp-Golomb codes (small ones short).
+//
+// An analog value (a stick axis, a pointer's x or y) is kept exactly as a whole numerator over a
+// denominator: a pad's reading over 32767, a window pixel over the window's scale, a fixed binary
+// step. Each change is coded as how far the numerator lands from where the last step's motion
+// would have carried it, so a steady drag costs a few bits a step; a value no small fraction
+// gives back exactly is kept raw.
 //
 // File layout (all numbers little-endian):
 //   "SWREPLAY"  u32 format  u32 header bytes  header text ("key=value" lines)
@@ -12,6 +19,7 @@
 //   u32 track bytes  track
 //   u64 checksum of everything before it (FNV-1a)
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -29,9 +37,24 @@ class FieldList;
 namespace replay {
 
 // The format this build writes and the newest it reads.
-constexpr uint32_t format_version = 1;
+// Format 2 codes the track in bits with analog changes predicted; files of format 1 are refused
+// as from an older version.
+constexpr uint32_t format_version = 2;
 // A hash of the world's state is kept every this many steps (ten seconds of play).
 constexpr uint64_t hash_interval = 600;
+
+// What both ends of the track remember between steps, so that each change is coded against
+// what came before it.
+struct TrackMemory {
+    struct Analog {
+        uint32_t denominator = 1;  // the value is numerator / denominator exactly; 0 while it is kept raw
+        int64_t numerator = 0;
+        int64_t velocity = 0;  // the numerator's change on the step before, which the next is expected to repeat
+        uint64_t spread = 0;   // four times the running mean of the coded misses: sets their code's length
+    };
+    std::array<Analog, 6> analog{};  // stick x, y; pointer 0 x, y; pointer 1 x, y
+    std::vector<uint32_t> last_fields;  // the fields the last record coded
+};
 
 class TrackWriter {
 public:
@@ -43,6 +66,8 @@ public:
 
 private:
     std::vector<uint8_t> bytes_;
+    size_t bits_ = 0;  // bits written into `bytes_`
+    TrackMemory memory_;
     InputState last_{};
     uint64_t steps_ = 0;
     uint64_t unchanged_ = 0;  // steps since the last record that matched the one before
@@ -58,7 +83,8 @@ public:
 
 private:
     std::span<const uint8_t> bytes_;
-    size_t pos_ = 0;
+    size_t pos_ = 0;  // in bits
+    TrackMemory memory_;
     InputState current_{};
     InputState pending_{};  // the step a record changes, handed out after its skip
     uint64_t skip_ = 0;     // unchanged steps still to hand out before `pending_`

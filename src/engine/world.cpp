@@ -31,6 +31,12 @@ int World::font(std::string_view name) const {
     return id;
 }
 
+int World::tile_map(std::string_view name) const {
+    const int id = sprites_.find_tile_map(name);
+    if (id < 0) report_unknown("tile map", name);
+    return id;
+}
+
 KindId World::kind_named(std::string_view name) const {
     const KindId k = kinds_.find(name);
     if (k == 0) report_unknown("kind", name);

@@ -53,6 +53,7 @@ public:
     // A sprite's id by name; -1 when there is none, which is reported (see below).
     int sprite(std::string_view name) const;
     int font(std::string_view name) const;
+    int tile_map(std::string_view name) const;
     // A kind by name; 0 when there is none, which is reported.
     KindId kind_named(std::string_view name) const;
     // Whether the audio device has an effect or track of that name; one it lacks is reported.

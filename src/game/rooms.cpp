@@ -46,8 +46,8 @@ void setup(World& w, int r) {
     if (r == calavan) picture = "bg_calavan";
     if (!picture.empty()) s.layers[2] = {w.sprite(picture), true, true, 0, 0, 0, 1};
     if (r == stage02 || r == stage04 || r == stage05 || r == stage_bonus) {
-        s.ground.tileset = w.sprite("ground_" + std::string(w.rooms()[size_t(r)].name).substr(3));
-        s.ground.visible = s.ground.tileset >= 0;
+        s.ground.tile_map = w.tile_map("ground_" + std::string(w.rooms()[size_t(r)].name).substr(3));
+        s.ground.visible = s.ground.tile_map >= 0;
     }
 }
 

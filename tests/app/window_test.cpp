@@ -122,6 +122,8 @@ TEST_P(Window, OpensPlaysTogglesFullscreenAndCloses) {
 // As a browser runs it: save.ini in storage the page keeps, the canvas sized by the page, and no
 // sound until the player's first gesture asks for it.
 TEST_P(Window, InAPageUsesItsStorageKeepsItsSizeAndStartsSoundWhenAsked) {
+    // The machine may have no sound card at all: SDL's silent device opens anywhere.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     MemoryStorage page_storage;
     page_storage.files["save.ini"] = "[common]\nwindow_width=360\nwindow_height=600\n";
     WindowOptions opt;

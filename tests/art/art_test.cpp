@@ -61,7 +61,6 @@ const Expected kExpected[] = {
     {"spr_lad2red", 1}, {"spr_lad2white", 1}, {"spr_moon", 1},
     {"bg_space", 1}, {"bg_star0", 1}, {"bg_star1", 1}, {"bg_area1", 1}, {"bg_area2", 1}, {"bg_area3", 1},
     {"bg_area4", 1}, {"bg_area5", 1}, {"bg_area6", 1}, {"bg_area7", 1}, {"bg_bonus", 1}, {"bg_calavan", 1},
-    {"ground_stage02", 1}, {"ground_stage04", 1}, {"ground_stage05", 1}, {"ground_stage_bonus", 1},
     {"spr_zanac_boss", 2}, {"spr_zanac_boss_sub", 4}, {"spr_daisen1", 3}, {"spr_daisen1_h", 2}, {"spr_daisen2", 4},
 };
 
@@ -176,10 +175,35 @@ TEST_F(Art, BuildIsDeterministic) {
         EXPECT_EQ(a.info.yorigin, b.info.yorigin) << a.info.name;
         for (size_t f = 0; f < a.frames.size(); ++f) EXPECT_EQ(a.frames[f].pixels, b.frames[f].pixels) << a.info.name;
     }
+    ASSERT_EQ(again.tile_maps.size(), art_->tile_maps.size());
+    for (size_t i = 0; i < again.tile_maps.size(); ++i) {
+        EXPECT_EQ(again.tile_maps[i].cells, art_->tile_maps[i].cells) << art_->tile_maps[i].name;
+        EXPECT_EQ(again.tile_maps[i].sheet.pixels, art_->tile_maps[i].sheet.pixels) << art_->tile_maps[i].name;
+    }
     ASSERT_EQ(again.fonts.size(), art_->fonts.size());
     for (size_t i = 0; i < again.fonts.size(); ++i)
         for (size_t c = 0; c < 128; ++c)
             EXPECT_EQ(again.fonts[i].glyphs[c].image.pixels, art_->fonts[i].glyphs[c].image.pixels);
+}
+
+// The ground of every area that scrolls one is kept as tiles that put the painted picture
+// together again, pixel for pixel, in less than half of its memory.
+TEST_F(Art, EveryGroundTileMapRebuildsItsPaintedPicture) {
+    for (const char* name : {"ground_stage02", "ground_stage04", "ground_stage05", "ground_stage_bonus"}) {
+        SCOPED_TRACE(name);
+        const sw::TileMap* map = nullptr;
+        for (const sw::TileMap& m : art_->tile_maps)
+            if (m.name == name) map = &m;
+        ASSERT_NE(map, nullptr);
+        const sw::Image painted = sw::art::paint_ground_map(name);
+        ASSERT_EQ(painted.width, 240);
+        ASSERT_EQ(painted.height, 8000) << "the whole room";
+        const sw::Image rebuilt = map->picture();
+        ASSERT_EQ(rebuilt.width, painted.width);
+        ASSERT_EQ(rebuilt.height, painted.height);
+        EXPECT_TRUE(rebuilt.pixels == painted.pixels);
+        EXPECT_LT(map->sheet.pixels.size() * 2, painted.pixels.size()) << map->tiles << " tiles";
+    }
 }
 
 struct FontCase {

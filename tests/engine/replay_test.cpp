@@ -2,11 +2,16 @@
 // not a replay, is newer or is damaged is refused; the state hash tells worlds apart.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/letterbox.hpp"
 #include "engine/reflect.hpp"
 #include "engine/replay.hpp"
+#include "engine/rng.hpp"
 #include "engine/world.hpp"
 
 namespace sw {
@@ -70,6 +75,50 @@ replay::Replay recorded(const std::vector<InputState>& steps) {
     return r;
 }
 
+// A player who never lets go: the mouse (or a finger) dragging the ship on whole window pixels
+// through the window's letterbox, wandering and turning, while the stick sweeps side to side and
+// up and down as a pad reports it (a 16-bit reading over 32767), with the hand's jitter.
+std::vector<InputState> drag_and_sweep(int steps, const Letterbox& box, uint64_t seed) {
+    std::vector<InputState> out;
+    Rng rng(seed);
+    InputState s;
+    s.pad_connected = true;
+    double wx = box.x + box.w / 2.0, wy = box.y + box.h / 2.0, vx = 0, vy = 0;
+    const auto reading = [&](double turn) {
+        const double v = std::round(32767 * std::sin(turn)) + double(rng.range_int(-8, 8));
+        return std::clamp(float(std::clamp(v, -32768.0, 32767.0)) / 32767.0f, -1.0f, 1.0f);
+    };
+    for (int i = 0; i < steps; ++i) {
+        s.new_frame();
+        if (i == 0) InputState::press(s.pointer[0].left);
+        vx = std::clamp(vx + rng.range_real(-1.5, 1.5), -12.0, 12.0);
+        vy = std::clamp(vy + rng.range_real(-1.5, 1.5), -12.0, 12.0);
+        if (wx + vx < box.x || wx + vx > box.x + box.w) vx = -vx;
+        if (wy + vy < box.y || wy + vy > box.y + box.h) vy = -vy;
+        wx += vx;
+        wy += vy;
+        double px = 0, py = 0;
+        box.to_view(std::round(wx), std::round(wy), px, py);
+        s.pointer[0].x = float(px);
+        s.pointer[0].y = float(py);
+        s.stick_x = reading(i * 0.05);
+        s.stick_y = reading(i * 0.031 + 1);
+        out.push_back(s);
+    }
+    return out;
+}
+
+void expect_round_trip(const std::vector<InputState>& input, const replay::Replay& r) {
+    replay::TrackReader reader(r.track);
+    InputState got;
+    for (size_t i = 0; i < input.size(); ++i) {
+        ASSERT_TRUE(reader.next(got)) << "the track ended at step " << i + 1 << ": " << reader.error();
+        ASSERT_TRUE(same(got, input[i])) << "step " << i + 1 << " came back different";
+    }
+    EXPECT_FALSE(reader.next(got)) << "the track runs past its last step";
+    EXPECT_TRUE(reader.error().empty()) << reader.error();
+}
+
 TEST(Replay, TrackGivesBackEveryStepExactlyThenEnds) {
     for (int steps : {0, 1, 2, 600, 5000}) {
         SCOPED_TRACE("a run of " + std::to_string(steps) + " steps");
@@ -79,14 +128,7 @@ TEST(Replay, TrackGivesBackEveryStepExactlyThenEnds) {
         ASSERT_TRUE(replay::decode(replay::encode(recorded(input)), &back, &error)) << error;
         EXPECT_EQ(back.get("seed"), "77");
         EXPECT_EQ(back.hashes, recorded(input).hashes);
-        replay::TrackReader reader(back.track);
-        InputState got;
-        for (int i = 0; i < steps; ++i) {
-            ASSERT_TRUE(reader.next(got)) << "the track ended at step " << i + 1 << ": " << reader.error();
-            ASSERT_TRUE(same(got, input[size_t(i)])) << "step " << i + 1 << " came back different";
-        }
-        EXPECT_FALSE(reader.next(got)) << "the track runs past its last step";
-        EXPECT_TRUE(reader.error().empty()) << reader.error();
+        expect_round_trip(input, back);
     }
 }
 
@@ -95,6 +137,81 @@ TEST(Replay, TenMinutesOfBusyPlayFitInTwoHundredKilobytes) {
     const size_t bytes = replay::encode(recorded(input)).size();
     EXPECT_LT(bytes, 200u * 1024u);
     RecordProperty("bytes", int(bytes));
+}
+
+TEST(Replay, TenMinutesOfDraggingAndSweepingFitAndComeBackExactly) {
+    struct Case {
+        const char* window;
+        Letterbox box;
+    };
+    const Case cases[] = {
+        {"the view at 1x", Letterbox::fit(240, 400)},
+        {"a 2x window with bars", Letterbox::fit(600, 900)},
+        {"a 3x window", Letterbox::fit(720, 1200)},
+        {"full screen, fitted", Letterbox::place(1920, 1080, ScaleMode::fit, 0)},
+        {"full screen, turned", Letterbox::place(1920, 1080, ScaleMode::fit, 90)},
+        {"a phone, fitted", Letterbox::place(1080, 2340, ScaleMode::fit, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        const std::vector<InputState> input = drag_and_sweep(10 * 60 * 60, c.box, 3);
+        const replay::Replay r = recorded(input);
+        const size_t bytes = replay::encode(r).size();
+        EXPECT_LT(bytes, 200u * 1024u);
+        RecordProperty(c.window, int(bytes));
+        expect_round_trip(input, r);
+    }
+}
+
+TEST(Replay, ValuesNoSmallFractionGivesBackStayExactToTheBit) {
+    // Sub-pixel positions, a negative zero, huge and tiny values and infinity are kept raw.
+    const float values[] = {0.1f, -0.0f, 1e30f, -1e-30f, 3.0e38f, std::nextafter(120.0f, 121.0f), 0.0f,
+                            std::numeric_limits<float>::infinity(), 7.0f, 7.5f, 7.0f, -0.0f};
+    std::vector<InputState> input;
+    InputState s;
+    for (float v : values) {
+        s.new_frame();
+        s.pointer[1].x = v;
+        s.stick_y = -v;
+        input.push_back(s);
+    }
+    const replay::Replay r = recorded(input);
+    replay::TrackReader reader(r.track);
+    InputState got;
+    for (float v : values) {
+        ASSERT_TRUE(reader.next(got)) << reader.error();
+        EXPECT_EQ(std::bit_cast<uint32_t>(got.pointer[1].x), std::bit_cast<uint32_t>(v)) << v;
+        EXPECT_EQ(std::bit_cast<uint32_t>(got.stick_y), std::bit_cast<uint32_t>(-v)) << v;
+    }
+}
+
+TEST(Replay, ADamagedTrackStopsWithAReason) {
+    const std::vector<InputState> input = drag_and_sweep(600, Letterbox::fit(480, 800), 5);
+    const std::vector<uint8_t> good = recorded(input).track;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> track;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"an empty track", {}, "ends early"},
+        {"a cut-off track", std::vector<uint8_t>(good.begin(), good.begin() + ptrdiff_t(good.size() / 2)), "ends early"},
+        {"the same fields again before any", {0x03}, "damaged"},
+        {"a number longer than any", std::vector<uint8_t>(12, 0), "damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        replay::TrackReader reader(c.track);
+        InputState got;
+        size_t steps = 0;
+        while (reader.next(got)) {
+            ASSERT_LT(steps, input.size());
+            EXPECT_TRUE(same(got, input[steps])) << "step " << steps + 1 << " before the damage came back different";
+            ++steps;
+        }
+        EXPECT_NE(reader.error().find(c.says), std::string::npos) << reader.error();
+        EXPECT_FALSE(reader.next(got)) << "a damaged track stays stopped";
+    }
 }
 
 TEST(Replay, RefusesWhatIsNotAWholeReplayOfThisFormat) {
@@ -111,6 +228,9 @@ TEST(Replay, RefusesWhatIsNotAWholeReplayOfThisFormat) {
     std::vector<uint8_t> newer = good;
     newer[8] = uint8_t(replay::format_version + 1);
     cases.push_back({"a newer format", newer, "newer version"});
+    std::vector<uint8_t> older = good;
+    older[8] = 1;  // its track is coded otherwise
+    cases.push_back({"the first format", older, "older version"});
     cases.push_back({"a cut-off file", std::vector<uint8_t>(good.begin(), good.end() - 20), "damaged"});
     for (size_t at : {size_t(20), good.size() / 2, good.size() - 9}) {
         std::vector<uint8_t> flipped = good;

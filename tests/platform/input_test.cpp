@@ -135,6 +135,9 @@ TEST(Pointer, MouseButtonsAndTwoFingers) {
     dev.apply(in);
     expect_button(in.pointer[0].left, {false, false, true}, "first finger up");
     EXPECT_FLOAT_EQ(in.pointer[1].x, 120);
+    dev.handle(finger(SDL_FINGERMOTION, 12, 0.30001f, 0.75f));  // 144.005 window pixels: on 144
+    dev.apply(in);
+    EXPECT_EQ(in.pointer[1].x, 72.0f);
     dev.handle(finger(SDL_FINGERDOWN, 14, 0.0f, 0.0f));
     dev.apply(in);
     expect_button(in.pointer[0].left, {true, true, false}, "new finger on device 0");

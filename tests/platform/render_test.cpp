@@ -2,7 +2,9 @@
 // pictures make every expectation checkable by eye; the real art set checks the atlas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "art/art.hpp"
 #include "platform/sdl/renderer.hpp"
@@ -54,6 +56,17 @@ ArtSet test_art() {
     font.glyphs['.'].yoffset = 4;  // sits on the baseline
     font.glyphs[' '].advance = 4;
     art.fonts.push_back(font);
+    // A ground of 3 x 2 cells of 8: A B clear over A A B; A green and B blue, both with a red
+    // top-left pixel. The top row's A B is one run of the sheet's first two tiles.
+    Image ground(24, 16, 0);
+    for (int cell : {0, 1, 3, 4, 5}) {
+        const int cx = cell % 3 * 8, cy = cell / 3 * 8;
+        const bool b = cell == 1 || cell == 5;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) ground.set(cx + x, cy + y, opaque | (b ? blue : green));
+        ground.set(cx, cy, opaque | red);
+    }
+    art.tile_maps.push_back(make_tile_map("ground_test", ground, 8));
     return art;
 }
 
@@ -253,15 +266,30 @@ TEST_F(Render, LayersTileWithoutSeamsAndFollowTheView) {
     EXPECT_EQ(rgb(img2, 19, 20), navy);
     EXPECT_EQ(rgb(img2, 28, 20), navy);  // no copy beside it
 
-    // The ground: shifted down by its offset, over the layers, wrapping with the view.
+    // The ground: shifted down by its offset, over the layers, wrapping with the view both ways;
+    // its clear cell shows the layer below.
     Scene ground = once;
     ground.view_x = 1;
-    ground.ground = {spr_tile, true, 3};
+    ground.ground = {0, false, 3};
+    const Image below = draw(ground, {});
+    ground.ground.visible = true;
     const Image img3 = draw(ground, {});
-    for (const auto& [x, y] : {std::pair{7, 3}, {15, 11}, {239, 395}, {7, 395}})
-        EXPECT_EQ(rgb(img3, x, y), red) << x << "," << y;
-    for (const auto& [x, y] : {std::pair{0, 0}, {8, 3}, {20, 20}, {7, 4}}) EXPECT_EQ(rgb(img3, x, y), green) << x << "," << y;
-    ground.ground.tileset = -1;  // an area whose ground isn't drawn yet
+    const Image map = test_art().tile_maps[0].picture();
+    ASSERT_EQ(map.width, 24);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 240; ++x) {
+            // The view's (x, y) is the room's (x + 1, y + 7600), the map's row 0 at room y 3.
+            const uint32_t m = map.at((x + 1) % 24, (y + 7600 - 3) % 16);
+            const Color want = m >> 24 ? m & 0xFFFFFF : rgb(below, x, y);
+            if (rgb(img3, x, y) != want) {
+                ADD_FAILURE() << "pixel " << x << "," << y;
+                return;
+            }
+        }
+    EXPECT_EQ(rgb(img3, 7, 3), red);  // B's corner, at map (8, 0)
+    EXPECT_EQ(rgb(img3, 8, 3), blue);
+    EXPECT_EQ(rgb(img3, 19, 20), red) << "the layer's corner, in the clear cell";
+    ground.ground.tile_map = -1;  // an area whose ground isn't drawn yet
     EXPECT_EQ(rgb(draw(ground, {}), 19, 20), red);
 }
 
@@ -371,6 +399,53 @@ TEST(RealArt, EveryFrameAndGlyphComesBackFromTheAtlas) {
             ++checked;
         }
     EXPECT_GT(checked, 0);
+}
+
+// On screen the ground's tiles are the ground as it is painted: every area's map over its whole
+// length, the view a few hundred pixels on at a time (rarely on a tile's edge), against the
+// painted picture drawn as one big sprite, the way whole pictures are drawn.
+TEST(RealArt, EveryGroundTileMapDrawsItsPaintedPicture) {
+    ArtSet art;
+    art.tile_maps = art::build_art().tile_maps;
+    ASSERT_EQ(art.tile_maps.size(), 4u);
+    for (const TileMap& m : art.tile_maps) {
+        SpriteArt s;
+        s.info.name = m.name;
+        s.frames.push_back(art::paint_ground_map(m.name));
+        s.info.width = s.frames[0].width;
+        s.info.height = s.frames[0].height;
+        art.sprites.push_back(std::move(s));
+    }
+    OffscreenRenderer out(art);
+    ASSERT_TRUE(out.ok()) << out.error();
+    for (int i = 0; i < 4; ++i) {
+        const int length = art.sprites[size_t(i)].info.height;
+        ASSERT_EQ(length, art.tile_maps[size_t(i)].height()) << art.tile_maps[size_t(i)].name;
+        // The view stays at the room's foot; the ground shifted down by `offset` shows map rows
+        // length - 400 - offset to length - offset.
+        std::vector<int> offsets;
+        for (int o = 0; o < length - Scene::view_h; o += 397) offsets.push_back(o);
+        offsets.push_back(length - Scene::view_h);
+        for (const int offset : offsets) {
+            Scene tiles;
+            tiles.view_y = float(length - Scene::view_h);
+            tiles.ground = {i, true, float(offset)};
+            Scene painted;
+            painted.view_y = tiles.view_y;
+            DrawSprite whole;
+            whole.sprite = i;
+            whole.y = float(offset);
+            const Image want = out.render(painted, {{whole, false}}), got = out.render(tiles, {});
+            ASSERT_EQ(got.pixels.size(), want.pixels.size());
+            const auto diff = std::mismatch(got.pixels.begin(), got.pixels.end(), want.pixels.begin());
+            if (diff.first != got.pixels.end()) {
+                const auto at = diff.first - got.pixels.begin();
+                ADD_FAILURE() << art.tile_maps[size_t(i)].name << " shifted " << offset << ": pixel " << at % 240 << ","
+                              << at / 240;
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace

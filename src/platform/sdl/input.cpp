@@ -1,6 +1,7 @@
 #include "platform/sdl/input.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sw::sdl {
 
@@ -94,6 +95,12 @@ void InputDevices::pointer(int device, double window_x, double window_y) {
     queue_.push_back({Op::move, device, false, float(vx), float(vy)});
 }
 
+// A finger lands on the nearest whole window pixel, as the mouse does: no play hangs on less, and
+// a replay keeps a drag's positions as whole pixels over the window's scale, in a few bits a step.
+void InputDevices::finger_at(int slot, float x, float y) {
+    pointer(slot, std::round(double(x) * window_w_), std::round(double(y) * window_h_));
+}
+
 int InputDevices::finger_slot(SDL_FingerID id) const {
     for (int i = 0; i < 2; ++i)
         if (finger_used_[i] && fingers_[i] == id) return i;
@@ -150,7 +157,7 @@ bool InputDevices::handle(const SDL_Event& e) {
             if (slot < 0) return true;  // a third finger plays no part
             finger_used_[slot] = true;
             fingers_[slot] = e.tfinger.fingerId;
-            pointer(slot, double(e.tfinger.x) * window_w_, double(e.tfinger.y) * window_h_);
+            finger_at(slot, e.tfinger.x, e.tfinger.y);
             queue_.push_back({Op::down, slot});
             return true;
         }
@@ -158,7 +165,7 @@ bool InputDevices::handle(const SDL_Event& e) {
         case SDL_FINGERUP: {
             const int slot = finger_slot(e.tfinger.fingerId);
             if (slot < 0) return true;
-            pointer(slot, double(e.tfinger.x) * window_w_, double(e.tfinger.y) * window_h_);
+            finger_at(slot, e.tfinger.x, e.tfinger.y);
             if (e.type == SDL_FINGERUP) {
                 queue_.push_back({Op::up, slot});
                 finger_used_[slot] = false;

@@ -66,6 +66,7 @@ private:
     void pad_button(int button, bool down);
     void trigger(bool left, int value);
     void pointer(int device, double window_x, double window_y);
+    void finger_at(int slot, float x, float y);
     int finger_slot(SDL_FingerID id) const;
 
     std::vector<Event> queue_;

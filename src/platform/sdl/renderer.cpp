@@ -170,6 +170,42 @@ void Renderer::upload(const ArtSet& art) {
             add(src.image, dst.frame);
         }
     for (int a = 0; a < RingEffect::lifetime; ++a) add(ring_images[size_t(a)], rings_[size_t(a)]);
+    // A tile map's sheet goes up a row of tiles to a piece, with no gap between its tiles: they
+    // are only ever drawn whole and at 1x.
+    grounds_.assign(art.tile_maps.size(), {});
+    for (size_t m = 0; m < art.tile_maps.size(); ++m) {
+        const TileMap& src = art.tile_maps[m];
+        GroundRef& g = grounds_[m];
+        // A map whose cells name tiles its sheet doesn't hold is not drawn.
+        const bool whole = src.tile > 0 && src.columns > 0 && src.rows > 0 && src.per_row() > 0 &&
+                           src.cells.size() == size_t(src.columns) * size_t(src.rows) &&
+                           src.tiles <= src.per_row() * (src.sheet.height / src.tile) &&
+                           std::all_of(src.cells.begin(), src.cells.end(),
+                                       [&](uint16_t c) { return c == TileMap::clear || c < src.tiles; });
+        if (!whole) continue;
+        g.tile = src.tile;
+        g.columns = src.columns;
+        g.rows = src.rows;
+        g.per_row = src.per_row();
+        g.cells = src.cells;
+        g.sheet.w = src.sheet.width;
+        g.sheet.h = src.sheet.height;
+        g.opaque.assign(size_t(src.tiles), 0);
+        for (int t = 0; t < src.tiles; ++t) {
+            bool full = true;
+            for (int y = 0; y < src.tile && full; ++y)
+                for (int x = 0; x < src.tile && full; ++x)
+                    full = (src.sheet.at(src.tile_x(t) + x, src.tile_y(t) + y) >> 24) == 0xFF;
+            g.opaque[size_t(t)] = full;
+        }
+        g.covers = !g.cells.empty() && std::none_of(g.cells.begin(), g.cells.end(), [&](uint16_t c) {
+            return c == TileMap::clear || !g.opaque[size_t(c)];
+        });
+        const int slot = int(slots.size());
+        slots.push_back(&g.sheet);
+        for (int y = 0; y + src.tile <= src.sheet.height; y += src.tile)
+            items.push_back({&src.sheet, 0, y, src.sheet.width, src.tile, 0, y, slot});
+    }
 
     // Shelf packing, tallest first: pictures of a family have like heights, so shelves fill well.
     std::vector<size_t> order(items.size());
@@ -200,25 +236,34 @@ void Renderer::upload(const ArtSet& art) {
         page_heights[size_t(page)] = std::max(page_heights[size_t(page)], y + h + gap);
     }
 
-    // Fill each page in memory and upload it whole.
+    // Each page is filled and uploaded a band of rows at a time: a whole page in memory beside
+    // the art and the page itself was the window's largest start-up cost (16 MB).
+    constexpr int band_h = 64;
+    std::vector<uint32_t> band(size_t(page_w) * band_h);
     for (size_t p = 0; p < page_heights.size(); ++p) {
         const int ph = page_heights[p];
-        std::vector<uint32_t> pixels(size_t(page_w) * size_t(ph), 0);
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (places[i].page != int(p)) continue;
-            const PackItem& it = items[i];
-            for (int row = 0; row < it.h; ++row) {
-                const uint32_t* from = &it.image->pixels[size_t(it.sy + row) * size_t(it.image->width) + size_t(it.sx)];
-                std::copy(from, from + it.w, &pixels[size_t(places[i].y + row) * size_t(page_w) + size_t(places[i].x)]);
-            }
-        }
         SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, page_w, ph);
         if (!t) {
             error_ = std::string("cannot make an atlas page: ") + SDL_GetError();
             pages_.push_back(nullptr);
             continue;
         }
-        SDL_UpdateTexture(t, nullptr, pixels.data(), page_w * int(sizeof(uint32_t)));
+        for (int top = 0; top < ph; top += band_h) {
+            const int bottom = std::min(ph, top + band_h);
+            std::fill(band.begin(), band.end(), 0u);
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (places[i].page != int(p)) continue;
+                const PackItem& it = items[i];
+                const int from_row = std::max(top, places[i].y), to_row = std::min(bottom, places[i].y + it.h);
+                for (int y = from_row; y < to_row; ++y) {
+                    const int row = y - places[i].y;
+                    const uint32_t* from = &it.image->pixels[size_t(it.sy + row) * size_t(it.image->width) + size_t(it.sx)];
+                    std::copy(from, from + it.w, &band[size_t(y - top) * size_t(page_w) + size_t(places[i].x)]);
+                }
+            }
+            const SDL_Rect rows{0, top, page_w, bottom - top};
+            SDL_UpdateTexture(t, &rows, band.data(), page_w * int(sizeof(uint32_t)));
+        }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
         pages_.push_back(t);
@@ -228,6 +273,11 @@ void Renderer::upload(const ArtSet& art) {
         if (!pages_[size_t(places[i].page)]) continue;
         slots[size_t(it.frame_slot)]->pieces.push_back(
             {places[i].page, SDL_Rect{places[i].x, places[i].y, it.w, it.h}, it.dx, it.dy});
+    }
+    for (GroundRef& g : grounds_) {
+        if (g.tile <= 0) continue;
+        g.strips.assign(size_t(g.sheet.h / g.tile), -1);
+        for (size_t p = 0; p < g.sheet.pieces.size(); ++p) g.strips[size_t(g.sheet.pieces[p].dy / g.tile)] = int(p);
     }
 }
 
@@ -337,6 +387,42 @@ void Renderer::draw_tiled(const Frame& f, float ox, float oy, bool tile_x, bool 
     }
 }
 
+void Renderer::draw_ground(const GroundRef& g, float ox, float oy) {
+    if (g.tile <= 0) return;
+    // The map repeats both ways, as a tiled layer does; (sx, sy) is where a copy's top-left
+    // corner lands, on or above and left of the view's.
+    const int w = g.columns * g.tile, h = g.rows * g.tile;
+    int sx = int(snap(ox)) % w, sy = int(snap(oy)) % h;
+    if (sx > 0) sx -= w;
+    if (sy > 0) sy -= h;
+    const int first_col = -sx / g.tile, first_row = -sy / g.tile;
+    for (int row = first_row, top = sy + first_row * g.tile; top < Scene::view_h;
+         row = (row + 1) % g.rows, top += g.tile) {
+        const uint16_t* cells = &g.cells[size_t(row) * size_t(g.columns)];
+        for (int col = first_col, left = sx + first_col * g.tile; left < Scene::view_w;) {
+            const uint16_t t = cells[col];
+            // The run of cells that hold the sheet's next tiles, in the same row of the sheet.
+            int n = 1;
+            if (t != TileMap::clear)
+                while (col + n < g.columns && left + n * g.tile < Scene::view_w && cells[col + n] == t + n &&
+                       (t + n) % g.per_row != 0 && g.opaque[size_t(t + n)] == g.opaque[size_t(t)])
+                    ++n;
+            const int strip = t == TileMap::clear ? -1 : g.strips[size_t(t / g.per_row)];
+            if (strip >= 0) {
+                const Piece& p = g.sheet.pieces[size_t(strip)];
+                SDL_Texture* tex = pages_[size_t(p.page)];
+                set_mods(tex, colors::white, 1, false);
+                if (g.opaque[size_t(t)]) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+                const SDL_Rect src{p.src.x + t % g.per_row * g.tile, p.src.y, n * g.tile, g.tile};
+                const SDL_Rect dst{left, top, n * g.tile, g.tile};
+                SDL_RenderCopy(r_, tex, &src, &dst);
+            }
+            left += n * g.tile;
+            col = (col + n) % g.columns;
+        }
+    }
+}
+
 void Renderer::draw_layer(const BackgroundLayer& l, float view_x, float view_y) {
     if (!l.visible) return;
     const Frame* f = frame_of(l.sprite, 0);
@@ -439,7 +525,10 @@ void Renderer::draw_view(const Scene& scene, const DrawList& list) {
     // opaque picture that covers the whole view: in play the ground alone hides all the rest,
     // and a software renderer saves five full-view fills a frame.
     const Frame* space = frame_of(bg_space_, 0);
-    const Frame* ground = scene.ground.visible ? frame_of(scene.ground.tileset, 0) : nullptr;
+    const GroundRef* ground = scene.ground.visible && scene.ground.tile_map >= 0 &&
+                                      size_t(scene.ground.tile_map) < grounds_.size()
+                                  ? &grounds_[size_t(scene.ground.tile_map)]
+                                  : nullptr;
     int from = 0;  // 0 clear, 1 star field, 2..4 the layers, 5 the ground
     if (covers_view(space, 0, 0, false)) from = 1;
     for (int i = 0; i < 3; ++i) {
@@ -447,7 +536,7 @@ void Renderer::draw_view(const Scene& scene, const DrawList& list) {
         if (l.visible && covers_view(frame_of(l.sprite, 0), l.x - scene.view_x, l.y - scene.view_y, l.tiled))
             from = 2 + i;
     }
-    if (covers_view(ground, 0, 0, true)) from = 5;
+    if (ground && ground->covers) from = 5;
     if (from == 0) {
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, Uint8(backdrop_clear >> 16), Uint8((backdrop_clear >> 8) & 0xFF),
@@ -456,7 +545,7 @@ void Renderer::draw_view(const Scene& scene, const DrawList& list) {
     }
     if (from <= 1 && space) draw_frame(*space, 0, 0, 0, 0, 1, 1, 0, colors::white, 1, false);
     for (int i = std::max(0, from - 2); i < 3; ++i) draw_layer(scene.layers[i], scene.view_x, scene.view_y);
-    if (ground) draw_tiled(*ground, -scene.view_x, scene.ground.offset_y - scene.view_y, true, true);
+    if (ground) draw_ground(*ground, -scene.view_x, scene.ground.offset_y - scene.view_y);
     draw_rings(scene, false);
     for (const DrawCommand& c : list) draw_command(c, scene);
     draw_rings(scene, true);

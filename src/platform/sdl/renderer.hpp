@@ -84,6 +84,16 @@ private:
         int line_height = 0;
         std::vector<GlyphRef> glyphs;  // 128
     };
+    // A ground tile map: its sheet uploaded a row of tiles to a piece, so that neighbouring
+    // cells holding neighbouring tiles of a row are drawn in one copy.
+    struct GroundRef {
+        int tile = 0, columns = 0, rows = 0, per_row = 0;
+        std::vector<uint16_t> cells;
+        Frame sheet;
+        std::vector<int> strips;      // by row of the sheet: its piece in `sheet`, -1 if none
+        std::vector<uint8_t> opaque;  // by tile
+        bool covers = false;          // no clear cell and every tile opaque: hides what is below
+    };
 
     void upload(const ArtSet& art);
     void draw_frame(const Frame& f, float x, float y, float xorigin, float yorigin, float xscale, float yscale,
@@ -92,6 +102,7 @@ private:
                    Color color, float alpha, bool additive);
     void draw_layer(const BackgroundLayer& l, float view_x, float view_y);
     void draw_tiled(const Frame& f, float ox, float oy, bool tile_x, bool tile_y);
+    void draw_ground(const GroundRef& g, float ox, float oy);
     void draw_rings(const Scene& scene, bool above);
     void draw_command(const DrawCommand& c, const Scene& scene);
     void draw_text(const DrawText& t, float x, float y);
@@ -105,6 +116,7 @@ private:
     std::vector<SDL_Texture*> pages_;
     std::vector<SpriteFrames> sprites_;  // by sprite id
     std::vector<FontRef> fonts_;         // by font id
+    std::vector<GroundRef> grounds_;     // by tile map id
     std::vector<Frame> rings_;           // by ring age
     int bg_space_ = -1;
     int overlay_font_ = -1;

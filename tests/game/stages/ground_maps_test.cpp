@@ -31,11 +31,11 @@ TEST(GroundMaps, EverythingAMapSetsOnTheGroundIsMadeOverGround) {
     for (const Case c : {Case{"rm_stage02", "ground_stage02"}, Case{"rm_stage04", "ground_stage04"},
                          Case{"rm_stage05", "ground_stage05"}, Case{"rm_stage_bonus", "ground_stage_bonus"}}) {
         SCOPED_TRACE(c.room);
-        const SpriteArt* map = nullptr;
-        for (const SpriteArt& s : art.sprites)
-            if (s.info.name == c.map) map = &s;
+        const TileMap* map = nullptr;
+        for (const TileMap& m : art.tile_maps)
+            if (m.name == c.map) map = &m;
         ASSERT_NE(map, nullptr);
-        const Image& ground = map->frames[0];
+        const Image ground = map->picture();
         ASSERT_EQ(ground.height, 8000) << "the whole room";
         test::GameFixture f;
         std::string error;
