@@ -116,6 +116,28 @@ void BM_HardwareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HardwareFrame)->Unit(benchmark::kMillisecond);
 
+// The backdrop alone (clear colour, star field, area 1's three layers) on the software renderer,
+// put together in its own code and, for comparison, by SDL's blitters.
+void BM_SoftwareBackdrop(benchmark::State& state) {
+    const sw::SpriteTable table(art());
+    sw::sdl::OffscreenRenderer out(art());
+    if (!out.ok()) {
+        state.SkipWithError(out.error().c_str());
+        return;
+    }
+    out.renderer().set_own_paths(state.range(0) != 0);
+    sw::Scene scene = busy_scene(table);
+    const sw::DrawList none;
+    for (auto _ : state) {
+        // A new scroll position every frame, as in play.
+        scene.view_y += 1;
+        out.renderer().draw_view(scene, none);
+        SDL_RenderFlush(out.sdl());
+    }
+    state.SetLabel(state.range(0) ? "own compositing" : "SDL's blitters");
+}
+BENCHMARK(BM_SoftwareBackdrop)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
 // Start-up: packing and uploading the whole art set.
 void BM_UploadArt(benchmark::State& state) {
     for (auto _ : state) {

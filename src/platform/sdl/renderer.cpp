@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <numeric>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace sw::sdl {
 
@@ -44,6 +50,46 @@ bool sparse(const Image& img) {
     return clear * 10 >= std::ptrdiff_t(img.pixels.size()) * 9;
 }
 
+// Where the copies of a w x h picture placed at (ox, oy) land over the view, repeated along the
+// tiled directions. Every copy starts on the same whole-pixel grid, so neighbours meet without
+// a seam.
+template <class Copy>
+void each_copy(int w, int h, float ox, float oy, bool tile_x, bool tile_y, Copy&& copy) {
+    if (w <= 0 || h <= 0) return;
+    float sx = snap(ox), sy = snap(oy);
+    if (tile_x) {
+        sx = std::fmod(sx, float(w));
+        if (sx > 0) sx -= float(w);
+    }
+    if (tile_y) {
+        sy = std::fmod(sy, float(h));
+        if (sy > 0) sy -= float(h);
+    }
+    for (float y = sy; y < Scene::view_h; y += float(h)) {
+        for (float x = sx; x < Scene::view_w; x += float(w)) {
+            copy(x, y);
+            if (!tile_x) break;
+        }
+        if (!tile_y) break;
+    }
+}
+
+// A row of n pixels at twice their width, into two rows.
+void double_row(const uint32_t* src, int n, uint32_t* top, uint32_t* bottom) {
+    int x = 0;
+#ifdef __SSE2__
+    for (; x + 4 <= n; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        const __m128i lo = _mm_unpacklo_epi32(v, v), hi = _mm_unpackhi_epi32(v, v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(top + 2 * x), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(top + 2 * x + 4), hi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bottom + 2 * x), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bottom + 2 * x + 4), hi);
+    }
+#endif
+    for (; x < n; ++x) top[2 * x] = top[2 * x + 1] = bottom[2 * x] = bottom[2 * x + 1] = src[x];
+}
+
 struct PackItem {
     const Image* image;
     int sx, sy, w, h;  // the part of the image this item holds
@@ -53,7 +99,7 @@ struct PackItem {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, const ArtSet& art) : r_(renderer) {
+Renderer::Renderer(SDL_Renderer* renderer, const ArtSet& art, SDL_Surface* output) : r_(renderer), output_(output) {
     view_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Scene::view_w, Scene::view_h);
     capture_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Scene::view_w, Scene::view_h);
     if (!view_ || !capture_) {
@@ -67,7 +113,8 @@ Renderer::Renderer(SDL_Renderer* renderer, const ArtSet& art) : r_(renderer) {
     SDL_SetTextureBlendMode(capture_, SDL_BLENDMODE_BLEND);
     // A software renderer drawing a window draws into the window's own pixels.
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+    software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_)
         if (SDL_Window* window = SDL_RenderGetWindow(r_))
             if (const Uint32 f = SDL_GetWindowPixelFormat(window); f == SDL_PIXELFORMAT_RGB888) output_format_ = f;
     SDL_SetTextureScaleMode(capture_, SDL_ScaleModeNearest);
@@ -154,6 +201,12 @@ void Renderer::upload(const ArtSet& art) {
         sf.yorigin = s.info.yorigin;
         sf.frames.assign(s.frames.size(), {});
         for (size_t i = 0; i < s.frames.size(); ++i) add(s.frames[i], sf.frames[i]);
+        // A picture as wide as the view is a backdrop: a software renderer keeps it at hand.
+        if (software_ && !s.frames.empty() && s.frames[0].width >= Scene::view_w && s.frames[0].height >= Scene::view_w) {
+            backdrop_of_.resize(by_id.size(), -1);
+            backdrop_of_[id] = int(backdrops_.size());
+            backdrops_.emplace_back(s.frames[0]);
+        }
     }
     for (size_t f = 0; f < art.fonts.size(); ++f) {
         FontRef& fr = fonts_[f];
@@ -367,24 +420,37 @@ void Renderer::draw_part(const Frame& f, int left, int top, int w, int h, float 
 }
 
 void Renderer::draw_tiled(const Frame& f, float ox, float oy, bool tile_x, bool tile_y) {
-    if (f.w <= 0 || f.h <= 0) return;
-    // Every copy starts on the same whole pixel grid, so neighbouring copies meet without a seam.
-    float sx = snap(ox), sy = snap(oy);
-    if (tile_x) {
-        sx = std::fmod(sx, float(f.w));
-        if (sx > 0) sx -= float(f.w);
+    each_copy(f.w, f.h, ox, oy, tile_x, tile_y,
+              [&](float x, float y) { draw_frame(f, x, y, 0, 0, 1, 1, 0, colors::white, 1, false); });
+}
+
+const BackdropPicture* Renderer::backdrop(int sprite) const {
+    if (sprite < 0 || size_t(sprite) >= backdrop_of_.size() || backdrop_of_[size_t(sprite)] < 0) return nullptr;
+    return &backdrops_[size_t(backdrop_of_[size_t(sprite)])];
+}
+
+// The base below the ground, from `from` up (0 the clear colour, 1 the star field, 2..4 the
+// layers), put together in memory and handed to the view in one copy. False, with nothing
+// drawn, when a picture it needs is not kept in memory.
+bool Renderer::draw_base_own(const Scene& scene, int from) {
+    const BackdropPicture* space = nullptr;
+    if (from <= 1 && frame_of(bg_space_, 0) && !(space = backdrop(bg_space_))) return false;
+    const BackdropPicture* layers[3] = {};
+    for (int i = std::max(0, from - 2); i < 3; ++i) {
+        const BackgroundLayer& l = scene.layers[i];
+        if (!l.visible || !frame_of(l.sprite, 0)) continue;
+        if (!(layers[i] = backdrop(l.sprite))) return false;
     }
-    if (tile_y) {
-        sy = std::fmod(sy, float(f.h));
-        if (sy > 0) sy -= float(f.h);
+    constexpr int w = Scene::view_w, h = Scene::view_h;
+    if (base_.size() != size_t(w) * h || from == 0) base_.assign(size_t(w) * h, 0xFF000000u | backdrop_clear);
+    if (space) space->draw(base_.data(), w, h, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        const BackgroundLayer& l = scene.layers[i];
+        if (layers[i])
+            each_copy(layers[i]->width(), layers[i]->height(), l.x - scene.view_x, l.y - scene.view_y, l.tiled,
+                      l.tiled, [&](float x, float y) { layers[i]->draw(base_.data(), w, h, int(x), int(y)); });
     }
-    for (float y = sy; y < Scene::view_h; y += float(f.h)) {
-        for (float x = sx; x < Scene::view_w; x += float(f.w)) {
-            draw_frame(f, x, y, 0, 0, 1, 1, 0, colors::white, 1, false);
-            if (!tile_x) break;
-        }
-        if (!tile_y) break;
-    }
+    return SDL_UpdateTexture(view_, nullptr, base_.data(), w * int(sizeof(uint32_t))) == 0;
 }
 
 void Renderer::draw_ground(const GroundRef& g, float ox, float oy) {
@@ -537,6 +603,8 @@ void Renderer::draw_view(const Scene& scene, const DrawList& list) {
             from = 2 + i;
     }
     if (ground && ground->covers) from = 5;
+    const bool own = from <= 4 && software_ && own_paths_ && draw_base_own(scene, from);
+    if (own) from = 5;
     if (from == 0) {
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, Uint8(backdrop_clear >> 16), Uint8((backdrop_clear >> 8) & 0xFF),
@@ -580,6 +648,7 @@ Letterbox Renderer::present_view(ScaleMode mode, int rotation) {
         SDL_RenderClear(r_);
         return box;
     }
+    if (present_direct(box, output_w, output_h)) return box;
     // Only the bars are cleared: the picture covers the rest (a whole-window clear is a
     // second fill of every pixel for a software renderer).
     const SDL_Rect bars[] = {{0, 0, output_w, box.y},
@@ -652,6 +721,79 @@ Letterbox Renderer::present_view(ScaleMode mode, int rotation) {
         SDL_RenderCopy(r_, picture, nullptr, &dst);
     }
     return box;
+}
+
+SDL_Surface* Renderer::output_surface() const {
+    if (!software_) return nullptr;
+    if (output_) return output_;
+    SDL_Window* window = SDL_RenderGetWindow(r_);
+    return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+// A software renderer's view scaled by a whole number, upright or turned, is written straight
+// into the output's pixels: one pass over the window instead of SDL's copy into the window's
+// format and its general stretch. Anything else (a smooth scale, a surface of another kind)
+// goes through the renderer.
+bool Renderer::present_direct(const Letterbox& box, int output_w, int output_h) {
+    if (!own_paths_ || box.sharp != 0 || box.scale < 1 || box.scale != std::floor(box.scale)) return false;
+    SDL_Surface* out = output_surface();
+    if (!out || out->w != output_w || out->h != output_h || !out->format || out->format->BytesPerPixel != 4 ||
+        (out->format->format != SDL_PIXELFORMAT_ARGB8888 && out->format->format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    const int k = int(box.scale);
+    const bool turned = box.rotation != 0;
+    const int seen_w = turned ? Scene::view_h : Scene::view_w, seen_h = turned ? Scene::view_w : Scene::view_h;
+    if (box.x < 0 || box.y < 0 || box.w != seen_w * k || box.h != seen_h * k || box.x + box.w > output_w ||
+        box.y + box.h > output_h)
+        return false;
+    view_pixels_.resize(size_t(Scene::view_w) * Scene::view_h);
+    SDL_SetRenderTarget(r_, view_);
+    const int read = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, view_pixels_.data(),
+                                          Scene::view_w * int(sizeof(uint32_t)));
+    SDL_SetRenderTarget(r_, nullptr);
+    if (read != 0) return false;
+    // Whatever the renderer still holds for the output lands before the pixels are written.
+    SDL_RenderFlush(r_);
+    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+    const auto row = [&](int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + std::ptrdiff_t(y) * out->pitch);
+    };
+    const Uint32 black = SDL_MapRGBA(out->format, 0, 0, 0, 255);
+    const SDL_Rect bars[] = {{0, 0, output_w, box.y},
+                             {0, box.y + box.h, output_w, output_h - box.y - box.h},
+                             {0, box.y, box.x, box.h},
+                             {box.x + box.w, box.y, output_w - box.x - box.w, box.h}};
+    for (const SDL_Rect& bar : bars)
+        for (int y = bar.y; bar.w > 0 && y < bar.y + bar.h; ++y) std::fill_n(row(y) + bar.x, bar.w, black);
+    const uint32_t* view = view_pixels_.data();
+    for (int sy = 0; sy < seen_h; ++sy) {
+        // The seen row sy, walked along the view: upright, the view's own row; turned clockwise,
+        // the view's column sy from the bottom up (its top lands at the window's right); turned
+        // the other way, the view's column sy from the right, from the top down.
+        const uint32_t* s = view + std::ptrdiff_t(sy) * Scene::view_w;
+        std::ptrdiff_t step = 1;
+        if (box.rotation == 90) {
+            s = view + std::ptrdiff_t(Scene::view_h - 1) * Scene::view_w + sy;
+            step = -Scene::view_w;
+        } else if (box.rotation == 270) {
+            s = view + (Scene::view_w - 1 - sy);
+            step = Scene::view_w;
+        }
+        uint32_t* d = row(box.y + sy * k) + box.x;
+        if (k == 2 && step == 1) {
+            // The common window, 2x upright: both rows written from one read.
+            double_row(s, seen_w, d, row(box.y + sy * k + 1) + box.x);
+            continue;
+        }
+        if (k == 2) {
+            for (int x = 0; x < seen_w; ++x, s += step) d[2 * x] = d[2 * x + 1] = *s;
+        } else {
+            for (int x = 0; x < seen_w; ++x, s += step) std::fill_n(d + x * k, k, *s);
+        }
+        for (int j = 1; j < k; ++j) std::copy_n(d, box.w, row(box.y + sy * k + j) + box.x);
+    }
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    return true;
 }
 
 int Renderer::text_width(int font, const std::string& s) const {

@@ -11,6 +11,7 @@
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
 #include "engine/letterbox.hpp"
+#include "platform/sdl/backdrop.hpp"
 
 namespace sw::sdl {
 
@@ -20,7 +21,9 @@ constexpr Color backdrop_clear = 0x0B1030;
 class Renderer {
 public:
     // Uploads the art; ok() is false (with error()) when the view target can't be made.
-    Renderer(SDL_Renderer* renderer, const ArtSet& art);
+    // `output` is the surface a software renderer was made on (a window's software renderer
+    // finds the window's own); the present then writes the scaled view straight into it.
+    Renderer(SDL_Renderer* renderer, const ArtSet& art, SDL_Surface* output = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -55,6 +58,11 @@ public:
     bool load_view(const Image& view);
     // The renderer's output (the window, or the surface behind a software renderer).
     Image read_output();
+
+    // A software renderer puts the clear colour, the star field and the layers together in its
+    // own code (see backdrop.hpp) and writes a whole-number scale straight into the output;
+    // switched off, SDL does both. Both give the same pixels.
+    void set_own_paths(bool on) { own_paths_ = on; }
 
     // Atlas pages made at start-up (for the start-up report and tests).
     int atlas_pages() const { return int(pages_.size()); }
@@ -102,6 +110,8 @@ private:
                    Color color, float alpha, bool additive);
     void draw_layer(const BackgroundLayer& l, float view_x, float view_y);
     void draw_tiled(const Frame& f, float ox, float oy, bool tile_x, bool tile_y);
+    bool draw_base_own(const Scene& scene, int from);
+    const BackdropPicture* backdrop(int sprite) const;
     void draw_ground(const GroundRef& g, float ox, float oy);
     void draw_rings(const Scene& scene, bool above);
     void draw_command(const DrawCommand& c, const Scene& scene);
@@ -110,9 +120,18 @@ private:
     bool covers_view(const Frame* f, float ox, float oy, bool tiled) const;
     void draw_rect(const DrawRect& r, float ox, float oy);
     void set_mods(SDL_Texture* t, Color color, float alpha, bool additive);
+    SDL_Surface* output_surface() const;
+    bool present_direct(const Letterbox& box, int output_w, int output_h);
     const Frame* frame_of(int sprite, int frame) const;
 
     SDL_Renderer* r_;
+    bool software_ = false;              // SDL's software renderer: the output is a surface in memory
+    SDL_Surface* output_ = nullptr;      // the surface it was made on, when not a window's
+    std::vector<uint32_t> view_pixels_;  // the view read back for the direct present
+    bool own_paths_ = true;
+    std::vector<int> backdrop_of_;  // by sprite id: its first frame kept in memory, or -1
+    std::vector<BackdropPicture> backdrops_;
+    std::vector<uint32_t> base_;  // the backdrop put together, 240 x 400
     std::vector<SDL_Texture*> pages_;
     std::vector<SpriteFrames> sprites_;  // by sprite id
     std::vector<FontRef> fonts_;         // by font id

@@ -17,7 +17,7 @@ OffscreenRenderer::OffscreenRenderer(const ArtSet& art) {
         error_ = std::string("cannot make the software renderer: ") + SDL_GetError();
         return;
     }
-    renderer_ = std::make_unique<Renderer>(sdl_, art);
+    renderer_ = std::make_unique<Renderer>(sdl_, art, surface_);
     if (!renderer_->ok()) error_ = renderer_->error();
 }
 
@@ -57,7 +57,7 @@ Image window_picture(const Image& view, int w, int h, ScaleMode mode, int rotati
     } else {
         {
             // The present needs no art: only the finished view goes through it.
-            Renderer r(sdl, ArtSet{});
+            Renderer r(sdl, ArtSet{}, surface);
             if (!r.load_view(view)) {
                 out = fail("cannot load the view");
             } else {

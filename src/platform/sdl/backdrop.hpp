@@ -1,0 +1,58 @@
+// The software renderer's own hands for the backdrop: the star fields and an area's layers are
+// most of every frame's pixels, and SDL's software blitters spend more on them than on the rest
+// of the frame together. Kept in memory as their rows' runs of showing pixels, they are put
+// together here into the view's pixels, blended exactly as SDL's software renderer blends, so a
+// frame is the same to the last bit whichever of the two drew its backdrop.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/image.hpp"
+
+namespace sw::sdl {
+
+// `src` over `dst` (both 0xAARRGGBB) the way SDL's software renderer blends a picture with
+// alpha: an invisible pixel leaves the destination, an opaque one replaces it, and the rest
+// mix each channel as (s * a >> 8) + (d * (255 - a) >> 8), the alpha channel taking 255 for s.
+inline uint32_t blend_over(uint32_t src, uint32_t dst) {
+    const uint32_t a = src >> 24;
+    if (a == 0) return dst;
+    if (a == 255) return src;
+    const uint32_t na = 255 - a;
+    // Two channels at a time: red and blue, then alpha and green shifted down a byte.
+    const uint32_t rb = (((src & 0xFF00FFu) * a) >> 8 & 0xFF00FFu) + (((dst & 0xFF00FFu) * na) >> 8 & 0xFF00FFu);
+    const uint32_t ag = (((((src >> 8) & 0xFFu) | 0xFF0000u) * a) >> 8 & 0xFF00FFu) +
+                        ((((dst >> 8) & 0xFF00FFu) * na) >> 8 & 0xFF00FFu);
+    return rb | ag << 8;
+}
+
+class BackdropPicture {
+public:
+    explicit BackdropPicture(const Image& image);
+
+    int width() const { return w_; }
+    int height() const { return h_; }
+    // Every pixel fully covered.
+    bool opaque() const { return opaque_; }
+    // Draws the picture with its top-left corner at (left, top) into `view` (view_w x view_h,
+    // 0xAARRGGBB), clipped to it.
+    void draw(uint32_t* view, int view_w, int view_h, int left, int top) const;
+
+private:
+    struct Run {
+        uint16_t x0 = 0, x1 = 0;  // the pixels x0 up to x1 of a row show
+        bool opaque = false;      // and all of them fully
+        uint32_t at = 0;          // where its pixels start in `shown_`
+    };
+    int w_ = 0, h_ = 0;
+    bool opaque_ = false;
+    // Only the pixels that show are kept, run after run: an opaque run's as they are, a
+    // translucent run's with their own share of the blend already worked out (each channel
+    // s * a >> 8) and what they leave of the pixel below (255 - a) beside them.
+    std::vector<uint32_t> shown_;
+    std::vector<uint8_t> leave_;
+    std::vector<uint32_t> first_run_;  // by row, and one past the last: where its runs start
+    std::vector<Run> runs_;
+};
+
+}  // namespace sw::sdl
