@@ -73,7 +73,7 @@ void BM_SoftwareFrame(benchmark::State& state) {
     const sw::DrawList list = busy_list(table);
     for (auto _ : state) {
         out.renderer().draw_view(scene, list);
-        SDL_RenderFlush(out.sdl());
+        out.renderer().finish_view();
     }
     state.counters["sprites"] = double(list.size());
     state.SetLabel("240x400, SDL software renderer");
@@ -132,7 +132,7 @@ void BM_SoftwareBackdrop(benchmark::State& state) {
         // A new scroll position every frame, as in play.
         scene.view_y += 1;
         out.renderer().draw_view(scene, none);
-        SDL_RenderFlush(out.sdl());
+        out.renderer().finish_view();
     }
     state.SetLabel(state.range(0) ? "own compositing" : "SDL's blitters");
 }

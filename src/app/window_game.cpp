@@ -406,7 +406,7 @@ void WindowGame::redraw() {
     renderer_->draw_view(shown.scene, list_);
     renderer_->serve_requests(shown.scene);
     // Renderers that queue their drawing do it now, so the overlay's draw time is the drawing's.
-    SDL_RenderFlush(sdl_renderer_);
+    renderer_->finish_view();
 }
 
 void WindowGame::present() {

@@ -8,6 +8,7 @@
 
 #include "art/art.hpp"
 #include "platform/sdl/backdrop.hpp"
+#include "platform/sdl/blit.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "platform/sdl/screenshot.hpp"
 
@@ -28,42 +29,101 @@ std::string first_difference(const Image& a, const Image& b) {
     return "";
 }
 
-// SDL's software renderer blending one picture over another, for the blend's own check.
+// SDL's software renderer drawing one picture over another with a tint, a fade and a blend
+// mode: what our own copies must match.
+class SdlDraws {
+public:
+    SdlDraws(int w, int h) : w_(w), h_(h) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        r_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        below_ = r_ ? SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
+        above_ = r_ ? SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h) : nullptr;
+    }
+    ~SdlDraws() {
+        if (above_) SDL_DestroyTexture(above_);
+        if (below_) SDL_DestroyTexture(below_);
+        if (r_) SDL_DestroyRenderer(r_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    bool ok() const { return above_ && below_; }
+    Image over(const Image& src, const Image& dst, uint32_t color, uint8_t alpha, BlitMode mode) {
+        Image got(w_, h_);
+        SDL_UpdateTexture(below_, nullptr, dst.pixels.data(), w_ * 4);
+        SDL_UpdateTexture(above_, nullptr, src.pixels.data(), w_ * 4);
+        SDL_SetTextureBlendMode(above_, mode == BlitMode::add    ? SDL_BLENDMODE_ADD
+                                        : mode == BlitMode::copy ? SDL_BLENDMODE_NONE
+                                                                 : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(above_, Uint8(color >> 16), Uint8(color >> 8), Uint8(color));
+        SDL_SetTextureAlphaMod(above_, alpha);
+        SDL_SetRenderTarget(r_, below_);
+        SDL_RenderCopy(r_, above_, nullptr, nullptr);
+        if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, got.pixels.data(), w_ * 4) != 0) return {};
+        return got;
+    }
+
+private:
+    int w_, h_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* r_ = nullptr;
+    SDL_Texture* below_ = nullptr;
+    SDL_Texture* above_ = nullptr;
+};
+
+// Random pictures: every alpha, clear and opaque among them, over opaque and see-through pixels.
+void noise(Image& src, Image& dst, std::mt19937& rng, bool opaque_below) {
+    for (size_t i = 0; i < src.pixels.size(); ++i) {
+        src.pixels[i] = (rng() & 0xFFFFFFu) | uint32_t(i % 256) << 24;
+        dst.pixels[i] = rng() | (opaque_below || i % 2 ? 0xFF000000u : 0u);
+    }
+}
+
 TEST(SoftwarePaths, TheBlendIsSdlsOwnToTheBit) {
     constexpr int w = 256, h = 64;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(surface, nullptr) << SDL_GetError();
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(r, nullptr) << SDL_GetError();
-    SDL_Texture* below = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    SDL_Texture* above = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    ASSERT_TRUE(below && above) << SDL_GetError();
-    SDL_SetTextureBlendMode(above, SDL_BLENDMODE_BLEND);
+    SdlDraws sdl(w, h);
+    ASSERT_TRUE(sdl.ok()) << SDL_GetError();
     std::mt19937 rng(7);
-    Image src(w, h), dst(w, h), got(w, h);
+    Image src(w, h), dst(w, h);
     for (int round = 0; round < 4; ++round) {
-        for (int i = 0; i < w * h; ++i) {
-            // Every alpha, clear and opaque among them, over both opaque and see-through pixels.
-            src.pixels[size_t(i)] = (rng() & 0xFFFFFFu) | uint32_t(i % 256) << 24;
-            dst.pixels[size_t(i)] = rng() | (round % 2 ? 0xFF000000u : 0u);
-        }
-        SDL_UpdateTexture(below, nullptr, dst.pixels.data(), w * 4);
-        SDL_UpdateTexture(above, nullptr, src.pixels.data(), w * 4);
-        SDL_SetRenderTarget(r, below);
-        SDL_RenderCopy(r, above, nullptr, nullptr);
-        ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, got.pixels.data(), w * 4), 0);
+        noise(src, dst, rng, round % 2 == 1);
+        const Image got = sdl.over(src, dst, 0xFFFFFF, 255, BlitMode::blend);
         Image mine = dst;
         for (size_t i = 0; i < mine.pixels.size(); ++i) mine.pixels[i] = blend_over(src.pixels[i], dst.pixels[i]);
         ASSERT_EQ(first_difference(mine, got), "") << "round " << round;
-        // The same through a backdrop picture's runs, placed off the corner so that runs are cut.
+        // The same through a backdrop picture's runs.
         Image drawn = dst;
         BackdropPicture(src).draw(drawn.pixels.data(), w, h, 0, 0);
         ASSERT_EQ(first_difference(drawn, got), "") << "round " << round;
     }
-    SDL_DestroyTexture(above);
-    SDL_DestroyTexture(below);
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(surface);
+}
+
+// Our copy of a picture with a tint, a fade, added light or none of them.
+TEST(SoftwarePaths, TheBlitIsSdlsOwnForEveryTintFadeAndMode) {
+    constexpr int w = 256, h = 32;
+    SdlDraws sdl(w, h);
+    ASSERT_TRUE(sdl.ok()) << SDL_GetError();
+    struct Case {
+        uint32_t color;
+        uint8_t alpha;
+        BlitMode mode;
+    };
+    const Case cases[] = {{0xFFFFFF, 255, BlitMode::blend}, {0x00FFFF, 255, BlitMode::blend},
+                          {0xFFFFFF, 128, BlitMode::blend}, {0x6432C8, 77, BlitMode::blend},
+                          {0x000000, 255, BlitMode::blend}, {0xFFFFFF, 255, BlitMode::add},
+                          {0xFF0000, 255, BlitMode::add},   {0xFFFFFF, 100, BlitMode::add},
+                          {0x80C040, 200, BlitMode::add},   {0xFFFFFF, 255, BlitMode::copy}};
+    std::mt19937 rng(11);
+    Image src(w, h), dst(w, h);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.color) + " alpha " + std::to_string(c.alpha) + " mode " +
+                     std::to_string(int(c.mode)));
+        noise(src, dst, rng, false);
+        const Image got = sdl.over(src, dst, c.color, c.alpha, c.mode);
+        // Drawn in two halves with the whole row's pitch, as pieces of a page are.
+        Image mine = dst;
+        blit(src.pixels.data(), w, mine.pixels.data(), w, w / 2, h, c.color, c.alpha, c.mode);
+        blit(src.pixels.data() + w / 2, w, mine.pixels.data() + w / 2, w, w / 2, h, c.color, c.alpha, c.mode);
+        EXPECT_EQ(first_difference(mine, got), "");
+    }
 }
 
 // Every area's backdrop at scroll positions on and between whole pixels, above and below the
@@ -101,6 +161,58 @@ TEST(SoftwarePaths, TheBackdropPutTogetherInOwnCodeIsSdlsDrawing) {
     stars.layers[1] = {table.find("bg_star1"), false, true, 0, 0, 0, 0};
     EXPECT_EQ(first_difference(own.render(stars, DrawList{}), sdl.render(stars, DrawList{})), "");
     EXPECT_EQ(compared, 72);
+}
+
+// A busy frame of the real art, our own copies and SDL's turned and scaled pictures taking turns
+// in the order drawn: sprites plain, tinted, faded, glowing, turned, enlarged and mirrored,
+// overlapping each other, text, a box and rings, over area 1's backdrop.
+TEST(SoftwarePaths, ABusyFrameDrawnInTurnsIsSdlsDrawing) {
+    const ArtSet art = art::build_art();
+    const SpriteTable table(art);
+    OffscreenRenderer own(art), sdl(art);
+    ASSERT_TRUE(own.ok() && sdl.ok()) << own.error() << sdl.error();
+    sdl.renderer().set_own_paths(false);
+    Scene scene;
+    scene.view_y = 7600;
+    scene.layers[0] = {table.find("bg_star0"), true, true, 0, 13, 0, 0};
+    scene.layers[1] = {table.find("bg_star1"), true, true, 0, 27, 0, 0};
+    scene.layers[2] = {table.find("bg_area1"), true, true, 0, 101, 0, 0};
+    for (int i = 0; i < 6; ++i) scene.rings.push_back({40.0f * float(i), 7700, 0x80FFFF, i * 2, i % 2 == 0});
+    std::vector<int> ids;
+    for (const char* n : {"spr_bullet", "spr_shot", "spr_enemy", "spr_hahen", "spr_bom_s", "spr_player", "spr_coin"})
+        if (const int id = table.find(n); id >= 0) ids.push_back(id);
+    ASSERT_FALSE(ids.empty());
+    DrawList list;
+    std::mt19937 rng(5);
+    for (int i = 0; i < 400; ++i) {
+        DrawSprite d;
+        d.sprite = ids[size_t(i) % ids.size()];
+        d.frame = int(rng() % 4);
+        d.x = float(rng() % 260) - 10;
+        d.y = 7600 + float(rng() % 420) - 10;
+        if (i % 5 == 0) d.rot = float(rng() % 360);
+        if (i % 11 == 0) d.xscale = d.yscale = 2;
+        if (i % 13 == 0) d.xscale = -1;
+        if (i % 3 == 0) d.color = 0xFF8040;
+        if (i % 4 == 0) d.alpha = 0.25f + float(rng() % 3) * 0.25f;
+        d.additive = i % 7 == 0;
+        list.push_back({d, false});
+    }
+    DrawText t;
+    t.font = std::max(0, table.find_font("font_menu"));
+    t.x = 235;
+    t.y = 5;
+    t.text = "SC 00123456#HI 99999999";
+    t.align = Align::right;
+    t.color = 0x00FFFF;
+    list.push_back({t, true});
+    DrawRect box;
+    box.x1 = 20, box.y1 = 300, box.x2 = 200, box.y2 = 340;
+    box.color = 0x000000;
+    box.alpha = 0.5f;
+    list.push_back({box, true});
+    const Image a = own.render(scene, list), b = sdl.render(scene, list);
+    EXPECT_EQ(first_difference(a, b), "");
 }
 
 // A view of noise through every whole-number window the direct present serves, upright and

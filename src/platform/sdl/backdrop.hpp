@@ -8,23 +8,9 @@
 #include <vector>
 
 #include "engine/image.hpp"
+#include "platform/sdl/blit.hpp"
 
 namespace sw::sdl {
-
-// `src` over `dst` (both 0xAARRGGBB) the way SDL's software renderer blends a picture with
-// alpha: an invisible pixel leaves the destination, an opaque one replaces it, and the rest
-// mix each channel as (s * a >> 8) + (d * (255 - a) >> 8), the alpha channel taking 255 for s.
-inline uint32_t blend_over(uint32_t src, uint32_t dst) {
-    const uint32_t a = src >> 24;
-    if (a == 0) return dst;
-    if (a == 255) return src;
-    const uint32_t na = 255 - a;
-    // Two channels at a time: red and blue, then alpha and green shifted down a byte.
-    const uint32_t rb = (((src & 0xFF00FFu) * a) >> 8 & 0xFF00FFu) + (((dst & 0xFF00FFu) * na) >> 8 & 0xFF00FFu);
-    const uint32_t ag = (((((src >> 8) & 0xFFu) | 0xFF0000u) * a) >> 8 & 0xFF00FFu) +
-                        ((((dst >> 8) & 0xFF00FFu) * na) >> 8 & 0xFF00FFu);
-    return rb | ag << 8;
-}
 
 class BackdropPicture {
 public:

@@ -99,35 +99,57 @@ struct PackItem {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, const ArtSet& art, SDL_Surface* output) : r_(renderer), output_(output) {
-    view_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Scene::view_w, Scene::view_h);
-    capture_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Scene::view_w, Scene::view_h);
-    if (!view_ || !capture_) {
+Renderer::Renderer(SDL_Renderer* renderer, const ArtSet& art, SDL_Surface* output)
+    : out_(renderer), r_(renderer), output_(output) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(out_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_) {
+        // A software renderer drawing a window draws into the window's own pixels.
+        if (SDL_Window* window = SDL_RenderGetWindow(out_))
+            if (const Uint32 f = SDL_GetWindowPixelFormat(window); f == SDL_PIXELFORMAT_RGB888) output_format_ = f;
+        view_surface_ =
+            SDL_CreateRGBSurfaceWithFormat(0, Scene::view_w, Scene::view_h, 32, SDL_PIXELFORMAT_ARGB8888);
+        own_r_ = view_surface_ && view_surface_->pitch == Scene::view_w * int(sizeof(uint32_t))
+                     ? SDL_CreateSoftwareRenderer(view_surface_)
+                     : nullptr;
+        if (!own_r_) {
+            error_ = std::string("cannot make the view's pixels: ") + SDL_GetError();
+            return;
+        }
+        r_ = own_r_;
+    } else {
+        view_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Scene::view_w, Scene::view_h);
+        if (!view_) {
+            error_ = std::string("cannot make the view target: ") + SDL_GetError();
+            return;
+        }
+        SDL_SetTextureBlendMode(view_, SDL_BLENDMODE_NONE);
+    }
+    // Software: the captured frame is copied in from the view's pixels; GPU: drawn into.
+    capture_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888,
+                                 software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET, Scene::view_w,
+                                 Scene::view_h);
+    if (!capture_) {
         error_ = std::string("cannot make the view target: ") + SDL_GetError();
-        if (view_) SDL_DestroyTexture(view_);
-        if (capture_) SDL_DestroyTexture(capture_);
-        view_ = capture_ = nullptr;
         return;
     }
-    SDL_SetTextureBlendMode(view_, SDL_BLENDMODE_NONE);
     SDL_SetTextureBlendMode(capture_, SDL_BLENDMODE_BLEND);
-    // A software renderer drawing a window draws into the window's own pixels.
-    SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    if (software_)
-        if (SDL_Window* window = SDL_RenderGetWindow(r_))
-            if (const Uint32 f = SDL_GetWindowPixelFormat(window); f == SDL_PIXELFORMAT_RGB888) output_format_ = f;
     SDL_SetTextureScaleMode(capture_, SDL_ScaleModeNearest);
+    ready_ = true;
     upload(art);
 }
 
 Renderer::~Renderer() {
-    for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : pages_)
+        if (t) SDL_DestroyTexture(t);
     if (sharp_) SDL_DestroyTexture(sharp_);
     if (turned_) SDL_DestroyTexture(turned_);
     if (converted_) SDL_DestroyTexture(converted_);
+    if (shown_view_) SDL_DestroyTexture(shown_view_);
     if (view_) SDL_DestroyTexture(view_);
     if (capture_) SDL_DestroyTexture(capture_);
+    if (own_r_) SDL_DestroyRenderer(own_r_);
+    if (view_surface_) SDL_FreeSurface(view_surface_);
 }
 
 void Renderer::upload(const ArtSet& art) {
@@ -295,7 +317,11 @@ void Renderer::upload(const ArtSet& art) {
     std::vector<uint32_t> band(size_t(page_w) * band_h);
     for (size_t p = 0; p < page_heights.size(); ++p) {
         const int ph = page_heights[p];
-        SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, page_w, ph);
+        // A software renderer's pages are streaming textures: surfaces in memory whose pixels,
+        // handed out by a lock, stay where they are for the texture's life, so that our own
+        // code can copy from them.
+        SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888,
+                                           software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, page_w, ph);
         if (!t) {
             error_ = std::string("cannot make an atlas page: ") + SDL_GetError();
             pages_.push_back(nullptr);
@@ -320,6 +346,15 @@ void Renderer::upload(const ArtSet& art) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
         pages_.push_back(t);
+        if (software_) {
+            void* pixels = nullptr;
+            int pitch = 0;
+            page_pixels_.resize(pages_.size());
+            if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+                page_pixels_.back() = {static_cast<const uint32_t*>(pixels), pitch / int(sizeof(uint32_t))};
+                SDL_UnlockTexture(t);
+            }
+        }
     }
     for (size_t i = 0; i < items.size(); ++i) {
         const PackItem& it = items[i];
@@ -377,6 +412,8 @@ void Renderer::draw_frame(const Frame& f, float x, float y, float xorigin, float
     // An opaque picture drawn plain is copied, not blended: the same pixels, and for the
     // software renderer a straight copy instead of a blend of every pixel of the star field.
     const bool plain = f.opaque && !additive && color == colors::white && alpha >= 1;
+    if (!turned && !flip && axs == 1 && ays == 1 && blit_own(f, left, top, color, alpha, additive, plain)) return;
+    if (own_target_.pixels) return;  // the overlay is only ever drawn by our own code
     for (const Piece& p : f.pieces) {
         SDL_Texture* tex = pages_[size_t(p.page)];
         set_mods(tex, color, alpha, additive);
@@ -394,6 +431,34 @@ void Renderer::draw_frame(const Frame& f, float x, float y, float xorigin, float
             SDL_RenderCopyExF(r_, tex, &p.src, &dst, -angle, &centre, SDL_RendererFlip(flip));
         }
     }
+}
+
+// A picture at 1x, upright and unmirrored, copied by our own code into the view's pixels (or,
+// for the overlay, the output's), as SDL would draw it: whatever SDL still holds for the view
+// is drawn first. False when there are no pixels of ours to copy from or into.
+bool Renderer::blit_own(const Frame& f, float left, float top, Color color, float alpha, bool additive, bool plain) {
+    Target to = own_target_;
+    if (!to.pixels) {
+        if (!view_surface_ || !own_paths_) return false;
+        to = {static_cast<uint32_t*>(view_surface_->pixels), Scene::view_w};
+    }
+    for (const Piece& p : f.pieces)
+        if (size_t(p.page) >= page_pixels_.size() || !page_pixels_[size_t(p.page)].pixels) return false;
+    if (!own_target_.pixels) SDL_RenderFlush(r_);
+    const auto fade = Uint8(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
+    const BlitMode mode = plain ? BlitMode::copy : additive ? BlitMode::add : BlitMode::blend;
+    for (const Piece& p : f.pieces) {
+        // The piece's place, cut to the view.
+        const int x = int(left) + p.dx, y = int(top) + p.dy;
+        const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+        const int x1 = std::min(x + p.src.w, clip_w_), y1 = std::min(y + p.src.h, clip_h_);
+        if (x1 <= x0 || y1 <= y0) continue;
+        const PagePixels& page = page_pixels_[size_t(p.page)];
+        const uint32_t* src = page.pixels + std::ptrdiff_t(p.src.y + y0 - y) * page.pitch + (p.src.x + x0 - x);
+        blit(src, page.pitch, to.pixels + std::ptrdiff_t(y0) * to.pitch + x0, to.pitch, x1 - x0, y1 - y0, color, fade,
+             mode);
+    }
+    return true;
 }
 
 void Renderer::draw_part(const Frame& f, int left, int top, int w, int h, float x, float y, float xscale,
@@ -442,15 +507,17 @@ bool Renderer::draw_base_own(const Scene& scene, int from) {
         if (!(layers[i] = backdrop(l.sprite))) return false;
     }
     constexpr int w = Scene::view_w, h = Scene::view_h;
-    if (base_.size() != size_t(w) * h || from == 0) base_.assign(size_t(w) * h, 0xFF000000u | backdrop_clear);
-    if (space) space->draw(base_.data(), w, h, 0, 0);
+    SDL_RenderFlush(r_);
+    uint32_t* view = static_cast<uint32_t*>(view_surface_->pixels);
+    if (from == 0) std::fill_n(view, size_t(w) * h, 0xFF000000u | backdrop_clear);
+    if (space) space->draw(view, w, h, 0, 0);
     for (int i = 0; i < 3; ++i) {
         const BackgroundLayer& l = scene.layers[i];
         if (layers[i])
             each_copy(layers[i]->width(), layers[i]->height(), l.x - scene.view_x, l.y - scene.view_y, l.tiled,
-                      l.tiled, [&](float x, float y) { layers[i]->draw(base_.data(), w, h, int(x), int(y)); });
+                      l.tiled, [&](float x, float y) { layers[i]->draw(view, w, h, int(x), int(y)); });
     }
-    return SDL_UpdateTexture(view_, nullptr, base_.data(), w * int(sizeof(uint32_t))) == 0;
+    return true;
 }
 
 void Renderer::draw_ground(const GroundRef& g, float ox, float oy) {
@@ -586,7 +653,7 @@ void Renderer::draw_view(const Scene& scene, const DrawList& list) {
     if (!ok()) return;
     clip_w_ = Scene::view_w;
     clip_h_ = Scene::view_h;
-    SDL_SetRenderTarget(r_, view_);
+    if (view_) SDL_SetRenderTarget(r_, view_);
     // The base (clear colour, star field, three layers, ground) is drawn from the topmost
     // opaque picture that covers the whole view: in play the ground alone hides all the rest,
     // and a software renderer saves five full-view fills a frame.
@@ -603,7 +670,7 @@ void Renderer::draw_view(const Scene& scene, const DrawList& list) {
             from = 2 + i;
     }
     if (ground && ground->covers) from = 5;
-    const bool own = from <= 4 && software_ && own_paths_ && draw_base_own(scene, from);
+    const bool own = from <= 4 && view_surface_ && own_paths_ && draw_base_own(scene, from);
     if (own) from = 5;
     if (from == 0) {
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -619,12 +686,36 @@ void Renderer::draw_view(const Scene& scene, const DrawList& list) {
     draw_rings(scene, true);
 }
 
+void Renderer::finish_view() {
+    if (ok()) SDL_RenderFlush(r_);
+}
+
 void Renderer::capture() {
     if (!ok()) return;
-    SDL_SetRenderTarget(r_, capture_);
-    SDL_RenderCopy(r_, view_, nullptr, nullptr);
-    SDL_SetRenderTarget(r_, view_);
+    if (view_surface_) {
+        finish_view();
+        if (SDL_UpdateTexture(capture_, nullptr, view_surface_->pixels, view_surface_->pitch) != 0) return;
+    } else {
+        SDL_SetRenderTarget(r_, capture_);
+        SDL_RenderCopy(r_, view_, nullptr, nullptr);
+        SDL_SetRenderTarget(r_, view_);
+    }
     has_capture_ = true;
+}
+
+// The view as a texture of the output's renderer: the view target itself, or the view's own
+// pixels copied into one.
+SDL_Texture* Renderer::shown_view() {
+    if (!view_surface_) return view_;
+    finish_view();
+    if (!shown_view_) {
+        shown_view_ =
+            SDL_CreateTexture(out_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Scene::view_w, Scene::view_h);
+        if (!shown_view_) return nullptr;
+        SDL_SetTextureBlendMode(shown_view_, SDL_BLENDMODE_NONE);
+    }
+    SDL_UpdateTexture(shown_view_, nullptr, view_surface_->pixels, view_surface_->pitch);
+    return shown_view_;
 }
 
 void Renderer::serve_requests(Scene& scene) {
@@ -637,15 +728,15 @@ void Renderer::serve_requests(Scene& scene) {
 }
 
 Letterbox Renderer::present_view(ScaleMode mode, int rotation) {
-    SDL_SetRenderTarget(r_, nullptr);
+    if (view_) SDL_SetRenderTarget(out_, nullptr);
     // Asked only now: while the view target is set, SDL reports the target's size instead.
     int output_w = 0, output_h = 0;
-    SDL_GetRendererOutputSize(r_, &output_w, &output_h);
+    SDL_GetRendererOutputSize(out_, &output_w, &output_h);
     const Letterbox box = Letterbox::place(output_w, output_h, mode, rotation);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(out_, 0, 0, 0, 255);
+    SDL_SetRenderDrawBlendMode(out_, SDL_BLENDMODE_NONE);
     if (!ok()) {
-        SDL_RenderClear(r_);
+        SDL_RenderClear(out_);
         return box;
     }
     if (present_direct(box, output_w, output_h)) return box;
@@ -656,46 +747,48 @@ Letterbox Renderer::present_view(ScaleMode mode, int rotation) {
                              {0, box.y, box.x, box.h},
                              {box.x + box.w, box.y, output_w - box.x - box.w, box.h}};
     for (const SDL_Rect& bar : bars)
-        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(r_, &bar);
-    SDL_Texture* picture = view_;
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(out_, &bar);
+    SDL_Texture* const view = shown_view();
+    if (!view) return box;
+    SDL_Texture* picture = view;
     const bool turned = box.rotation != 0;
     const int seen_w = turned ? Scene::view_h : Scene::view_w, seen_h = turned ? Scene::view_w : Scene::view_h;
     if (turned) {
         // Turned at 1x first, then scaled like an upright picture: a software renderer turns
         // 96,000 pixels instead of every pixel of the window.
         if (!turned_) {
-            turned_ = SDL_CreateTexture(r_, output_format_, SDL_TEXTUREACCESS_TARGET, seen_w, seen_h);
+            turned_ = SDL_CreateTexture(out_, output_format_, SDL_TEXTUREACCESS_TARGET, seen_w, seen_h);
             if (turned_) SDL_SetTextureBlendMode(turned_, SDL_BLENDMODE_NONE);
         }
         if (turned_) {
-            SDL_SetTextureScaleMode(view_, SDL_ScaleModeNearest);
-            SDL_SetRenderTarget(r_, turned_);
+            SDL_SetTextureScaleMode(view, SDL_ScaleModeNearest);
+            SDL_SetRenderTarget(out_, turned_);
             // The upright view centred on the turned target, turned about its centre.
             const SDL_Rect dst{(seen_w - Scene::view_w) / 2, (seen_h - Scene::view_h) / 2, Scene::view_w, Scene::view_h};
-            SDL_RenderCopyEx(r_, view_, nullptr, &dst, double(box.rotation), nullptr, SDL_FLIP_NONE);
-            SDL_SetRenderTarget(r_, nullptr);
+            SDL_RenderCopyEx(out_, view, nullptr, &dst, double(box.rotation), nullptr, SDL_FLIP_NONE);
+            SDL_SetRenderTarget(out_, nullptr);
             picture = turned_;
         }
     }
-    if (picture == view_ && output_format_ != SDL_PIXELFORMAT_ARGB8888) {
+    if (picture == view && output_format_ != SDL_PIXELFORMAT_ARGB8888) {
         // A software renderer scales between two formats pixel by pixel, five times slower
         // than within one: the view is put into the window's own format at 1x first.
         if (!converted_) {
-            converted_ = SDL_CreateTexture(r_, output_format_, SDL_TEXTUREACCESS_TARGET, Scene::view_w, Scene::view_h);
+            converted_ = SDL_CreateTexture(out_, output_format_, SDL_TEXTUREACCESS_TARGET, Scene::view_w, Scene::view_h);
             if (converted_) SDL_SetTextureBlendMode(converted_, SDL_BLENDMODE_NONE);
         }
         if (converted_) {
-            SDL_SetRenderTarget(r_, converted_);
-            SDL_RenderCopy(r_, view_, nullptr, nullptr);
-            SDL_SetRenderTarget(r_, nullptr);
+            SDL_SetRenderTarget(out_, converted_);
+            SDL_RenderCopy(out_, view, nullptr, nullptr);
+            SDL_SetRenderTarget(out_, nullptr);
             picture = converted_;
         }
     }
-    if (box.sharp > 1 && (picture != view_ || !turned)) {
+    if (box.sharp > 1 && (picture != view || !turned)) {
         const int sw = seen_w * box.sharp, sh = seen_h * box.sharp;
         if (sharp_w_ != sw || sharp_h_ != sh) {
             if (sharp_) SDL_DestroyTexture(sharp_);
-            sharp_ = SDL_CreateTexture(r_, output_format_, SDL_TEXTUREACCESS_TARGET, sw, sh);
+            sharp_ = SDL_CreateTexture(out_, output_format_, SDL_TEXTUREACCESS_TARGET, sw, sh);
             sharp_w_ = sharp_ ? sw : 0;
             sharp_h_ = sharp_ ? sh : 0;
             if (sharp_) SDL_SetTextureBlendMode(sharp_, SDL_BLENDMODE_NONE);
@@ -703,9 +796,9 @@ Letterbox Renderer::present_view(ScaleMode mode, int rotation) {
         // Without the big target (too big for this GPU) the picture is smoothed straight to size.
         if (sharp_) {
             SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
-            SDL_SetRenderTarget(r_, sharp_);
-            SDL_RenderCopy(r_, picture, nullptr, nullptr);
-            SDL_SetRenderTarget(r_, nullptr);
+            SDL_SetRenderTarget(out_, sharp_);
+            SDL_RenderCopy(out_, picture, nullptr, nullptr);
+            SDL_SetRenderTarget(out_, nullptr);
             picture = sharp_;
         }
     }
@@ -715,10 +808,10 @@ Letterbox Renderer::present_view(ScaleMode mode, int rotation) {
         // No turned target could be made: turned and scaled in one go.
         const float pw = float(box.h), ph = float(box.w);
         const SDL_FRect dst{float(box.x) + (float(box.w) - pw) / 2, float(box.y) + (float(box.h) - ph) / 2, pw, ph};
-        SDL_RenderCopyExF(r_, picture, nullptr, &dst, double(box.rotation), nullptr, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(out_, picture, nullptr, &dst, double(box.rotation), nullptr, SDL_FLIP_NONE);
     } else {
         const SDL_Rect dst{box.x, box.y, box.w, box.h};
-        SDL_RenderCopy(r_, picture, nullptr, &dst);
+        SDL_RenderCopy(out_, picture, nullptr, &dst);
     }
     return box;
 }
@@ -726,7 +819,7 @@ Letterbox Renderer::present_view(ScaleMode mode, int rotation) {
 SDL_Surface* Renderer::output_surface() const {
     if (!software_) return nullptr;
     if (output_) return output_;
-    SDL_Window* window = SDL_RenderGetWindow(r_);
+    SDL_Window* window = SDL_RenderGetWindow(out_);
     return window ? SDL_GetWindowSurface(window) : nullptr;
 }
 
@@ -746,14 +839,10 @@ bool Renderer::present_direct(const Letterbox& box, int output_w, int output_h) 
     if (box.x < 0 || box.y < 0 || box.w != seen_w * k || box.h != seen_h * k || box.x + box.w > output_w ||
         box.y + box.h > output_h)
         return false;
-    view_pixels_.resize(size_t(Scene::view_w) * Scene::view_h);
-    SDL_SetRenderTarget(r_, view_);
-    const int read = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, view_pixels_.data(),
-                                          Scene::view_w * int(sizeof(uint32_t)));
-    SDL_SetRenderTarget(r_, nullptr);
-    if (read != 0) return false;
-    // Whatever the renderer still holds for the output lands before the pixels are written.
-    SDL_RenderFlush(r_);
+    if (!view_surface_) return false;
+    finish_view();
+    // Whatever the output's renderer still holds lands before the pixels are written.
+    SDL_RenderFlush(out_);
     if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
     const auto row = [&](int y) {
         return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + std::ptrdiff_t(y) * out->pitch);
@@ -765,7 +854,7 @@ bool Renderer::present_direct(const Letterbox& box, int output_w, int output_h) 
                              {box.x + box.w, box.y, output_w - box.x - box.w, box.h}};
     for (const SDL_Rect& bar : bars)
         for (int y = bar.y; bar.w > 0 && y < bar.y + bar.h; ++y) std::fill_n(row(y) + bar.x, bar.w, black);
-    const uint32_t* view = view_pixels_.data();
+    const uint32_t* view = static_cast<const uint32_t*>(view_surface_->pixels);
     for (int sy = 0; sy < seen_h; ++sy) {
         // The seen row sy, walked along the view: upright, the view's own row; turned clockwise,
         // the view's column sy from the bottom up (its top lands at the window's right); turned
@@ -808,9 +897,18 @@ int Renderer::text_width(int font, const std::string& s) const {
 
 void Renderer::draw_overlay(const std::vector<std::string>& lines, const Letterbox& box) {
     if (!ok() || overlay_font_ < 0 || lines.empty()) return;
-    SDL_SetRenderTarget(r_, nullptr);
+    if (view_) SDL_SetRenderTarget(out_, nullptr);
     int output_w = 0, output_h = 0;
-    SDL_GetRendererOutputSize(r_, &output_w, &output_h);
+    SDL_GetRendererOutputSize(out_, &output_w, &output_h);
+    // A software renderer's glyphs belong to the view's own renderer: they are copied into the
+    // output's pixels by our own code.
+    SDL_Surface* out = view_surface_ ? output_surface() : nullptr;
+    if (view_surface_) {
+        if (!out || out->w != output_w || out->h != output_h || out->format->BytesPerPixel != 4) return;
+        SDL_RenderFlush(out_);
+        if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return;
+        own_target_ = {static_cast<uint32_t*>(out->pixels), out->pitch / int(sizeof(uint32_t))};
+    }
     constexpr int margin = 4;
     const int line_h = fonts_[size_t(overlay_font_)].line_height;
     int w = 0;
@@ -827,10 +925,18 @@ void Renderer::draw_overlay(const std::vector<std::string>& lines, const Letterb
     clip_h_ = output_h;
     if (over_view) {
         // A dark card keeps the figures readable over the game.
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(r_, 0, 0, 0, 176);
         const SDL_Rect card{x - margin / 2, y - margin / 2, w + margin, h + margin};
-        SDL_RenderFillRect(r_, &card);
+        if (out) {
+            for (int cy = std::max(0, card.y); cy < std::min(output_h, card.y + card.h); ++cy)
+                for (int cx = std::max(0, card.x); cx < std::min(output_w, card.x + card.w); ++cx) {
+                    uint32_t& p = own_target_.pixels[std::ptrdiff_t(cy) * own_target_.pitch + cx];
+                    p = blend_over(0xB0000000u, p);
+                }
+        } else {
+            SDL_SetRenderDrawBlendMode(out_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(out_, 0, 0, 0, 176);
+            SDL_RenderFillRect(out_, &card);
+        }
     }
     DrawText t;
     t.font = overlay_font_;
@@ -841,11 +947,21 @@ void Renderer::draw_overlay(const std::vector<std::string>& lines, const Letterb
     }
     clip_w_ = Scene::view_w;
     clip_h_ = Scene::view_h;
+    if (out) {
+        own_target_ = {};
+        if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    }
 }
 
 Image Renderer::read_view() {
     Image img(Scene::view_w, Scene::view_h, 0);
     if (!ok()) return {};
+    if (view_surface_) {
+        finish_view();
+        const auto* p = static_cast<const uint32_t*>(view_surface_->pixels);
+        std::copy_n(p, img.pixels.size(), img.pixels.begin());
+        return img;
+    }
     SDL_SetRenderTarget(r_, view_);
     if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, img.pixels.data(),
                              Scene::view_w * int(sizeof(uint32_t))) != 0)
@@ -858,16 +974,23 @@ Image Renderer::read_view() {
 namespace sw::sdl {
 
 bool Renderer::load_view(const Image& view) {
-    if (!ok() || view.width != Scene::view_w || view.height != Scene::view_h) return false;
+    if (!ok() || view.width != Scene::view_w || view.height != Scene::view_h ||
+        view.pixels.size() != size_t(Scene::view_w) * Scene::view_h)
+        return false;
+    if (view_surface_) {
+        finish_view();
+        std::copy(view.pixels.begin(), view.pixels.end(), static_cast<uint32_t*>(view_surface_->pixels));
+        return true;
+    }
     return SDL_UpdateTexture(view_, nullptr, view.pixels.data(), Scene::view_w * int(sizeof(uint32_t))) == 0;
 }
 
 Image Renderer::read_output() {
-    SDL_SetRenderTarget(r_, nullptr);
+    if (view_) SDL_SetRenderTarget(out_, nullptr);
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) return {};
+    if (SDL_GetRendererOutputSize(out_, &w, &h) != 0 || w <= 0 || h <= 0) return {};
     Image img(w, h, 0);
-    if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, img.pixels.data(), w * int(sizeof(uint32_t))) != 0)
+    if (SDL_RenderReadPixels(out_, nullptr, SDL_PIXELFORMAT_ARGB8888, img.pixels.data(), w * int(sizeof(uint32_t))) != 0)
         return {};
     return img;
 }

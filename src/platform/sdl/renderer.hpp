@@ -28,7 +28,7 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    bool ok() const { return view_ != nullptr; }
+    bool ok() const { return ready_; }
     const std::string& error() const { return error_; }
 
     // Renders the frame into the view target. The scene's own view offset places room
@@ -66,6 +66,9 @@ public:
 
     // Atlas pages made at start-up (for the start-up report and tests).
     int atlas_pages() const { return int(pages_.size()); }
+    // Everything drawn so far is in the view's pixels (a renderer that queues its drawing
+    // does it now).
+    void finish_view();
     // Lost target textures (a device reset): the captured image is gone.
     void targets_reset() { has_capture_ = false; }
 
@@ -121,17 +124,35 @@ private:
     void draw_rect(const DrawRect& r, float ox, float oy);
     void set_mods(SDL_Texture* t, Color color, float alpha, bool additive);
     SDL_Surface* output_surface() const;
+    bool blit_own(const Frame& f, float left, float top, Color color, float alpha, bool additive, bool plain);
+    SDL_Texture* shown_view();
     bool present_direct(const Letterbox& box, int output_w, int output_h);
     const Frame* frame_of(int sprite, int frame) const;
 
+    SDL_Renderer* out_;  // what the picture is shown through: a window's renderer, or one on a surface
+    // What the view is drawn with: out_ itself, or beside SDL's software renderer one of its own
+    // on the view's own pixels, so that our code and SDL's take turns on the same memory and the
+    // present reads the view where it lies.
     SDL_Renderer* r_;
+    SDL_Renderer* own_r_ = nullptr;
+    SDL_Surface* view_surface_ = nullptr;
+    SDL_Texture* shown_view_ = nullptr;  // the view's pixels as a texture of out_, when SDL presents
+    struct PagePixels {
+        const uint32_t* pixels = nullptr;
+        int pitch = 0;  // in pixels
+    };
+    std::vector<PagePixels> page_pixels_;  // by page, for our own copies; empty with a GPU
+    struct Target {
+        uint32_t* pixels = nullptr;
+        int pitch = 0;  // in pixels
+    };
+    Target own_target_;  // while the overlay is drawn: the output's pixels
+    bool ready_ = false;
     bool software_ = false;              // SDL's software renderer: the output is a surface in memory
     SDL_Surface* output_ = nullptr;      // the surface it was made on, when not a window's
-    std::vector<uint32_t> view_pixels_;  // the view read back for the direct present
     bool own_paths_ = true;
     std::vector<int> backdrop_of_;  // by sprite id: its first frame kept in memory, or -1
     std::vector<BackdropPicture> backdrops_;
-    std::vector<uint32_t> base_;  // the backdrop put together, 240 x 400
     std::vector<SDL_Texture*> pages_;
     std::vector<SpriteFrames> sprites_;  // by sprite id
     std::vector<FontRef> fonts_;         // by font id
