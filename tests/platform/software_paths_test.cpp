@@ -155,6 +155,16 @@ TEST(SoftwarePaths, TheBackdropPutTogetherInOwnCodeIsSdlsDrawing) {
             ++compared;
         }
     }
+    // Every ground over the backdrop, a few places along its length and across its repeat.
+    for (size_t m = 0; m < art.tile_maps.size(); ++m)
+        for (const float y : {0.0f, 4321.5f, 7990.0f, -17.0f}) {
+            Scene scene;
+            scene.view_y = 7600;
+            scene.layers[2] = {table.find("bg_area2"), true, true, 0, 0, 0, 0};
+            scene.ground = {int(m), true, y};
+            const Image a = own.render(scene, DrawList{}), b = sdl.render(scene, DrawList{});
+            ASSERT_EQ(first_difference(a, b), "") << art.tile_maps[m].name << " at " << y;
+        }
     // The star field alone, and a layer switched off.
     Scene stars;
     stars.layers[0] = {table.find("bg_star0"), true, true, 0, 5, 0, 0};

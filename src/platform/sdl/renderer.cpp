@@ -433,31 +433,39 @@ void Renderer::draw_frame(const Frame& f, float x, float y, float xorigin, float
     }
 }
 
-// A picture at 1x, upright and unmirrored, copied by our own code into the view's pixels (or,
-// for the overlay, the output's), as SDL would draw it: whatever SDL still holds for the view
-// is drawn first. False when there are no pixels of ours to copy from or into.
+// Where our own code copies to: the overlay's output pixels while it is drawn, else the view's
+// own pixels (with SDL's software renderer and the own paths on); none otherwise.
+Renderer::Target Renderer::own_target() const {
+    if (own_target_.pixels) return own_target_;
+    if (!view_surface_ || !own_paths_) return {};
+    return {static_cast<uint32_t*>(view_surface_->pixels), Scene::view_w};
+}
+
+// A rectangle of an atlas page copied by our own code, its top-left corner at (x, y) and cut
+// to what is drawn on, as SDL would draw it. False when there are no pixels of ours to copy
+// from or into; whatever SDL still holds for the view is drawn first.
+bool Renderer::copy_own(int page, const SDL_Rect& src, int x, int y, Color color, Uint8 fade, BlitMode mode) {
+    const Target to = own_target();
+    if (!to.pixels || page < 0 || size_t(page) >= page_pixels_.size() || !page_pixels_[size_t(page)].pixels)
+        return false;
+    if (!own_target_.pixels) SDL_RenderFlush(r_);
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + src.w, clip_w_), y1 = std::min(y + src.h, clip_h_);
+    if (x1 <= x0 || y1 <= y0) return true;
+    const PagePixels& from = page_pixels_[size_t(page)];
+    const uint32_t* s = from.pixels + std::ptrdiff_t(src.y + y0 - y) * from.pitch + (src.x + x0 - x);
+    blit(s, from.pitch, to.pixels + std::ptrdiff_t(y0) * to.pitch + x0, to.pitch, x1 - x0, y1 - y0, color, fade, mode);
+    return true;
+}
+
+// A picture at 1x, upright and unmirrored, copied by our own code (see copy_own()).
 bool Renderer::blit_own(const Frame& f, float left, float top, Color color, float alpha, bool additive, bool plain) {
-    Target to = own_target_;
-    if (!to.pixels) {
-        if (!view_surface_ || !own_paths_) return false;
-        to = {static_cast<uint32_t*>(view_surface_->pixels), Scene::view_w};
-    }
+    if (!own_target().pixels) return false;
     for (const Piece& p : f.pieces)
         if (size_t(p.page) >= page_pixels_.size() || !page_pixels_[size_t(p.page)].pixels) return false;
-    if (!own_target_.pixels) SDL_RenderFlush(r_);
     const auto fade = Uint8(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
     const BlitMode mode = plain ? BlitMode::copy : additive ? BlitMode::add : BlitMode::blend;
-    for (const Piece& p : f.pieces) {
-        // The piece's place, cut to the view.
-        const int x = int(left) + p.dx, y = int(top) + p.dy;
-        const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-        const int x1 = std::min(x + p.src.w, clip_w_), y1 = std::min(y + p.src.h, clip_h_);
-        if (x1 <= x0 || y1 <= y0) continue;
-        const PagePixels& page = page_pixels_[size_t(p.page)];
-        const uint32_t* src = page.pixels + std::ptrdiff_t(p.src.y + y0 - y) * page.pitch + (p.src.x + x0 - x);
-        blit(src, page.pitch, to.pixels + std::ptrdiff_t(y0) * to.pitch + x0, to.pitch, x1 - x0, y1 - y0, color, fade,
-             mode);
-    }
+    for (const Piece& p : f.pieces) copy_own(p.page, p.src, int(left) + p.dx, int(top) + p.dy, color, fade, mode);
     return true;
 }
 
@@ -543,12 +551,15 @@ void Renderer::draw_ground(const GroundRef& g, float ox, float oy) {
             const int strip = t == TileMap::clear ? -1 : g.strips[size_t(t / g.per_row)];
             if (strip >= 0) {
                 const Piece& p = g.sheet.pieces[size_t(strip)];
-                SDL_Texture* tex = pages_[size_t(p.page)];
-                set_mods(tex, colors::white, 1, false);
-                if (g.opaque[size_t(t)]) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
                 const SDL_Rect src{p.src.x + t % g.per_row * g.tile, p.src.y, n * g.tile, g.tile};
-                const SDL_Rect dst{left, top, n * g.tile, g.tile};
-                SDL_RenderCopy(r_, tex, &src, &dst);
+                const bool opaque = g.opaque[size_t(t)];
+                if (!copy_own(p.page, src, left, top, colors::white, 255, opaque ? BlitMode::copy : BlitMode::blend)) {
+                    SDL_Texture* tex = pages_[size_t(p.page)];
+                    set_mods(tex, colors::white, 1, false);
+                    if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+                    const SDL_Rect dst{left, top, n * g.tile, g.tile};
+                    SDL_RenderCopy(r_, tex, &src, &dst);
+                }
             }
             left += n * g.tile;
             col = (col + n) % g.columns;

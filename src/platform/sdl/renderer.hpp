@@ -124,6 +124,12 @@ private:
     void draw_rect(const DrawRect& r, float ox, float oy);
     void set_mods(SDL_Texture* t, Color color, float alpha, bool additive);
     SDL_Surface* output_surface() const;
+    struct Target {
+        uint32_t* pixels = nullptr;
+        int pitch = 0;  // in pixels
+    };
+    Target own_target() const;
+    bool copy_own(int page, const SDL_Rect& src, int x, int y, Color color, Uint8 fade, BlitMode mode);
     bool blit_own(const Frame& f, float left, float top, Color color, float alpha, bool additive, bool plain);
     SDL_Texture* shown_view();
     bool present_direct(const Letterbox& box, int output_w, int output_h);
@@ -142,10 +148,6 @@ private:
         int pitch = 0;  // in pixels
     };
     std::vector<PagePixels> page_pixels_;  // by page, for our own copies; empty with a GPU
-    struct Target {
-        uint32_t* pixels = nullptr;
-        int pitch = 0;  // in pixels
-    };
     Target own_target_;  // while the overlay is drawn: the output's pixels
     bool ready_ = false;
     bool software_ = false;              // SDL's software renderer: the output is a surface in memory
