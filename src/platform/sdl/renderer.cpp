@@ -74,20 +74,32 @@ void each_copy(int w, int h, float ox, float oy, bool tile_x, bool tile_y, Copy&
     }
 }
 
-// A row of n pixels at twice their width, into two rows.
-void double_row(const uint32_t* src, int n, uint32_t* top, uint32_t* bottom) {
+// A row of n pixels, `step` apart in the view, at twice their width into two rows. The window's
+// pixels are written past the cache when they line up for it: only the X server reads them.
+void double_row(const uint32_t* src, std::ptrdiff_t step, int n, uint32_t* top, uint32_t* bottom) {
     int x = 0;
 #ifdef __SSE2__
-    for (; x + 4 <= n; x += 4) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+    const bool aligned = (reinterpret_cast<std::uintptr_t>(top) | reinterpret_cast<std::uintptr_t>(bottom)) % 16 == 0;
+    for (; x + 4 <= n; x += 4, src += 4 * step) {
+        const __m128i v = step == 1 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src))
+                                    : _mm_set_epi32(int(src[3 * step]), int(src[2 * step]), int(src[step]), int(*src));
         const __m128i lo = _mm_unpacklo_epi32(v, v), hi = _mm_unpackhi_epi32(v, v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(top + 2 * x), lo);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(top + 2 * x + 4), hi);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(bottom + 2 * x), lo);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(bottom + 2 * x + 4), hi);
+        auto* t = reinterpret_cast<__m128i*>(top + 2 * x);
+        auto* b = reinterpret_cast<__m128i*>(bottom + 2 * x);
+        if (aligned) {
+            _mm_stream_si128(t, lo);
+            _mm_stream_si128(t + 1, hi);
+            _mm_stream_si128(b, lo);
+            _mm_stream_si128(b + 1, hi);
+        } else {
+            _mm_storeu_si128(t, lo);
+            _mm_storeu_si128(t + 1, hi);
+            _mm_storeu_si128(b, lo);
+            _mm_storeu_si128(b + 1, hi);
+        }
     }
 #endif
-    for (; x < n; ++x) top[2 * x] = top[2 * x + 1] = bottom[2 * x] = bottom[2 * x + 1] = src[x];
+    for (; x < n; ++x, src += step) top[2 * x] = top[2 * x + 1] = bottom[2 * x] = bottom[2 * x + 1] = *src;
 }
 
 struct PackItem {
@@ -880,18 +892,17 @@ bool Renderer::present_direct(const Letterbox& box, int output_w, int output_h) 
             step = Scene::view_w;
         }
         uint32_t* d = row(box.y + sy * k) + box.x;
-        if (k == 2 && step == 1) {
-            // The common window, 2x upright: both rows written from one read.
-            double_row(s, seen_w, d, row(box.y + sy * k + 1) + box.x);
+        if (k == 2) {
+            // The common window, 2x: both rows written from one read.
+            double_row(s, step, seen_w, d, row(box.y + sy * k + 1) + box.x);
             continue;
         }
-        if (k == 2) {
-            for (int x = 0; x < seen_w; ++x, s += step) d[2 * x] = d[2 * x + 1] = *s;
-        } else {
-            for (int x = 0; x < seen_w; ++x, s += step) std::fill_n(d + x * k, k, *s);
-        }
+        for (int x = 0; x < seen_w; ++x, s += step) std::fill_n(d + x * k, k, *s);
         for (int j = 1; j < k; ++j) std::copy_n(d, box.w, row(box.y + sy * k + j) + box.x);
     }
+#ifdef __SSE2__
+    _mm_sfence();  // the streamed pixels are all written before SDL hands them over
+#endif
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
     return true;
 }
