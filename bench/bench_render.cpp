@@ -120,12 +120,11 @@ BENCHMARK(BM_HardwareFrame)->Unit(benchmark::kMillisecond);
 // put together in its own code and, for comparison, by SDL's blitters.
 void BM_SoftwareBackdrop(benchmark::State& state) {
     const sw::SpriteTable table(art());
-    sw::sdl::OffscreenRenderer out(art());
+    sw::sdl::OffscreenRenderer out(art(), state.range(0) != 0);
     if (!out.ok()) {
         state.SkipWithError(out.error().c_str());
         return;
     }
-    out.renderer().set_own_paths(state.range(0) != 0);
     sw::Scene scene = busy_scene(table);
     const sw::DrawList none;
     for (auto _ : state) {

@@ -131,9 +131,8 @@ TEST(SoftwarePaths, TheBlitIsSdlsOwnForEveryTintFadeAndMode) {
 TEST(SoftwarePaths, TheBackdropPutTogetherInOwnCodeIsSdlsDrawing) {
     const ArtSet art = art::build_art();
     const SpriteTable table(art);
-    OffscreenRenderer own(art), sdl(art);
+    OffscreenRenderer own(art), sdl(art, false);
     ASSERT_TRUE(own.ok() && sdl.ok()) << own.error() << sdl.error();
-    sdl.renderer().set_own_paths(false);
     struct Place {
         float x, y;
         bool tiled;
@@ -179,9 +178,8 @@ TEST(SoftwarePaths, TheBackdropPutTogetherInOwnCodeIsSdlsDrawing) {
 TEST(SoftwarePaths, ABusyFrameDrawnInTurnsIsSdlsDrawing) {
     const ArtSet art = art::build_art();
     const SpriteTable table(art);
-    OffscreenRenderer own(art), sdl(art);
+    OffscreenRenderer own(art), sdl(art, false);
     ASSERT_TRUE(own.ok() && sdl.ok()) << own.error() << sdl.error();
-    sdl.renderer().set_own_paths(false);
     Scene scene;
     scene.view_y = 7600;
     scene.layers[0] = {table.find("bg_star0"), true, true, 0, 13, 0, 0};
@@ -250,8 +248,7 @@ TEST(SoftwarePaths, TheDirectPresentIsSdlsScaleAndTurn) {
             SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
             ASSERT_NE(sdl, nullptr);
             {
-                Renderer r(sdl, ArtSet{}, surface);
-                r.set_own_paths(own == 1);
+                Renderer r(sdl, ArtSet{}, surface, own == 1);
                 ASSERT_TRUE(r.load_view(view));
                 r.present_view(c.mode, c.rotation);
                 shown[own] = r.read_output();

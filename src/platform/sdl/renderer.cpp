@@ -111,8 +111,8 @@ struct PackItem {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, const ArtSet& art, SDL_Surface* output)
-    : out_(renderer), r_(renderer), output_(output) {
+Renderer::Renderer(SDL_Renderer* renderer, const ArtSet& art, SDL_Surface* output, bool own_paths)
+    : out_(renderer), r_(renderer), output_(output), own_paths_(own_paths) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(out_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (software_) {
@@ -234,12 +234,23 @@ void Renderer::upload(const ArtSet& art) {
         sf.xorigin = s.info.xorigin;
         sf.yorigin = s.info.yorigin;
         sf.frames.assign(s.frames.size(), {});
-        for (size_t i = 0; i < s.frames.size(); ++i) add(s.frames[i], sf.frames[i]);
-        // A picture as wide as the view is a backdrop: a software renderer keeps it at hand.
-        if (software_ && !s.frames.empty() && s.frames[0].width >= Scene::view_w && s.frames[0].height >= Scene::view_w) {
-            backdrop_of_.resize(by_id.size(), -1);
-            backdrop_of_[id] = int(backdrops_.size());
-            backdrops_.emplace_back(s.frames[0]);
+        for (size_t i = 0; i < s.frames.size(); ++i) {
+            const Image& img = s.frames[i];
+            // A picture as big as the view's width both ways is a backdrop: with our own
+            // paths it is kept as a backdrop picture, and not in the atlas as well.
+            if (i == 0 && software_ && own_paths_ && img.width >= Scene::view_w && img.height >= Scene::view_w &&
+                img.pixels.size() >= size_t(img.width) * size_t(img.height)) {
+                backdrop_of_.resize(by_id.size(), -1);
+                backdrop_of_[id] = int(backdrops_.size());
+                Frame& f = sf.frames[0];
+                f.w = img.width;
+                f.h = img.height;
+                f.backdrop = int(backdrops_.size());
+                backdrops_.emplace_back(img);
+                f.opaque = backdrops_.back().opaque();
+                continue;
+            }
+            add(img, sf.frames[i]);
         }
     }
     for (size_t f = 0; f < art.fonts.size(); ++f) {
@@ -397,7 +408,18 @@ void Renderer::set_mods(SDL_Texture* t, Color color, float alpha, bool additive)
 
 void Renderer::draw_frame(const Frame& f, float x, float y, float xorigin, float yorigin, float xscale,
                           float yscale, float rot, Color color, float alpha, bool additive) {
-    if (f.pieces.empty() || xscale == 0 || yscale == 0 || alpha <= 0) return;
+    if (xscale == 0 || yscale == 0 || alpha <= 0) return;
+    if (f.pieces.empty()) {
+        // A backdrop picture kept out of the atlas: drawn plain at 1x by our own code, the one
+        // way backdrops are drawn.
+        if (f.backdrop >= 0 && !own_target_.pixels && xscale == 1 && yscale == 1 && std::fmod(rot, 360.0f) == 0 &&
+            color == colors::white && alpha >= 1 && !additive) {
+            SDL_RenderFlush(r_);
+            backdrops_[size_t(f.backdrop)].draw(static_cast<uint32_t*>(view_surface_->pixels), Scene::view_w,
+                                                Scene::view_h, int(snap(x - xorigin)), int(snap(y - yorigin)));
+        }
+        return;
+    }
     const bool flip_x = xscale < 0, flip_y = yscale < 0;
     const float axs = std::abs(xscale), ays = std::abs(yscale);
     // The origin within the picture as it is drawn (mirrored pictures keep their origin point).

@@ -23,7 +23,10 @@ public:
     // Uploads the art; ok() is false (with error()) when the view target can't be made.
     // `output` is the surface a software renderer was made on (a window's software renderer
     // finds the window's own); the present then writes the scaled view straight into it.
-    Renderer(SDL_Renderer* renderer, const ArtSet& art, SDL_Surface* output = nullptr);
+    // With SDL's software renderer our own code draws the backdrop and the plain pictures and
+    // writes whole-number scales straight into the output (see blit.hpp, backdrop.hpp); without
+    // `own_paths`, SDL draws everything. Both give the same pixels.
+    Renderer(SDL_Renderer* renderer, const ArtSet& art, SDL_Surface* output = nullptr, bool own_paths = true);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -59,11 +62,6 @@ public:
     // The renderer's output (the window, or the surface behind a software renderer).
     Image read_output();
 
-    // A software renderer puts the clear colour, the star field and the layers together in its
-    // own code (see backdrop.hpp) and writes a whole-number scale straight into the output;
-    // switched off, SDL does both. Both give the same pixels.
-    void set_own_paths(bool on) { own_paths_ = on; }
-
     // Atlas pages made at start-up (for the start-up report and tests).
     int atlas_pages() const { return int(pages_.size()); }
     // Everything drawn so far is in the view's pixels (a renderer that queues its drawing
@@ -82,6 +80,7 @@ private:
         int w = 0, h = 0;
         bool opaque = false;  // every pixel fully covered: whatever lies below it is hidden
         std::vector<Piece> pieces;
+        int backdrop = -1;  // kept as a backdrop picture instead of in the atlas (no pieces)
     };
     struct SpriteFrames {
         float xorigin = 0, yorigin = 0;

@@ -6,7 +6,7 @@
 
 namespace sw::sdl {
 
-OffscreenRenderer::OffscreenRenderer(const ArtSet& art) {
+OffscreenRenderer::OffscreenRenderer(const ArtSet& art, bool own_paths) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, Scene::view_w, Scene::view_h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) {
         error_ = std::string("cannot make the picture surface: ") + SDL_GetError();
@@ -17,7 +17,7 @@ OffscreenRenderer::OffscreenRenderer(const ArtSet& art) {
         error_ = std::string("cannot make the software renderer: ") + SDL_GetError();
         return;
     }
-    renderer_ = std::make_unique<Renderer>(sdl_, art, surface_);
+    renderer_ = std::make_unique<Renderer>(sdl_, art, surface_, own_paths);
     if (!renderer_->ok()) error_ = renderer_->error();
 }
 

@@ -21,7 +21,8 @@ class Renderer;
 // Needs no window and no video driver.
 class OffscreenRenderer {
 public:
-    explicit OffscreenRenderer(const ArtSet& art);
+    // Without `own_paths` SDL draws every pixel (see Renderer).
+    explicit OffscreenRenderer(const ArtSet& art, bool own_paths = true);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
