@@ -948,7 +948,9 @@ void Renderer::draw_overlay(const std::vector<std::string>& lines, const Letterb
     // output's pixels by our own code.
     SDL_Surface* out = view_surface_ ? output_surface() : nullptr;
     if (view_surface_) {
-        if (!out || out->w != output_w || out->h != output_h || out->format->BytesPerPixel != 4) return;
+        if (!out || out->w != output_w || out->h != output_h || !out->format ||
+            (out->format->format != SDL_PIXELFORMAT_ARGB8888 && out->format->format != SDL_PIXELFORMAT_RGB888))
+            return;
         SDL_RenderFlush(out_);
         if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return;
         own_target_ = {static_cast<uint32_t*>(out->pixels), out->pitch / int(sizeof(uint32_t))};
