@@ -193,6 +193,18 @@ TEST_P(Window, TurnsScalesAndKeepsBothInSaveIni) {
         EXPECT_EQ(g.view_box().rotation, 90);
         play(g, 70);  // a second of figures for the overlay
         EXPECT_GE(g.frame_stats()->last_second().frames, 1);
+        if (g.renderer_kind() == sdl::RendererKind::software) {
+            // The software window's overlay is copied into the window's own pixels: its green
+            // figures are there.
+            SDL_Surface* shown = SDL_GetWindowSurface(g.window());
+            ASSERT_NE(shown, nullptr);
+            int green = 0;
+            for (int y = 0; y < shown->h; ++y)
+                for (int x = 0; x < shown->w; ++x)
+                    if ((static_cast<const uint32_t*>(shown->pixels)[y * shown->pitch / 4 + x] & 0xFFFFFF) == 0x80FF80)
+                        ++green;
+            EXPECT_GT(green, 50);
+        }
     }
     {
         // Opened again: both kept; the command line overrides them for one run.
