@@ -339,7 +339,10 @@ void WindowGame::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED: dirty_ = true; break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    dirty_ = true;
+                    renderer_->output_changed();
+                    break;
                 default: break;
             }
             return;
@@ -412,7 +415,7 @@ void WindowGame::redraw() {
 void WindowGame::present() {
     view_box_ = renderer_->present_view(scale_mode_, rotation_);
     if (overlay_) renderer_->draw_overlay(stats_->lines(renderer_name_), view_box_);
-    SDL_RenderPresent(sdl_renderer_);
+    renderer_->show();
 }
 
 bool WindowGame::iterate() {

@@ -261,5 +261,45 @@ TEST(SoftwarePaths, TheDirectPresentIsSdlsScaleAndTurn) {
     }
 }
 
+// The bars are kept from one present to the next: whenever the picture moves (a turn, another
+// scale mode), what is shown is still exactly a fresh present's.
+TEST(SoftwarePaths, BarsKeptBetweenPresentsFollowThePicture) {
+    std::mt19937 rng(9);
+    Image view(Scene::view_w, Scene::view_h);
+    for (uint32_t& p : view.pixels) p = rng() | 0xFF000000u;
+    struct Step {
+        ScaleMode mode;
+        int rotation;
+    };
+    const Step steps[] = {{ScaleMode::integer, 0}, {ScaleMode::integer, 90}, {ScaleMode::integer, 90},
+                          {ScaleMode::integer, 0}, {ScaleMode::integer, 270}, {ScaleMode::integer, 0}};
+    auto present = [&](Renderer& r, const Step& s) {
+        EXPECT_TRUE(r.load_view(view));
+        r.present_view(s.mode, s.rotation);
+        return r.read_output();
+    };
+    constexpr int w = 900, h = 900;
+    SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* kept_sdl = kept ? SDL_CreateSoftwareRenderer(kept) : nullptr;
+    ASSERT_NE(kept_sdl, nullptr) << SDL_GetError();
+    {
+        Renderer r(kept_sdl, ArtSet{}, kept);
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.rotation);
+            const Image shown = present(r, s);
+            SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Renderer* fresh_sdl = SDL_CreateSoftwareRenderer(fresh);
+            {
+                Renderer once(fresh_sdl, ArtSet{}, fresh);
+                EXPECT_EQ(first_difference(shown, present(once, s)), "");
+            }
+            SDL_DestroyRenderer(fresh_sdl);
+            SDL_FreeSurface(fresh);
+        }
+    }
+    SDL_DestroyRenderer(kept_sdl);
+    SDL_FreeSurface(kept);
+}
+
 }  // namespace
 }  // namespace sw::sdl

@@ -731,6 +731,19 @@ void Renderer::draw_view(const Scene& scene, const DrawList& list) {
     draw_rings(scene, true);
 }
 
+void Renderer::show() {
+    SDL_Window* window = view_surface_ && !output_ ? SDL_RenderGetWindow(out_) : nullptr;
+    if (!direct_ || !window) {
+        SDL_RenderPresent(out_);
+        return;
+    }
+    // The direct present wrote the window's pixels itself: only what changed goes to the screen.
+    SDL_RenderFlush(out_);
+    const SDL_Rect picture{placed_.x, placed_.y, placed_.pw, placed_.ph};
+    if (whole_output_ || overlay_drawn_ || SDL_UpdateWindowSurfaceRects(window, &picture, 1) != 0)
+        SDL_UpdateWindowSurface(window);
+}
+
 void Renderer::finish_view() {
     if (ok()) SDL_RenderFlush(r_);
 }
@@ -784,6 +797,7 @@ Letterbox Renderer::present_view(ScaleMode mode, int rotation) {
         SDL_RenderClear(out_);
         return box;
     }
+    direct_ = false;
     if (present_direct(box, output_w, output_h)) return box;
     // Only the bars are cleared: the picture covers the rest (a whole-window clear is a
     // second fill of every pixel for a software renderer).
@@ -892,13 +906,24 @@ bool Renderer::present_direct(const Letterbox& box, int output_w, int output_h) 
     const auto row = [&](int y) {
         return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + std::ptrdiff_t(y) * out->pitch);
     };
-    const Uint32 black = SDL_MapRGBA(out->format, 0, 0, 0, 255);
-    const SDL_Rect bars[] = {{0, 0, output_w, box.y},
-                             {0, box.y + box.h, output_w, output_h - box.y - box.h},
-                             {0, box.y, box.x, box.h},
-                             {box.x + box.w, box.y, output_w - box.x - box.w, box.h}};
-    for (const SDL_Rect& bar : bars)
-        for (int y = bar.y; bar.w > 0 && y < bar.y + bar.h; ++y) std::fill_n(row(y) + bar.x, bar.w, black);
+    // The bars stay black in the output's pixels from one frame to the next: they are filled
+    // again, and the whole output shown, only when the output is new, has changed size or was
+    // uncovered, the picture has moved, or the overlay was drawn over them.
+    const Placed placed{out->pixels, output_w, output_h, box.x, box.y, box.w, box.h};
+    whole_output_ = !output_kept_ || overlay_drawn_ || !(placed == placed_);
+    placed_ = placed;
+    output_kept_ = true;
+    overlay_drawn_ = false;
+    if (whole_output_) {
+        const Uint32 black = SDL_MapRGBA(out->format, 0, 0, 0, 255);
+        const SDL_Rect bars[] = {{0, 0, output_w, box.y},
+                                 {0, box.y + box.h, output_w, output_h - box.y - box.h},
+                                 {0, box.y, box.x, box.h},
+                                 {box.x + box.w, box.y, output_w - box.x - box.w, box.h}};
+        for (const SDL_Rect& bar : bars)
+            for (int y = bar.y; bar.w > 0 && y < bar.y + bar.h; ++y) std::fill_n(row(y) + bar.x, bar.w, black);
+    }
+    direct_ = true;
     const uint32_t* view = static_cast<const uint32_t*>(view_surface_->pixels);
     for (int sy = 0; sy < seen_h; ++sy) {
         // The seen row sy, walked along the view: upright, the view's own row; turned clockwise,
@@ -954,6 +979,7 @@ void Renderer::draw_overlay(const std::vector<std::string>& lines, const Letterb
         SDL_RenderFlush(out_);
         if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return;
         own_target_ = {static_cast<uint32_t*>(out->pixels), out->pitch / int(sizeof(uint32_t))};
+        overlay_drawn_ = true;
     }
     constexpr int margin = 4;
     const int line_h = fonts_[size_t(overlay_font_)].line_height;

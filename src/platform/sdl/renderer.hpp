@@ -51,6 +51,12 @@ public:
     // shrunk below 1x is smoothed. A rotation turns the picture clockwise about its centre.
     // The caller presents.
     Letterbox present_view(ScaleMode mode = ScaleMode::integer, int rotation = 0);
+    // Shows what present_view() and draw_overlay() drew: the renderer's present, or after the
+    // direct present into a window, only the part of the window that changed.
+    void show();
+    // The window's pixels were lost or moved (a new size, uncovered): the next present draws
+    // and shows all of them.
+    void output_changed() { output_kept_ = false; }
     // Lines of small print over the window's output after present_view(): in a bar beside or
     // above the view when one is wide enough, over the view's top-left corner otherwise.
     void draw_overlay(const std::vector<std::string>& lines, const Letterbox& box);
@@ -148,6 +154,18 @@ private:
     };
     std::vector<PagePixels> page_pixels_;  // by page, for our own copies; empty with a GPU
     Target own_target_;  // while the overlay is drawn: the output's pixels
+    // The direct present: where it last put the picture, and whether the output still holds
+    // that frame's bars.
+    struct Placed {
+        const void* pixels = nullptr;
+        int w = 0, h = 0, x = 0, y = 0, pw = 0, ph = 0;
+        friend bool operator==(const Placed&, const Placed&) = default;
+    };
+    Placed placed_;
+    bool output_kept_ = false;
+    bool whole_output_ = true;   // this frame's present redrew the bars: all of the output is shown
+    bool overlay_drawn_ = false;
+    bool direct_ = false;        // the last present was the direct one
     bool ready_ = false;
     bool software_ = false;              // SDL's software renderer: the output is a surface in memory
     SDL_Surface* output_ = nullptr;      // the surface it was made on, when not a window's
