@@ -1,6 +1,7 @@
 #include "platform/sdl/renderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -100,6 +101,14 @@ void double_row(const uint32_t* src, std::ptrdiff_t step, int n, uint32_t* top, 
     }
 #endif
     for (; x < n; ++x, src += step) top[2 * x] = top[2 * x + 1] = bottom[2 * x] = bottom[2 * x + 1] = *src;
+}
+
+// The bars around the picture in a w x h output (some of them empty).
+std::array<SDL_Rect, 4> bars_around(const Letterbox& box, int w, int h) {
+    return {{{0, 0, w, box.y},
+             {0, box.y + box.h, w, h - box.y - box.h},
+             {0, box.y, box.x, box.h},
+             {box.x + box.w, box.y, w - box.x - box.w, box.h}}};
 }
 
 struct PackItem {
@@ -240,8 +249,6 @@ void Renderer::upload(const ArtSet& art) {
             // paths it is kept as a backdrop picture, and not in the atlas as well.
             if (i == 0 && software_ && own_paths_ && img.width >= Scene::view_w && img.height >= Scene::view_w &&
                 img.pixels.size() >= size_t(img.width) * size_t(img.height)) {
-                backdrop_of_.resize(by_id.size(), -1);
-                backdrop_of_[id] = int(backdrops_.size());
                 Frame& f = sf.frames[0];
                 f.w = img.width;
                 f.h = img.height;
@@ -532,13 +539,13 @@ void Renderer::draw_tiled(const Frame& f, float ox, float oy, bool tile_x, bool 
 }
 
 const BackdropPicture* Renderer::backdrop(int sprite) const {
-    if (sprite < 0 || size_t(sprite) >= backdrop_of_.size() || backdrop_of_[size_t(sprite)] < 0) return nullptr;
-    return &backdrops_[size_t(backdrop_of_[size_t(sprite)])];
+    const Frame* f = frame_of(sprite, 0);
+    return f && f->backdrop >= 0 ? &backdrops_[size_t(f->backdrop)] : nullptr;
 }
 
 // The base below the ground, from `from` up (0 the clear colour, 1 the star field, 2..4 the
-// layers), put together in memory and handed to the view in one copy. False, with nothing
-// drawn, when a picture it needs is not kept in memory.
+// layers), put together by our own code straight in the view's pixels. False, with nothing
+// drawn, when a picture it needs is not kept as a backdrop picture.
 bool Renderer::draw_base_own(const Scene& scene, int from) {
     const BackdropPicture* space = nullptr;
     if (from <= 1 && frame_of(bg_space_, 0) && !(space = backdrop(bg_space_))) return false;
@@ -801,11 +808,7 @@ Letterbox Renderer::present_view(ScaleMode mode, int rotation) {
     if (present_direct(box, output_w, output_h)) return box;
     // Only the bars are cleared: the picture covers the rest (a whole-window clear is a
     // second fill of every pixel for a software renderer).
-    const SDL_Rect bars[] = {{0, 0, output_w, box.y},
-                             {0, box.y + box.h, output_w, output_h - box.y - box.h},
-                             {0, box.y, box.x, box.h},
-                             {box.x + box.w, box.y, output_w - box.x - box.w, box.h}};
-    for (const SDL_Rect& bar : bars)
+    for (const SDL_Rect& bar : bars_around(box, output_w, output_h))
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(out_, &bar);
     SDL_Texture* const view = shown_view();
     if (!view) return box;
@@ -875,11 +878,18 @@ Letterbox Renderer::present_view(ScaleMode mode, int rotation) {
     return box;
 }
 
-SDL_Surface* Renderer::output_surface() const {
-    if (!software_) return nullptr;
-    if (output_) return output_;
-    SDL_Window* window = SDL_RenderGetWindow(out_);
-    return window ? SDL_GetWindowSurface(window) : nullptr;
+// The output's pixels when our own code can write them: a software renderer's surface (the
+// window's, or the one it was made on) of the size asked, in one of the two pixel formats our
+// copies know (32 bits, XRGB or ARGB); null otherwise.
+SDL_Surface* Renderer::own_output(int w, int h) const {
+    if (!view_surface_) return nullptr;
+    SDL_Surface* out = output_;
+    if (!out)
+        if (SDL_Window* window = SDL_RenderGetWindow(out_)) out = SDL_GetWindowSurface(window);
+    if (!out || out->w != w || out->h != h || !out->format ||
+        (out->format->format != SDL_PIXELFORMAT_ARGB8888 && out->format->format != SDL_PIXELFORMAT_RGB888))
+        return nullptr;
+    return out;
 }
 
 // A software renderer's view scaled by a whole number, upright or turned, is written straight
@@ -888,17 +898,14 @@ SDL_Surface* Renderer::output_surface() const {
 // goes through the renderer.
 bool Renderer::present_direct(const Letterbox& box, int output_w, int output_h) {
     if (!own_paths_ || box.sharp != 0 || box.scale < 1 || box.scale != std::floor(box.scale)) return false;
-    SDL_Surface* out = output_surface();
-    if (!out || out->w != output_w || out->h != output_h || !out->format || out->format->BytesPerPixel != 4 ||
-        (out->format->format != SDL_PIXELFORMAT_ARGB8888 && out->format->format != SDL_PIXELFORMAT_RGB888))
-        return false;
+    SDL_Surface* out = own_output(output_w, output_h);
+    if (!out) return false;
     const int k = int(box.scale);
     const bool turned = box.rotation != 0;
     const int seen_w = turned ? Scene::view_h : Scene::view_w, seen_h = turned ? Scene::view_w : Scene::view_h;
     if (box.x < 0 || box.y < 0 || box.w != seen_w * k || box.h != seen_h * k || box.x + box.w > output_w ||
         box.y + box.h > output_h)
         return false;
-    if (!view_surface_) return false;
     finish_view();
     // Whatever the output's renderer still holds lands before the pixels are written.
     SDL_RenderFlush(out_);
@@ -916,11 +923,7 @@ bool Renderer::present_direct(const Letterbox& box, int output_w, int output_h) 
     overlay_drawn_ = false;
     if (whole_output_) {
         const Uint32 black = SDL_MapRGBA(out->format, 0, 0, 0, 255);
-        const SDL_Rect bars[] = {{0, 0, output_w, box.y},
-                                 {0, box.y + box.h, output_w, output_h - box.y - box.h},
-                                 {0, box.y, box.x, box.h},
-                                 {box.x + box.w, box.y, output_w - box.x - box.w, box.h}};
-        for (const SDL_Rect& bar : bars)
+        for (const SDL_Rect& bar : bars_around(box, output_w, output_h))
             for (int y = bar.y; bar.w > 0 && y < bar.y + bar.h; ++y) std::fill_n(row(y) + bar.x, bar.w, black);
     }
     direct_ = true;
@@ -971,11 +974,9 @@ void Renderer::draw_overlay(const std::vector<std::string>& lines, const Letterb
     SDL_GetRendererOutputSize(out_, &output_w, &output_h);
     // A software renderer's glyphs belong to the view's own renderer: they are copied into the
     // output's pixels by our own code.
-    SDL_Surface* out = view_surface_ ? output_surface() : nullptr;
+    SDL_Surface* out = own_output(output_w, output_h);
     if (view_surface_) {
-        if (!out || out->w != output_w || out->h != output_h || !out->format ||
-            (out->format->format != SDL_PIXELFORMAT_ARGB8888 && out->format->format != SDL_PIXELFORMAT_RGB888))
-            return;
+        if (!out) return;
         SDL_RenderFlush(out_);
         if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return;
         own_target_ = {static_cast<uint32_t*>(out->pixels), out->pitch / int(sizeof(uint32_t))};

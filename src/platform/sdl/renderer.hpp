@@ -119,7 +119,7 @@ private:
     void draw_layer(const BackgroundLayer& l, float view_x, float view_y);
     void draw_tiled(const Frame& f, float ox, float oy, bool tile_x, bool tile_y);
     bool draw_base_own(const Scene& scene, int from);
-    const BackdropPicture* backdrop(int sprite) const;
+    const BackdropPicture* backdrop(int sprite) const;  // a sprite's first frame, if kept as one
     void draw_ground(const GroundRef& g, float ox, float oy);
     void draw_rings(const Scene& scene, bool above);
     void draw_command(const DrawCommand& c, const Scene& scene);
@@ -128,7 +128,7 @@ private:
     bool covers_view(const Frame* f, float ox, float oy, bool tiled) const;
     void draw_rect(const DrawRect& r, float ox, float oy);
     void set_mods(SDL_Texture* t, Color color, float alpha, bool additive);
-    SDL_Surface* output_surface() const;
+    SDL_Surface* own_output(int w, int h) const;
     struct Target {
         uint32_t* pixels = nullptr;
         int pitch = 0;  // in pixels
@@ -170,7 +170,6 @@ private:
     bool software_ = false;              // SDL's software renderer: the output is a surface in memory
     SDL_Surface* output_ = nullptr;      // the surface it was made on, when not a window's
     bool own_paths_ = true;
-    std::vector<int> backdrop_of_;  // by sprite id: its first frame kept in memory, or -1
     std::vector<BackdropPicture> backdrops_;
     std::vector<SDL_Texture*> pages_;
     std::vector<SpriteFrames> sprites_;  // by sprite id
