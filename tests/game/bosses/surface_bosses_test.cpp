@@ -16,6 +16,8 @@
 #include "game/bosses/ground_boss.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/hud/health_bars.hpp"
+#include "game/hud/messages.hpp"
+#include "game/enemies/effects.hpp"
 #include "game/enemies/ground.hpp"
 #include "game/player/lockon.hpp"
 #include "game/player/shots.hpp"
@@ -154,28 +156,33 @@ TEST(ZanacBoss, FallsWithTheLastTurretRestartsTheScrollAndClearsTheAreaThreeSeco
     f.steps(1);
     const double full = boss.hps;
     f.w.create<bullet4>(60, f.w.view_top() + 300);
-    int turret_scores = 0;
+    const score_tracker& tracker = *f.w.first<score_tracker>();
     for (size_t i = 0; i < 3; ++i) {
-        const double before = f.g().score;
-        boss.turrets[i]->hp = 0;
+        SCOPED_TRACE(i);
+        zanac_boss_sub& t = *boss.turrets[i].get();
+        const double tx = t.x, award = t.hps * 10 * (1 + 0.1 * (tracker.combo_cnt + 1));
+        t.hp = 0;
         f.steps(1);
-        turret_scores += f.g().score > before;
+        int paid = 0, blasts = 0;
+        f.w.each<word5>([&](word5& p) { paid += p.born_frame() == f.w.frame() && p.x == tx && std::abs(p.word - award) < 1e-9; });
+        f.w.each<bom>([&](bom& b) { blasts += b.born_frame() == f.w.frame() && b.x == tx; });
+        EXPECT_EQ(paid, 1) << "each turret pays its own score when it falls, the last one too";
+        EXPECT_EQ(blasts, 1);
+        EXPECT_EQ(tracker.combo_cnt, int(i) + 1);
         if (i < 2) {
-            EXPECT_EQ(boss.turrets[i]->damage, 9) << "a wreck stays until the installation falls";
+            EXPECT_EQ(t.damage, 9) << "a wreck stays until the installation falls";
         }
     }
-    EXPECT_EQ(turret_scores, 3) << "each turret pays when it falls";
-    f.steps(1);
-    EXPECT_EQ(boss.status, zanac_boss::defeated);
+    EXPECT_EQ(boss.status, zanac_boss::defeated) << "it falls in the frame the last turret goes";
     EXPECT_EQ(boss.subImage, 1);
     EXPECT_EQ(f.w.count<zanac_boss_sub>(), 0) << "the turrets go with the fall";
     EXPECT_EQ(f.g().scroll_speed, 1);
     EXPECT_DOUBLE_EQ(boss.vspeed(), 1);
     EXPECT_FALSE(f.w.exists<bullet4>());
     EXPECT_DOUBLE_EQ(boss.hps, full) << "the score is the sum at the start of the fight";
-    f.steps(zanac_boss::next_after - 2);
+    f.steps(zanac_boss::next_after - 1);
     EXPECT_FALSE(f.w.exists<next_clear>());
-    f.steps(2);
+    f.steps(1);
     EXPECT_TRUE(f.w.exists<next_clear>());
     EXPECT_FALSE(f.w.exists<zanac_boss>());
 }
