@@ -15,9 +15,10 @@ namespace sw::game {
 namespace {
 
 // The ships lie in the docks under the ground units, so a launched tank drives out over the
-// deck; a sunk ship goes further back, behind every live thing.
+// deck; a sunk ship goes further back, behind every live thing and behind the wrecks of the
+// emplacements and tanks (35 and 45 under the units) that burn out on the piers beside it.
 constexpr int ship_depth = depth::ground_unit + 5;
-constexpr int wreck_depth = depth::ground_unit + 30;
+constexpr int wreck_depth = depth::ground_unit + 60;
 constexpr int cannon_depth = depth::ground_unit - 2;
 
 }  // namespace

@@ -303,6 +303,28 @@ TEST(Battleships, WithTheScrollStoppedTheShipsLieStillAndTheCarrierLaunchesEvery
     for (size_t i = 1; i < launches.size(); ++i) EXPECT_EQ(launches[i] - launches[i - 1], 150u);
 }
 
+TEST(Battleships, ASunkShipLiesBehindTheGroundWrecks) {
+    for (bool carrier : {false, true}) {
+        SCOPED_TRACE(carrier ? "the carrier sunk" : "the gun ship sunk");
+        Battleships f;
+        f.frame();
+        f.until([&] { return f.two().status == daisen2::beside; });
+        daisen_ship& ship = carrier ? static_cast<daisen_ship&>(f.two()) : f.one();
+        ship.hp = 0;
+        f.frames(30);
+        ASSERT_EQ(ship.damage, 9);
+        houdai& pad = f.make<houdai>(200, f.top());
+        sensha06& tank = f.make<sensha06>(220, f.top());
+        f.frame();
+        pad.hp = tank.hp = 0;
+        f.frame();
+        ASSERT_EQ(pad.damage, 9);
+        ASSERT_EQ(tank.damage, 9);
+        EXPECT_GT(ship.depth, pad.depth) << "the ground wrecks lie on top of the sunk ship";
+        EXPECT_GT(ship.depth, tank.depth) << "the ground wrecks lie on top of the sunk ship";
+    }
+}
+
 TEST(Battleships, AWrappedPairKeepsScrollingAndEndsOnceBothWrecksDriftOut) {
     Battleships f;
     f.mgr.nextflg = 0;
