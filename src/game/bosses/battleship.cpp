@@ -138,6 +138,9 @@ void daisen1::on_step(World& w) {
         status = fighting;
     }
     if (status == fighting) bob(w);
+    // The wreck lies on the ground as the carrier's does, still when the scroll stops, and
+    // stays with it after the area clear is made.
+    if (status == sunk || status == cleared) set_vspeed(gs(w).scroll_speed);
     if (status == sunk) {
         const daisenMgr* m = mgr.get();
         if (!m || m->nextflg == 1) {

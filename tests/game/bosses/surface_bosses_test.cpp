@@ -303,7 +303,7 @@ TEST(Battleships, WithTheScrollStoppedTheShipsLieStillAndTheCarrierLaunchesEvery
     for (size_t i = 1; i < launches.size(); ++i) EXPECT_EQ(launches[i] - launches[i - 1], 150u);
 }
 
-TEST(Battleships, ASunkShipLiesBehindTheGroundWrecks) {
+TEST(Battleships, ASunkShipRidesTheGroundAndLiesBehindTheGroundWrecks) {
     for (bool carrier : {false, true}) {
         SCOPED_TRACE(carrier ? "the carrier sunk" : "the gun ship sunk");
         Battleships f;
@@ -322,6 +322,15 @@ TEST(Battleships, ASunkShipLiesBehindTheGroundWrecks) {
         ASSERT_EQ(tank.damage, 9);
         EXPECT_GT(ship.depth, pad.depth) << "the ground wrecks lie on top of the sunk ship";
         EXPECT_GT(ship.depth, tank.depth) << "the ground wrecks lie on top of the sunk ship";
+        // The ground halts, as it does 3200 frames into the fight, and later moves on.
+        f.g().scroll_speed = 0;
+        f.frame();
+        const double y = ship.y;
+        f.frames(100);
+        EXPECT_DOUBLE_EQ(ship.y, y) << "the wreck lies still with the ground";
+        f.g().scroll_speed = 1;
+        f.frames(10);
+        EXPECT_DOUBLE_EQ(ship.y, y + 10) << "and drifts with it again";
     }
 }
 
