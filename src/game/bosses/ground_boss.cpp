@@ -152,10 +152,11 @@ void zanac_boss_sub::on_step(World& w) {
     if (settle_death(w)) return;
     switch (status) {
         case draw_wait:
+            // A frame of its own: the wait is counted from the next one.
             step_start = 30 * w.rng.range_int(1, 4);
             step_move = 0;
             status = wait;
-            [[fallthrough]];
+            break;
         case wait:
             if (++step_move == step_start) {
                 status = volley;

@@ -144,6 +144,27 @@ TEST(ZanacBoss, EachTurretWaitsAFreshRandomTimeAfterEveryVolley) {
     EXPECT_GE(seen.size(), 3u) << "a new draw after every volley";
 }
 
+TEST(ZanacBoss, ATurretsCycleIsItsDrawItsWaitAndItsFiftyFrameVolley) {
+    EnemySandbox s;
+    s.g().player_y = s.bottom() - 20;
+    zanac_boss_sub& t = s.make<zanac_boss_sub>(120, s.top() + 120);
+    std::vector<uint64_t> volleys;
+    std::vector<int> waits;
+    for (int f = 0; f < 10 * 170; ++f) {
+        s.frame();
+        if (t.status == zanac_boss_sub::wait && t.step_move == 1) waits.push_back(t.step_start);
+        if (made_now<bullet4>(s.w) == 3) volleys.push_back(s.w.frame());
+    }
+    ASSERT_GE(volleys.size(), 5u);
+    ASSERT_GE(waits.size(), volleys.size());
+    // Volley k is fired after wait k; between two volleys lie the rest of the first (20 frames),
+    // the frame that draws the next wait, the wait, and the 30 frames up to the next fan.
+    for (size_t k = 1; k < volleys.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(volleys[k] - volleys[k - 1], uint64_t(waits[k] + 1 + zanac_boss_sub::volley_frames));
+    }
+}
+
 // In the real fourth area, whose clear saves the progress.
 TEST(ZanacBoss, FallsWithTheLastTurretRestartsTheScrollAndClearsTheAreaThreeSecondsLater) {
     test::GameFixture f;
