@@ -567,10 +567,12 @@ TEST(Urchin, EveryArmDownBringsThemAllBackRedAtHalfTheirFullValue) {
 TEST(Urchin, RamsOneSecondThenRunsThreeAndRestsOne) {
     UrchinFight f;
     f.until_phase(3);
-    f.kill_all_arms();
-    ASSERT_EQ(f.mgr.status, 5);
+    for (urchin_arm* a : f.arms()) a->hp = 0;
+    f.until_phase(5);
+    const uint64_t revived = f.w.frame();
     const double heading = f.mgr.direction();
     f.until_phase(6);
+    EXPECT_EQ(f.w.frame() - revived, uint64_t(urchinMgr::pause_before_ram)) << "it stands two seconds after the revival";
     EXPECT_NEAR(f.mgr.direction(), Entity::wrap_degrees(heading + 180), 1e-9);
     std::string pattern;
     for (int i = 0; i < 360; ++i) {
