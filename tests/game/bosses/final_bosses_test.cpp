@@ -75,8 +75,9 @@ TEST(RingBoss, FormsFourHundredAboveTheViewAndRingsTurnOppositeWays) {
     EXPECT_DOUBLE_EQ(f.mgr.y, f.bottom() - 800 + 2) << "set 400 above the view top, then one scroll step";
     EXPECT_TRUE(f.w.exists<target_marker>());
     ASSERT_EQ(f.pieces().size(), 8u);
+    EXPECT_EQ(f.core().damage, 1) << "the core can be hit from the frame it is made in";
     f.frame();
-    EXPECT_EQ(f.core().damage, 1) << "the core can be hit from its first frame";
+    EXPECT_EQ(f.core().damage, 1);
     EXPECT_TRUE(f.w.exists<hp2>());
     f.g().scroll_speed = 0;  // hold the manager still to measure the turn
     f.frame();
