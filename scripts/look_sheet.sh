@@ -49,14 +49,6 @@ shot explosion 150 --room rm_stage01 --spawn bomMgrLarge:120:0 --spawn bom:60:20
     --spawn bom_s:90:300 --frames 150
 # A boss's fall: the sweep over the whole view, the centre chain and a long chain on the wreck.
 shot boss_fall 140 --room rm_stage02 --spawn bomMgr03:0:0 --spawn bomMgrLarge:120:0 --spawn bomMgr02:180:7700
-# The tally of an area clear crossing an extend: the ship parked high on the left, where its
-# "1UP" rises behind the panel's lines (the secret area's clear, made 360 pixels above the view
-# so that its panel comes after the area's name has gone).
-cat >"$tmp/park.txt" <<'EOF'
-110 hold left 17
-127 hold up 20
-EOF
-shot clear_1up 385 --room rm_stage_bonus --input "$tmp/park.txt" --set score=19500 --spawn next_bonus:120:7240
 shot continue 300 --room rm_stage01 --spawn gameover:0:8000 --set continue_cnt=3
 shot game_over 120 --room rm_stage03 --input "$tmp/fire.txt" --spawn gameover:0:8000 --set continue_cnt=0
 shot results_summary 90 --room rm_calavan_result --set score=123450

@@ -18,9 +18,6 @@ constexpr int lock_marker = 120;
 constexpr int sight = 110;
 constexpr int backdrop_piece = 1100;
 constexpr int hud_bar = 2;  // the clock's header bar lies under the score lines
-// The rising "1UP" and "LASER L" plates: over play and the closed gate, but under the other
-// messages and the area-clear panel, whose lines an extend won in the tally would cover.
-constexpr int pickup_message = 3;
 constexpr int message = 1;
 constexpr int hud = 0;
 // Over every play entity but under the messages and HUD lines: the score lines, the menus of

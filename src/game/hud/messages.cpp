@@ -135,7 +135,7 @@ void word5::fields(FieldList& f) {
 
 // --- item_msg: the pickup message -----------------------------------------------------------------
 
-void item_msg::on_create(World&) { depth = depth::pickup_message; }
+void item_msg::on_create(World&) { depth = depth::message; }
 
 void item_msg::on_step(World& w) {
     ++step;

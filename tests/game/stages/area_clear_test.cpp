@@ -134,41 +134,6 @@ TEST(AreaClear, Area1TallyPaysAreaTimeAndCrystalsAtAHundredAFrame) {
     EXPECT_EQ(f.w.first<gateMgr>()->status, 3);  // area 2's play manager opens it
 }
 
-// An extra ship won during the tally shows its "1UP" at the ship, which may lie under the panel:
-// the panel's lines are painted over the message, not the message over them.
-TEST(AreaClear, A1UpWonDuringTheTallyLiesUnderThePanel) {
-    AreaClearFixture f;
-    f.enter_area("rm_stage01", 2, 7);
-    const Ref<player> ship = f.w.first<player>();
-    ASSERT_TRUE(ship);
-    // Parked high on the left, where the message rises over the "TIME PT" and "AREA PT" lines.
-    ship->x = 51;
-    ship->y = f.w.view_top() + 162;
-    f.g().score = double(ship->extend) * f.g().one_up - 1000;
-    f.make_clear();
-    f.run_to(first_pay_frame + 10);
-    const item_message* up = f.w.first<item_message>();
-    ASSERT_NE(up, nullptr) << "the tally crossed the extend";
-    ASSERT_EQ(up->item_msg, "1UP");
-    for (int i = 0; i < 40; ++i) {
-        SCOPED_TRACE(i);
-        f.run_to(first_pay_frame + 11 + i);
-        DrawList list;
-        f.w.draw(list);
-        int last_up = -1, first_label = -1;
-        for (int k = 0; k < int(list.size()); ++k) {
-            const auto* t = std::get_if<DrawText>(&list[size_t(k)].what);
-            if (!t) continue;
-            if (t->text == "1UP") last_up = k;
-            if (first_label < 0 && (t->text == "AREA PT" || t->text == "TIME PT")) first_label = k;
-        }
-        ASSERT_GE(first_label, 0);
-        if (last_up >= 0) {
-            EXPECT_LT(last_up, first_label) << "the 1UP is drawn over the panel's lines";
-        }
-    }
-}
-
 // The time bonus counts the seconds under the area's par time, read from the clock two seconds
 // after the clear was made; a slow area earns none, never less than none.
 TEST(AreaClear, TimeBonusIsTheSecondsUnderPar) {
