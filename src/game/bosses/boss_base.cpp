@@ -40,9 +40,7 @@ void boss::on_end_step(World& w) {
     if (damage == damage_state::wreck && ++step == 1) {
         defeat_effects(w, *this, 0);
         status = 9;
-        w.each(Selector::of_group(group_enemy), [](Entity& e) {
-            if (auto* m = dynamic_cast<enemy*>(&e)) m->hp = 0;
-        });
+        each_enemy(w, [](enemy& e) { e.hp = 0; });
         w.remove_all<hp2>();
         w.remove_all(Selector::of_group(group_bullet));
         w.remove_all<bullet_m>();
@@ -109,7 +107,7 @@ void boss_defeat(World& w, boss& self, int defeated_frame, int defeated_phase) {
     self.hp = 0;
     self.path_end();
     defeat_effects(w, self, defeated_frame);
-    w.each(Selector::of_group(group_enemy), [](Entity& e) { e.status = 9; });
+    each_enemy(w, [](enemy& e) { e.order_down(); });
     defeat_clear(w);
     word_good(w, "EXCELLENT!", 1);
     score(w, self, self.hps);

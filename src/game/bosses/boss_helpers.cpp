@@ -32,7 +32,7 @@ void run_defeat(World& w, boss& self, const DefeatOptions& o) {
     }
     if (o.also_remove) o.also_remove(w);
     if (takes(defeat_step::coins)) w.create<coin_random>(self.x, self.y);
-    if (takes(defeat_step::enemies_down)) w.each(Selector::of_group(group_enemy), [](Entity& e) { e.status = 9; });
+    if (takes(defeat_step::enemies_down)) each_enemy(w, [](enemy& e) { e.order_down(); });
     if (takes(defeat_step::sweep)) {
         w.remove_all<hp2>();
         w.remove_all(Selector::of_group(group_bullet));

@@ -60,7 +60,7 @@ const Path& path_w2() {
     return p;
 }
 
-// Formation offsets from the manager, in the order ins0..ins4.
+// Formation offsets from the manager, in the order of its pieces.
 constexpr double formation[5][2] = {{0, 0}, {-36, 0}, {36, 0}, {-36, -24}, {36, -24}};
 
 constexpr Color red = 0xFF0000;
@@ -107,7 +107,7 @@ void core02::on_create(World& w) {
     depth = depth::boss;
     spname = w.sprite("spr_core02");
     damage = damage_state::passive;
-    status = 0;
+    status = arrive;
     subImage = 2;
     visible = false;
     nextflg = 1;
@@ -166,7 +166,7 @@ void core02::upper_attack(World& w) {
     }
     if (s == core02_spiral.last + 1) path_speed = 0.5;
     // Down to the lower station; its shadow goes as it starts to sink.
-    change_station(s - core02_upper_leaves, x2, y2, 0, 5);
+    change_station(s - core02_upper_leaves, x2, y2, 0, lower);
 }
 
 void core02::lower_attack(World& w) {
@@ -181,7 +181,7 @@ void core02::lower_attack(World& w) {
         if (fire_due(step_missile, 20)) fire_missiles(w);
     }
     // Back up to the upper station; its shadow stays until it is gone.
-    change_station(s - core02_lower_leaves, x1, y1, 100, 4);
+    change_station(s - core02_lower_leaves, x1, y1, 100, upper);
 }
 
 void core02::change_station(int t, double to_x, double to_y, int shadow_off, int next_status) {
@@ -242,21 +242,21 @@ void core02::drive_backdrop(World& w) {
     if (nextflg == 1) {
         BackgroundLayer& far = w.scene.layers[2];
         if (far.visible) far.x += 0.1f;
-        if (status >= 3) {
+        if (status >= appearing) {
             BackgroundLayer& near = w.scene.layers[0];
             near.vspeed = std::min(near.vspeed + 0.01f, 10.0f);
             g.bg_speed = std::min(g.bg_speed + 0.01, 6.0);
         }
-    } else if (status >= 3 && g.scroll_speed < 4) {
+    } else if (status >= appearing && g.scroll_speed < 4) {
         g.scroll_speed += 0.01;
     }
 }
 
 void core02::on_step(World& w) {
-    if (status > 0) drive_backdrop(w);
+    if (status > arrive) drive_backdrop(w);
 
     // Out of hit points while it can be hurt: beaten.
-    if (status < 9 && damage == damage_state::active && hp <= 0) {
+    if (status < fallen && damage == damage_state::active && hp <= 0) {
         boss_defeat(w, *this, 0);
         visible = true;
         show_shadow(true);
@@ -265,36 +265,36 @@ void core02::on_step(World& w) {
         return;
     }
     // At 40 % it leaves its station cycle for good and turns on the ship in red.
-    if ((status == 4 || status == 5) && hp <= 0.4 * hps) {
+    if ((status == upper || status == lower) && hp <= 0.4 * hps) {
         path_end();
-        status = 6;
+        status = rage_return;
         step_move = 0;
         damage = damage_state::inactive;
         w.create<shake>(x, y);
         w.create<bomMgr>(x, y).ins_id = this;
     }
-    if (status == 6 || status == 7) subImage = 0;
+    if (status == rage_return || status == rage) subImage = 0;
 
     switch (status) {
-        case 0:
+        case arrive:
             set_vspeed(gs(w).scroll_speed);
             if (y >= w.view_top() - 200) {
                 if (nextflg == 1) boss_sound(w);
                 target(w, x, y);
-                status = 1;
+                status = descend;
             }
             break;
-        case 1:
-            if (y >= w.room_bottom() - 300) status = 2;
+        case descend:
+            if (y >= w.room_bottom() - 300) status = to_station;
             break;
-        case 2:
+        case to_station:
             if (move_toward(*this, x1, y1, 4)) {
                 damage = damage_state::passive;
-                status = 3;
+                status = appearing;
                 step_move = 0;
             }
             break;
-        case 3:
+        case appearing:
             ++step_move;
             s_height = std::min(s_height + 1, picture);
             if (step_move == 15) {
@@ -312,37 +312,37 @@ void core02::on_step(World& w) {
                 show_shadow(true);
             }
             if (step_move == 5 * fps) {
-                status = 4;
+                status = upper;
                 step_move = 0;
             }
             break;
-        case 4:
+        case upper:
             ++step_move;
             upper_attack(w);
             break;
-        case 5:
+        case lower:
             ++step_move;
             lower_attack(w);
             break;
-        case 6:
+        case rage_return:
             color = 0xFF0000;
             s_height = picture;
             if (move_toward(*this, x1, y1, 1)) {
-                status = 7;
+                status = rage;
                 step_move = 0;
             }
             break;
-        case 7:
+        case rage:
             ++step_move;
             color = 0xFF0000;
             rage_attack(w);
             break;
-        case 9:
+        case fallen:
             ++step_move;
             if (step_move == 3 * fps) {
                 if (nextflg == 1) {
                     w.create<next>(x, y);
-                    status = 10;
+                    status = cleared;
                 } else {
                     w.remove(*this);
                     return;
@@ -372,7 +372,7 @@ void core02::on_draw(const World& w, DrawList& out) const {
         s.color = color;
     }
     out.push_back({s, false});
-    if (status == 4 && (within(core02_glow_first, step_move) || within(core02_glow_second, step_move)))
+    if (status == upper && (within(core02_glow_first, step_move) || within(core02_glow_second, step_move)))
         beam_glow(w, out, "spr_laser_h", x, y);
 }
 
@@ -405,57 +405,55 @@ void core01Mgr::on_create(World& w) {
 
 template <class F>
 void core01Mgr::each_piece(F&& f) {
-    for (Ref<core01_piece>* r : {&ins0, &ins1, &ins2, &ins3, &ins4})
-        if (core01_piece* p = r->get()) f(*p);
+    for (Ref<core01_piece>& r : pieces)
+        if (core01_piece* p = r.get()) f(*p);
 }
 
 void core01Mgr::on_step(World& w) {
+    using namespace core01_phase;
     GameState& g = gs(w);
-    if (status == 0) {
+    if (status == arrive) {
         set_vspeed(g.scroll_speed);
         if (y >= w.room_bottom() - 600) {
             if (nextflg == 1) boss_sound(w);
             target(w, x, y);
-            Ref<core01_piece>* refs[5] = {&ins0, &ins1, &ins2, &ins3, &ins4};
             core01_piece* made[5] = {&w.create<core01>(x, y), &w.create<core01_1>(x, y), &w.create<core01_2>(x, y),
                                      &w.create<core01_3>(x, y), &w.create<core01_4>(x, y)};
-            for (int i = 0; i < 5; ++i) {
+            for (size_t i = 0; i < pieces.size(); ++i) {
                 made[i]->mgr = this;
-                made[i]->status = 1;
-                *refs[i] = made[i];
+                made[i]->status = descend;
+                pieces[i] = made[i];
             }
-            status = 1;
+            status = descend;
             step_move = 0;
         }
         return;
     }
 
+    core01_piece* core = pieces[0].get();
     // The shared hit points: nothing once the core is gone.
     double sum = 0;
-    if (ins0) each_piece([&](core01_piece& p) { sum += p.hp; });
+    if (core) each_piece([&](core01_piece& p) { sum += p.hp; });
     hp = sum;
     // A last hit taking the sum below zero skips the sweep below: straight to the wreck.
-    if (hp < 0 && status < 9) {
-        status = 9;
+    if (hp < 0 && status < fallen) {
+        status = fallen;
         step_destroy = 0;
     }
-    int i = 0;
-    for (Ref<core01_piece>* r : {&ins0, &ins1, &ins2, &ins3, &ins4}) {
-        if (core01_piece* p = r->get()) {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (core01_piece* p = pieces[i].get()) {
             p->x = x + formation[i][0];
             p->y = y + formation[i][1];
         }
-        ++i;
     }
-    if (status >= 1 && status <= 5)
-        if (Entity* core = ins0.get()) core->status = status;
+    if (status >= descend && status <= revive && core) core->follow(status);
     if (g.scroll_speed < 4) g.scroll_speed += 0.01;
     if (y <= w.room_bottom() - 800 || y >= w.room_bottom() + 200 || x >= 240 + 48 || x <= -48) {
         w.remove(*this);
         return;
     }
 
-    if (status == 1) {
+    if (status == descend) {
         ++step_move;
         set_vspeed(g.scroll_speed);
         if (step_move == 1) {
@@ -465,46 +463,43 @@ void core01Mgr::on_step(World& w) {
         if (y >= w.room_bottom() - 300) {
             set_speed(0);
             path_start(path_w1(), 2, PathEnd::restart);
-            status = 2;
-            if (core01_piece* core = ins0.get()) {
-                core->status = 2;
-                core->step_move = 0;
-            }
+            status = fight;
+            if (core) core->order_fight();
         }
     }
-    if (status == 1 || status == 2) {
+    if (status == descend || status == fight) {
         cnt = 0;
         each_piece([&](core01_piece& p) { cnt += p.damage == damage_state::wreck; });
         if (cnt >= 3) {
             path_end();
-            status = 3;
+            status = regroup;
             w.create<shake>(x, y);
             w.create<bomMgr>(x, y).ins_id = this;
         }
     }
-    if (status == 3 && move_toward(*this, field_centre, w.view_top() + 120, 1)) {
-        status = 4;
+    if (status == regroup && move_toward(*this, field_centre, w.view_top() + 120, 1)) {
+        status = gather;
         step_move = 0;
     }
-    if (status == 4 && ++step_move >= 60) {
+    if (status == gather && ++step_move >= gather_frames) {
         path_start(path_w2(), 2, PathEnd::restart);
-        status = 5;
+        status = revive;
     }
-    if (status == 5) {
-        each_piece([](core01_piece& p) { p.status = 5; });
-        status = 6;
+    if (status == revive) {
+        each_piece([](core01_piece& p) { p.order_revive(); });
+        status = red_sweep;
     }
-    if (status >= 1 && status <= 8 && hp <= 0) {
-        w.each(Selector::of_group(group_enemy), [](Entity& e) { e.status = 9; });
+    if (status >= descend && status < fallen && hp <= 0) {
+        each_enemy(w, [](enemy& e) { e.order_down(); });
         w.remove_all<lad2whiteMgr>();
         w.remove_all<lad2redMgr>();
         defeat_clear(w);
         damage = damage_state::wreck;
-        status = 9;
+        status = fallen;
         step_destroy = 0;
         return;
     }
-    if (status == 9) {
+    if (status == fallen) {
         path_speed = -2;
         if (++step_destroy == 2 * fps) {
             path_end();
@@ -512,21 +507,20 @@ void core01Mgr::on_step(World& w) {
             w.create<bomMgr02>(x, y).ins_id = this;
             w.create<coin_random>(x, y);
             word_good(w, "EXCELLENT!", 1);
-            each_piece([](core01_piece& p) { p.status = 10; });
+            each_piece([](core01_piece& p) { p.order_sink(); });
             set_speed(0);
             set_vspeed(3);
-            status = 10;
+            status = sinking;
         }
     }
-    if (status == 10 && y >= w.room_bottom() + 64) {
+    if (status == sinking && y >= w.room_bottom() + 64) {
         if (nextflg == 1 && g.calavan == 0) w.create<next>(x, y);
         w.remove(*this);
     }
 }
 
 void core01Mgr::on_destroy(World& w) {
-    for (Ref<core01_piece>* r : {&ins0, &ins1, &ins2, &ins3, &ins4})
-        if (core01_piece* p = r->get()) w.remove(*p);
+    each_piece([&](core01_piece& p) { w.remove(p); });
     enemy::on_destroy(w);
 }
 
@@ -544,7 +538,7 @@ void core01_piece::on_create(World& w) {
     spname = w.sprite(sprite_name());
     depth = depth::boss;
     damage = damage_state::active;
-    status = 1;
+    status = core01_phase::descend;
 }
 
 void core01_piece::on_step(World& w) {
@@ -553,18 +547,18 @@ void core01_piece::on_step(World& w) {
         hp = 0;
         return;
     }
-    if (status == 5) {
+    if (status == core01_phase::revive) {
         damage = damage_state::active;
         hp = hps;
-        status = 6;
+        status = core01_phase::red_sweep;
         step_move = 0;
     }
-    if (status == 6) {
+    if (status == core01_phase::red_sweep) {
         color = red;
         second_phase(w);
     }
-    if (status == 9) color = colors::dark_grey;
-    if (status == 10) color = colors::black;
+    if (status == core01_phase::fallen) color = colors::dark_grey;
+    if (status == core01_phase::sinking) color = colors::black;
 }
 
 void core01_piece::on_draw(const World&, DrawList& out) const {
@@ -587,6 +581,7 @@ void core01_3::second_phase(World& w) {
 }
 
 void core01::on_step(World& w) {
+    using namespace core01_phase;
     core01Mgr* m = mgr.get();
     if (dies_now()) {
         if (m) m->path_speed = 2;
@@ -595,13 +590,13 @@ void core01::on_step(World& w) {
         return;
     }
     // A dead core keeps frame 1 even while the manager drives its phase on.
-    if (status != 9 && damage != damage_state::wreck) idle_blink(step_sprite);
-    if (status == 9) {
+    if (status != fallen && damage != damage_state::wreck) idle_blink(step_sprite);
+    if (status == fallen) {
         subImage = 1;
         damage = damage_state::wreck;
         color = colors::dark_grey;
     }
-    if (status == 2) {
+    if (status == fight) {
         ++step_move;
         if (within(core01_beam, step_move) && fire_due(step_laser, 15)) {
             if (laser_cnt == 0) play_sound(w, "snd_laser", 500, x);
@@ -623,17 +618,17 @@ void core01::on_step(World& w) {
         if (step_move == 90 && m) m->path_speed = 2;
         if (step_move == 110) step_move = 0;
     }
-    if (status == 3 || status == 4) {
+    if (status == regroup || status == gather) {
         damage = damage_state::inactive;
         color = colors::dark_grey;
     }
-    if (status == 5) {
+    if (status == revive) {
         damage = damage_state::active;
         hp = hps;
-        status = 6;
+        status = red_sweep;
         step_move = 0;
     }
-    if (status == 6) {
+    if (status == red_sweep) {
         color = red;
         ++step_move;
         if (step_move == 60 && m) m->path_speed = 0;
@@ -644,12 +639,12 @@ void core01::on_step(World& w) {
         if (step_move == 120 && m) m->path_speed = 2;
         if (step_move == 130) step_move = 0;
     }
-    if (status == 10) color = colors::black;
+    if (status == sinking) color = colors::black;
 }
 
 void core01::on_draw(const World& w, DrawList& out) const {
     core01_piece::on_draw(w, out);
-    if (status == 2 && within(core01_glow, step_move))
+    if (status == core01_phase::fight && within(core01_glow, step_move))
         beam_glow(w, out, "spr_laser_h2", x, y);
 }
 
@@ -667,7 +662,7 @@ void core03Mgr::on_step(World& w) {
     if (y >= w.room_bottom() - 600) {
         target(w, x, y);
         core03& boss = w.create<core03>(x, w.room_bottom() - 600);
-        boss.status = 1;
+        boss.status = core03::escorted;
         w.remove(*this);
     }
 }
@@ -686,11 +681,11 @@ void core03::on_create(World& w) {
 void core03::on_step(World& w) {
     GameState& g = gs(w);
     ++step_move;
-    if (damage == damage_state::armoured && hp <= 0 && status < 9) {
+    if (damage == damage_state::armoured && hp <= 0 && status < fallen) {
         defeat(w);
         return;
     }
-    if (status == 1) {
+    if (status == escorted) {
         if (nextflg == 1) {
             boss_sound(w);
             secret& way_in = w.create<secret>(x, y);
@@ -699,19 +694,19 @@ void core03::on_step(World& w) {
         }
         constexpr double escort[7][2] = {{48, -48}, {72, 0}, {72, 48}, {-24, 96}, {-72, 72}, {-96, 0}, {-24, -48}};
         for (const auto& o : escort) w.create<tank00>(x + o[0], y + o[1]);
-        status = 2;
-    } else if (status == 2) {
+        status = ride;
+    } else if (status == ride) {
         set_vspeed(g.scroll_speed);
-        if (y >= w.room_bottom() - 280) status = 3;
-    } else if (status == 3) {
+        if (y >= w.room_bottom() - 280) status = halt;
+    } else if (status == halt) {
         set_speed(0);
         step_move = 0;
         damage = damage_state::armoured;
         g.scroll_speed = 0;
         inshp = &w.create<hp2>(x, y);
         inshp->ins_id = this;
-        status = 4;
-    } else if (status == 4) {
+        status = fight;
+    } else if (status == fight) {
         set_vspeed(g.scroll_speed);
         const int s = step_move;
         const bool second = within(core03_spiral_second, s);
@@ -724,11 +719,11 @@ void core03::on_step(World& w) {
             }
         }
         if (s >= 500) step_move = 0;
-    } else if (status == 9) {
+    } else if (status == fallen) {
         ++step_move;  // counts two per frame in the wreck
         if (step_move >= 5 * fps && nextflg == 1) {
             w.create<next>(x, y);
-            status = 10;
+            status = cleared;
         } else if (nextflg == 0 && y > w.room_bottom() + 144) {
             w.remove(*this);
             return;
@@ -743,7 +738,7 @@ void core03::defeat(World& w) {
     path_end();
     if (nextflg == 1)
         if (Entity* s = secret_ref.get()) w.remove(*s);
-    w.each<tank00>([](tank00& t) { t.status = 9; });
+    w.each<tank00>([](tank00& t) { t.order_down(); });
     g.scroll_speed = 1;
     set_speed(0);
     set_vspeed(1);

@@ -1,12 +1,26 @@
 // The core bosses: core02, the body that ends area 1, fading in and out between an upper and a
 // lower station and turning red at 40 % of its hit points.
 #pragma once
+#include <array>
+
 #include "game/bosses/framework.hpp"
 
 namespace sw::game {
 
 class core02 : public boss {
 public:
+    enum phase : int {
+        arrive = 0,       // riding the scroll to 200 above the view
+        descend = 1,      // on to the upper station's line
+        to_station = 2,   // flying to the upper station
+        appearing = 3,    // rising out of its hatch, the bar, then open to hits
+        upper = 4,        // the upper station's attack, then the move down
+        lower = 5,        // the lower station's attack, then the move up
+        rage_return = 6,  // at 40 %: back to the upper station in red
+        rage = 7,
+        fallen = 9,
+        cleared = 10,  // the area clear is made
+    };
     // The two stations it jumps between, on the field centre line.
     double x1 = 120, y1 = 0, x2 = 120, y2 = 0;
     int s_height = 5;  // rows of the fade-in picture (frame 2) shown, out of 144
@@ -44,11 +58,30 @@ protected:
 class core01_piece;
 class secret;
 
+// The manager's phases, which its core follows (the armour pieces take only the revival and
+// the sinking).
+namespace core01_phase {
+enum : int {
+    arrive = 0,   // riding the scroll to its line, where it makes the five
+    descend = 1,  // riding on to its station
+    fight = 2,    // the first sweep
+    regroup = 3,  // three of the five down: to the centre
+    gather = 4,   // a second's pause there
+    revive = 5,   // every piece back in red
+    red_sweep = 6,  // the second sweep
+    fallen = 9,   // drifting back along its sweep
+    sinking = 10,   // the wreck falls out of the view
+};
+}
+
 class core01Mgr : public boss {
 public:
-    Ref<core01_piece> ins0, ins1, ins2, ins3, ins4;  // the core, then the pieces left, right, rear left, rear right
+    // The core, then the pieces left, right, rear left, rear right.
+    std::array<Ref<core01_piece>, 5> pieces;
     int cnt = 0;           // pieces lying dead this frame
     int step_destroy = 0;  // frames since the defeat
+
+    static constexpr int gather_frames = 60;  // the pause at the centre before the revival
 
     void on_create(World& w) override;
     void on_step(World& w) override;
@@ -74,6 +107,16 @@ public:
     void on_step(World& w) override;
     void on_draw(const World& w, DrawList& out) const override;
     void fields(FieldList& f) override;
+
+    // The manager's orders: take its phase (the core, while the manager fights); open the
+    // first sweep; come back in red; sink with the wreck.
+    void follow(int manager_phase) { status = manager_phase; }
+    void order_fight() {
+        status = core01_phase::fight;
+        step_move = 0;
+    }
+    void order_revive() { status = core01_phase::revive; }
+    void order_sink() { status = core01_phase::sinking; }
 
 protected:
     virtual const char* sprite_name() const = 0;
@@ -127,6 +170,8 @@ public:
 
 class core03 : public boss {
 public:
+    // Made `escorted`: it brings its tanks (and its way into the bonus area) on its first step.
+    enum phase : int { escorted = 1, ride = 2, halt = 3, fight = 4, fallen = 9, cleared = 10 };
     Ref<secret> secret_ref;  // its bonus-area entrance
     int step_bullet = 0, step_sprite = 0;
 

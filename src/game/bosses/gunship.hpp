@@ -17,6 +17,7 @@ void register_gunship_kinds(KindRegistry& r);
 
 class raiden_boss : public boss {
 public:
+    enum phase : int { arrive = 0, to_station = 1, fighting = 2, falling = 9 };
     double y1 = 0;           // the arrival line: the view top
     double x2 = 0, y2 = 0;   // its station
 
@@ -40,6 +41,7 @@ protected:
 // darts straight down in the middle second of every 3.
 class raiden_boss_wing : public boss {
 public:
+    enum phase : int { riding = 1, firing = 2, grey = 9 };
     Ref<raiden_boss> body;
     double xp = 0, yp = 0;
     int step_shot = 0;
@@ -48,6 +50,9 @@ public:
     void on_step(World& w) override;
     void on_draw(const World& w, DrawList& out) const override;
     void fields(FieldList& f) override;
+
+    // The body at its station: the bursts begin.
+    void order_open_fire() { status = firing; }
 
 protected:
     virtual const char* sprite_name() const = 0;
@@ -75,6 +80,7 @@ protected:
 // and a straight dash at where the ship was.
 class raiden_boss_sub : public boss {
 public:
+    enum phase : int { on_body = 0, launched = 1, dashing = 2 };
     Ref<raiden_boss> body;
     double xp = 0, yp = 0;
     double dirp = 270;

@@ -18,6 +18,7 @@ class en;
 
 class enMgr : public boss {
 public:
+    enum phase : int { arrive = 0, descend = 1, circling = 2, dropping = 9 };
     double y1 = 0;  // the start line, 400 above the view top
     Ref<en> core_ref;
 
@@ -38,6 +39,7 @@ protected:
 // way each cycle.
 class en : public boss {
 public:
+    enum phase : int { opening = 1, fighting = 2, fallen = 9 };
     Ref<enMgr> mgr;
     int bullet_flg = 0;  // 1: this cycle's spiral turns by -30 degrees, 0: by +30
     int step_bullet = 0;
@@ -62,6 +64,8 @@ protected:
 // comes back at full strength ten seconds after it is shot down.
 class en_sub : public boss {
 public:
+    // Made `reviving`: it takes its full strength on its first step.
+    enum phase : int { reviving = 1, turning = 2, down = 8, grey = 9 };
     Ref<enMgr> mgr;
     double radian = 0;  // angle round the centre, growing clockwise on the screen
     double length = 0;

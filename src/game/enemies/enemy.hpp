@@ -59,7 +59,19 @@ public:
 
     // Sizes the member as most kinds do: `locks` per difficulty, hps = hp = 5 x locks.
     void size_by_locks(int locks_easy, int locks_normal, int locks_hard, int mode);
+
+    // A fallen boss's order to every member of the enemy group: each kind reads status 9 as
+    // its own end (a wreck, a piece gone grey, a tank that stays down).
+    void order_down() { status = down_phase; }
+    static constexpr int down_phase = 9;
 };
+
+// Every member of the enemy group, as the `enemy` each one is (EnemyGroup.EveryMemberKindIsAnEnemy
+// holds the registry to that).
+template <class F>
+void each_enemy(World& w, F&& f) {
+    w.each(Selector::of_group(group_enemy), [&](Entity& e) { f(static_cast<enemy&>(e)); });
+}
 
 // The hit spark, made where a shot or the rear guard touched.
 void hit_spark(World& w, double x, double y);

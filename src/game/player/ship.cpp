@@ -207,11 +207,9 @@ void player::on_destroy(World& w) {
     g.shot_level = 2;
     g.laser_level = 5;
     g.lock_cnt = 0;
-    w.each(Selector::of_group(group_enemy), [](Entity& e) {
-        if (auto* m = dynamic_cast<enemy*>(&e)) {
-            m->lockflg = 0;
-            m->lock = m->locks;
-        }
+    each_enemy(w, [](enemy& e) {
+        e.lockflg = 0;
+        e.lock = e.locks;
     });
 }
 
