@@ -103,7 +103,7 @@ void daisen_ship::sink(World& w, int wreck_frame, Color wreck_color) {
                 .left_out = step_bit(defeat_step::unlock) | step_bit(defeat_step::enemies_down) |
                             step_bit(defeat_step::sweep) | step_bit(defeat_step::wreck_state),
                 .wreck_color = wreck_color});
-    status = 9;
+    status = sunk_phase;
     step_move = 0;
 }
 

@@ -42,6 +42,7 @@ class daisen_ship : public boss {
 public:
     Ref<daisenMgr> mgr;
 
+    static constexpr int sunk_phase = 9;  // either ship's `sunk`
     static constexpr double rise_speed = -0.5;
     // The two lines of the bob, above the room bottom: the lowest point and the highest.
     static constexpr double low_line = 200, high_line = 400;
@@ -63,7 +64,7 @@ protected:
 class daisen1 : public daisen_ship {
 public:
     // status: 0 made, 1 first frame, 2 bobbing and fighting, 9 sunk, 10 the area clear made.
-    enum phase : int { made = 0, first = 1, fighting = 2, sunk = 9, cleared = 10 };
+    enum phase : int { made = 0, first = 1, fighting = 2, sunk = sunk_phase, cleared = 10 };
     static constexpr int next_after = 3 * fps;
     static constexpr double wrapped_end_below = 200;
 
@@ -111,7 +112,7 @@ private:
 class daisen2 : public daisen_ship {
 public:
     // status: 0 made, 1 approach, 2 beside daisen1, 3 alone, 9 sunk.
-    enum phase : int { made = 0, approach = 1, beside = 2, alone = 3, sunk = 9 };
+    enum phase : int { made = 0, approach = 1, beside = 2, alone = 3, sunk = sunk_phase };
     static constexpr int cycle_frames = 400;
     static constexpr Window spiral{101, 299};
     static constexpr int spiral_every = 10;

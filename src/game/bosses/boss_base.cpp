@@ -34,12 +34,12 @@ void boss::on_end_step(World& w) {
         hp = 0;
         step = 0;
         damage = damage_state::wreck;
-        status = 9;
+        status = defeated_phase;
         path_end();
     }
     if (damage == damage_state::wreck && ++step == 1) {
         defeat_effects(w, *this, 0);
-        status = 9;
+        status = defeated_phase;
         each_enemy(w, [](enemy& e) { e.hp = 0; });
         w.remove_all<hp2>();
         w.remove_all(Selector::of_group(group_bullet));
@@ -126,7 +126,7 @@ void boss_part_death(World& w, boss& part) {
     word_good(w, "GREAT!", 1);
     part.step_move = 0;
     part.damage = damage_state::wreck;
-    part.status = 9;
+    part.status = boss::defeated_phase;
 }
 
 }  // namespace sw::game

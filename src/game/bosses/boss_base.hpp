@@ -24,6 +24,10 @@ class health_bar;
 
 class boss : public enemy {
 public:
+    // The phase a plain boss (and a part that falls alone) takes as a wreck; kinds with phases
+    // of their own give it a name of theirs.
+    static constexpr int defeated_phase = 9;
+
     int step_move = 0;  // frames within the current phase
     double spd = 0;     // bullet speed by difficulty
     int nextflg = 1;    // 0 when a wrapper made it: no boss music, and it does not end the area
@@ -78,7 +82,7 @@ void defeat_clear(World& w);
 // The whole defeat of a boss body or manager, in order: out of hit points and off its path,
 // the effects, every member of the enemy group set to status 9, the sweep, "EXCELLENT!" with
 // its score, then the wreck state in `defeated_phase`.
-void boss_defeat(World& w, boss& self, int defeated_frame, int defeated_phase = 9);
+void boss_defeat(World& w, boss& self, int defeated_frame, int defeated_phase = boss::defeated_phase);
 // A part that falls alone: shake, explosion chain and debris riding on it, dark grey,
 // its score and "GREAT!"; it stays as a wreck in status 9.
 void boss_part_death(World& w, boss& part);

@@ -41,7 +41,7 @@ constexpr unsigned step_bit(int s) { return 1u << s; }
 
 struct DefeatOptions {
     int defeated_frame = 0;
-    int defeated_phase = 9;
+    int defeated_phase = boss::defeated_phase;
     int from_step = defeat_step::out_of_hp;  // steps before this one are not taken
     unsigned left_out = 0;                   // step_bit() of every step not taken
     bool keep_hlaser = false;                // homing lasers in flight fly on

@@ -36,7 +36,7 @@ void warning::on_create(World& w) {
 }
 
 void warning::on_step(World& w) {
-    if (status == 0) {
+    if (status == riding) {
         set_vspeed(gs(w).scroll_speed);
         if (y >= w.view_top()) {
             w.remove_all<word_message>();
@@ -45,19 +45,19 @@ void warning::on_step(World& w) {
                 play_alert(w, "snd_warning", 1000);
                 fade_music(w, 3000);
             }
-            status = 1;
+            status = showing;
         }
     }
-    if (status == 1) {
+    if (status == showing) {
         ++step;
         word = "WARNING";
-        if (iwaMgr* rocks = w.first<iwaMgr>()) rocks->status = 9;
+        if (iwaMgr* rocks = w.first<iwaMgr>()) rocks->order_stop();
         ++change_step;
         if (change_step == 1) color = colors::cyan;
         if (change_step == 30) color = colors::white;
         if (change_step == 60) change_step = 0;
         if (step >= show_frames) {
-            status = 2;
+            status = shown;
             w.remove(*this);
         }
     }

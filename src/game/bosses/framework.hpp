@@ -16,6 +16,7 @@ namespace sw::game {
 // the area queue bring on the boss.
 class warning : public Entity {
 public:
+    enum phase : int { riding = 0, showing = 1, shown = 2 };
     static constexpr int show_frames = 300;
 
     std::string word;

@@ -526,25 +526,25 @@ void snake_manager::fields(FieldList& f) {
 // --- Rocks ------------------------------------------------------------------------------------
 
 void iwaMgr::on_create(World& w) {
-    status = 1;
+    status = draw;
     y1 = w.view_top();
     base_step = by_mode(w, 120, 80, 30);
 }
 
 void iwaMgr::on_step(World& w) {
-    if (status == 9) {
+    if (status == stopped) {
         w.remove(*this);
         return;
     }
-    if (status == 1) {
+    if (status == draw) {
         step_create = w.rng.range_int(base_step, base_step + 30);
         step_move = 0;
-        status = 2;
+        status = waiting;
     }
-    if (status == 2 && ++step_move == step_create) {
+    if (status == waiting && ++step_move == step_create) {
         const double px = double(w.rng.range_int(60, 180));
         w.create<iwa>(px, y1);
-        status = 1;
+        status = draw;
     }
 }
 

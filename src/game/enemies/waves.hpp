@@ -242,9 +242,13 @@ class hebiMgr01 final : public snake_manager {};
 class hebiMgr02 final : public snake_manager {};
 
 // The rock generator of area 6: a rock from the view top every few seconds until the boss
-// warning sets its status to 9.
+// warning stops it (order_stop).
 class iwaMgr final : public Entity {
 public:
+    enum phase : int { draw = 1, waiting = 2, stopped = 9 };
+    // The warning before a boss: no more rocks.
+    void order_stop() { status = stopped; }
+
     double y1 = 0;
     int base_step = 80;
     int step_create = 0;

@@ -49,14 +49,14 @@ TEST(Warning, ShowsForThreeHundredFramesClearingCaptionsAndRocks) {
     EXPECT_TRUE(drawn<DrawText>(s.w, warn).empty()) << "nothing before it shows";
 
     s.frame();
-    EXPECT_EQ(warn.status, 1);
+    EXPECT_EQ(warn.status, warning::showing);
     EXPECT_EQ(warn.step, 1);
     EXPECT_EQ(warn.word, "WARNING");
     EXPECT_EQ(warn.color, colors::cyan);
     EXPECT_FALSE(s.w.exists<word_message>());
     EXPECT_FALSE(s.w.exists<view>());
     ASSERT_TRUE(s.w.exists<iwaMgr>());
-    EXPECT_EQ(s.w.first<iwaMgr>()->status, 9);
+    EXPECT_EQ(s.w.first<iwaMgr>()->status, iwaMgr::stopped);
 
     const auto texts = drawn<DrawText>(s.w, warn);
     ASSERT_EQ(texts.size(), 2u);
@@ -102,7 +102,7 @@ TEST(Warning, AlarmAndFadeInTheArcadeOnly) {
         const Ref<warning> warn = &s.make<warning>(120, s.top());
         EXPECT_EQ(warn->sound_flg, calavan ? 0 : 1);
         s.frame();
-        EXPECT_EQ(warn->status, 1);
+        EXPECT_EQ(warn->status, warning::showing);
         if (calavan) {
             EXPECT_EQ(s.audio.count("snd_warning"), 0);
             EXPECT_EQ(s.audio.voice(music)->fade_ms, -1) << "the caravan track plays on";
@@ -127,10 +127,10 @@ TEST(Warning, CreatedAboveTheViewWaitsForTheScroll) {
     s.g().scroll_speed = 1;
     warning& warn = s.make<warning>(120, s.top() - 32);
     s.frames(31);
-    EXPECT_EQ(warn.status, 0);
+    EXPECT_EQ(warn.status, warning::riding);
     EXPECT_TRUE(warn.word.empty());
     s.frames(2);
-    EXPECT_EQ(warn.status, 1);
+    EXPECT_EQ(warn.status, warning::showing);
     EXPECT_EQ(s.audio.count("snd_warning"), 1);
 }
 
@@ -292,10 +292,10 @@ TEST(BossDefeat, SweepsBulletsMissilesMarkersAndLasersThenPays) {
     EXPECT_FALSE(s.w.exists<hp2>());
     EXPECT_FALSE(s.w.exists<lock_marker>());
     EXPECT_FALSE(s.w.exists<hlaser>());
-    EXPECT_EQ(part.status, 9);
+    EXPECT_EQ(part.status, enemy::down_phase);
     EXPECT_EQ(b.hp, 0);
     EXPECT_EQ(b.damage, damage_state::wreck);
-    EXPECT_EQ(b.status, 9);
+    EXPECT_EQ(b.status, boss::defeated_phase);
     EXPECT_EQ(b.step_move, 0);
     EXPECT_EQ(b.subImage, 2);
     EXPECT_EQ(b.color, colors::dark_grey);
@@ -317,7 +317,7 @@ TEST(BossDefeat, APartFallsAloneAndStays) {
     boss_part_death(s.w, part);
     EXPECT_TRUE(s.w.exists<bullet4>()) << "bullets fly on";
     EXPECT_EQ(part.damage, damage_state::wreck);
-    EXPECT_EQ(part.status, 9);
+    EXPECT_EQ(part.status, boss::defeated_phase);
     EXPECT_EQ(part.color, colors::dark_grey);
     EXPECT_EQ(s.w.count<hahen_random>(), 1);
     EXPECT_EQ(s.w.count<bomMgr02>(), 1);
