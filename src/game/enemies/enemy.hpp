@@ -60,10 +60,11 @@ public:
     // Sizes the member as most kinds do: `locks` per difficulty, hps = hp = 5 x locks.
     void size_by_locks(int locks_easy, int locks_normal, int locks_hard, int mode);
 
-    // A fallen boss's order to every member of the enemy group: each kind reads status 9 as
-    // its own end (a wreck, a piece gone grey, a tank that stays down).
-    void order_down() { status = down_phase; }
-    static constexpr int down_phase = 9;
+    // Status 9 is every kind's end: the standard death leaves it there, and a fallen boss
+    // orders the whole enemy group to it (each kind reads it as its own end: a wreck, a piece
+    // gone grey, a tank that stays down).
+    static constexpr int wreck_phase = 9;
+    void order_down() { status = wreck_phase; }
 };
 
 // Every member of the enemy group, as the `enemy` each one is (EnemyGroup.EveryMemberKindIsAnEnemy

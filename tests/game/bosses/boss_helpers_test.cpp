@@ -45,7 +45,7 @@ TEST(DefeatOptions, EachOptionLeavesItsPartOfTheFieldStanding) {
         const double score = s.g().score;
         run_defeat(s.w, b, c.options);
         EXPECT_EQ(b.hp == 0, c.hp_zeroed);
-        EXPECT_EQ(bystander.status == enemy::down_phase, c.bystander_down);
+        EXPECT_EQ(bystander.status == enemy::wreck_phase, c.bystander_down);
         EXPECT_EQ(!s.w.exists<bullet4>(), c.bullets_gone);
         EXPECT_EQ(!s.w.exists<bullet_m>(), c.missiles_gone);
         EXPECT_EQ(!s.w.exists<hlaser>(), c.lasers_gone);

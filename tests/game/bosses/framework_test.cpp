@@ -292,7 +292,7 @@ TEST(BossDefeat, SweepsBulletsMissilesMarkersAndLasersThenPays) {
     EXPECT_FALSE(s.w.exists<hp2>());
     EXPECT_FALSE(s.w.exists<lock_marker>());
     EXPECT_FALSE(s.w.exists<hlaser>());
-    EXPECT_EQ(part.status, enemy::down_phase);
+    EXPECT_EQ(part.status, enemy::wreck_phase);
     EXPECT_EQ(b.hp, 0);
     EXPECT_EQ(b.damage, damage_state::wreck);
     EXPECT_EQ(b.status, boss::defeated_phase);

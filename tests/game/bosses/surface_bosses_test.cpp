@@ -216,7 +216,7 @@ TEST(ZanacBoss, AWrappedInstallationLeavesTheFieldAloneAndEndsBelowTheRoom) {
     for (auto& t : f.boss.turrets) t->hp = 0;
     f.frames(2);
     ASSERT_EQ(f.boss.status, zanac_boss::defeated);
-    EXPECT_NE(bystander.status, enemy::down_phase) << "the enemy group is untouched";
+    EXPECT_NE(bystander.status, enemy::wreck_phase) << "the enemy group is untouched";
     const Ref<zanac_boss> boss(&f.boss);
     double last_y = 0;
     for (int guard = 0; boss && guard < 1000; ++guard) {

@@ -126,7 +126,7 @@ TEST(StandardDeath, LeavesADarkWreckWithARidingExplosion) {
     e.hp = 0;
     e.standard_death(s.w, colors::dark_grey);
     EXPECT_EQ(e.damage, damage_state::wreck);
-    EXPECT_EQ(e.status, 9);
+    EXPECT_EQ(e.status, enemy::wreck_phase);
     EXPECT_EQ(e.step, 0);
     EXPECT_EQ(e.color, colors::dark_grey);
     const bom* b = s.w.first<bom>();
@@ -375,7 +375,7 @@ TEST(BossGroup, EndOfFrameDefeatClearsBulletsAndPaysOnce) {
     b.hp = 0;
     s.frame();
     EXPECT_EQ(b.damage, damage_state::wreck);
-    EXPECT_EQ(b.status, 9);
+    EXPECT_EQ(b.status, boss::defeated_phase);
     EXPECT_EQ(b.color, colors::dark_grey);
     EXPECT_EQ(part.hp, 0);
     EXPECT_FALSE(s.w.exists(Selector::of_group(group_bullet)));
