@@ -7,7 +7,7 @@
 // 3 seconds after the second ship goes down, counted by daisen1, whichever fell first.
 //
 // A creator sets nothing: the area map makes the manager at x 24 on the view top, and
-// daisenMgr_n (framework.hpp) turns its `nextflg` off.
+// daisenMgr_n (warning_and_wrappers.hpp) turns its `nextflg` off.
 #pragma once
 #include "game/bosses/boss_helpers.hpp"
 

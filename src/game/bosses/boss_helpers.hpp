@@ -11,7 +11,7 @@
 // - move_toward(), aim_at(), muzzle_of(): flying to a point, and aiming in 16 directions with
 //   the shot leaving a muzzle ahead of the centre.
 //
-// Every boss entity also counts `step`, its frames since creation (boss, framework.hpp).
+// Every boss entity also counts `step`, its frames since creation (boss, boss_base.hpp).
 #pragma once
 #include <array>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "game/bosses/boss_base.hpp"
 #include "game/bosses/core_bosses.hpp"
-#include "game/bosses/framework.hpp"
+#include "game/bosses/warning_and_wrappers.hpp"
 #include "game/bosses/ground_boss.hpp"
 #include "game/bosses/gunship.hpp"
 #include "game/bosses/midbosses.hpp"

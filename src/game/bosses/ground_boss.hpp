@@ -5,7 +5,7 @@
 // when all three are down, the scroll starts again and the area clear follows 3 seconds later.
 //
 // A creator sets nothing: the area map makes it at (field centre, view top) and zanac_boss_n
-// (framework.hpp) turns its `nextflg` off.
+// (warning_and_wrappers.hpp) turns its `nextflg` off.
 #pragma once
 #include <array>
 

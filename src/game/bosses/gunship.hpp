@@ -5,7 +5,7 @@
 // own music (not the boss music), and when it falls it drops out of view and ends without an
 // area clear, so area 7's queue goes on to the urchin.
 #pragma once
-#include "game/bosses/framework.hpp"
+#include "game/bosses/warning_and_wrappers.hpp"
 
 namespace sw {
 class KindRegistry;

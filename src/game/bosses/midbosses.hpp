@@ -11,7 +11,7 @@
 //   the hatch `bigship_h1` launching hatch fighters and six laser-only turrets `bigship_h2`.
 #pragma once
 #include "engine/kinds.hpp"
-#include "game/bosses/framework.hpp"
+#include "game/bosses/warning_and_wrappers.hpp"
 
 namespace sw::game {
 

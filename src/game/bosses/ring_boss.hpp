@@ -4,7 +4,7 @@
 // it when the core falls. Ring pieces shot down come back after ten seconds; the core falls
 // from its own hit points alone, and makes the area clear three seconds later.
 #pragma once
-#include "game/bosses/framework.hpp"
+#include "game/bosses/warning_and_wrappers.hpp"
 
 namespace sw {
 class KindRegistry;

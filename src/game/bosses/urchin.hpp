@@ -9,7 +9,7 @@
 #pragma once
 #include <array>
 
-#include "game/bosses/framework.hpp"
+#include "game/bosses/warning_and_wrappers.hpp"
 
 namespace sw {
 class KindRegistry;

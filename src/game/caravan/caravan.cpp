@@ -1,6 +1,6 @@
 #include "game/caravan/caravan.hpp"
 
-#include "game/bosses/framework.hpp"
+#include "game/bosses/warning_and_wrappers.hpp"
 #include "game/frame/backdrop.hpp"
 #include "game/frame/companions.hpp"
 #include "game/frame/depths.hpp"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "game/bosses/framework.hpp"
+#include "game/bosses/warning_and_wrappers.hpp"
 #include "game/frame/companions.hpp"
 #include "game/frame/controls.hpp"
 #include "game/frame/depths.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/bosses/boss_base.hpp"
-#include "game/bosses/framework.hpp"
+#include "game/bosses/warning_and_wrappers.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/enemies/enemy_sandbox.hpp"
@@ -344,6 +344,32 @@ TEST(Wrappers, SilentWarningLivesAsLongAsTheWarningItMade) {
     s.frame();
     EXPECT_FALSE(wrapper) << "gone in the first frame without its warning";
     EXPECT_EQ(s.audio.count("snd_warning"), 0);
+}
+
+// Each boss wrapper, at its trigger line, brings on its boss kind where it stands, with no
+// music and no area clear of its own.
+TEST(Wrappers, EachBringsItsBossSilencedAtItsTriggerLine) {
+    struct Case {
+        const char* wrapper;
+        const char* boss;
+        double trigger;  // above the room bottom
+    };
+    const Case cases[] = {{"core01Mgr_n", "core01Mgr", 600}, {"core02_n", "core02", 600},
+                          {"daisenMgr_n", "daisenMgr", 600}, {"zanac_boss_n", "zanac_boss", 600},
+                          {"raiden_boss_n", "raiden_boss", 400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wrapper);
+        EnemySandbox s;
+        s.g().scroll_speed = 1;
+        s.w.create(s.w.kinds().find(c.wrapper), 120, s.bottom() - c.trigger - 2);
+        s.frame();
+        EXPECT_EQ(s.count(c.boss), 0) << "not before its line";
+        s.frames(2);
+        ASSERT_EQ(s.count(c.boss), 1);
+        const auto* b = dynamic_cast<const boss*>(s.w.first(Selector{s.w.kinds().find(c.boss), group_none}));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->nextflg, 0);
+    }
 }
 
 TEST(Stageend, StopsTheScrollOnceEightHundredAboveTheBottom) {
