@@ -31,9 +31,6 @@ public:
     void on_step(World& w) override;
     void on_draw(const World&, DrawList&) const override {}
     void fields(FieldList& f) override;
-
-protected:
-    bool falls_in_step() const override { return true; }
 };
 
 // What both ships share: the bob between the view top and 200 above the room bottom, and the
@@ -50,8 +47,6 @@ public:
     void fields(FieldList& f) override;
 
 protected:
-    // Each ship sinks in its own step; its wreck ends by the pair's own rule, not 128 below.
-    bool falls_in_step() const override { return true; }
     void size_ship(World& w);
     // Rises at 0.5 from the lowest line, sinks with the ground from the highest; still while
     // the scroll is stopped.
@@ -97,9 +92,6 @@ public:
     void on_create(World& w) override;
     void on_step(World& w) override;
     void fields(FieldList& f) override;
-
-protected:
-    bool falls_in_step() const override { return true; }
 
 private:
     bool player_low(const World& w) const;

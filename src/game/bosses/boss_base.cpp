@@ -28,8 +28,7 @@ void boss::on_begin_step(World& w) {
     ++step;
 }
 
-void boss::on_end_step(World& w) {
-    if (falls_in_step()) return;
+void plain_boss::on_end_step(World& w) {
     if ((damage == damage_state::active || damage == damage_state::armoured) && hp <= 0) {
         hp = 0;
         step = 0;

@@ -4,15 +4,16 @@
 // `nextflg` 0. A kind sizes itself in its create event with size_boss() (locks, bullet speed
 // and hit points by difficulty) and keeps its health bar in `inshp`.
 //
-// A boss falls in one of two ways, and says which by falls_in_step():
-// - at the end of the frame (the base, and the plain `boss` kind): out of hit points in damage
-//   state active or armoured, it becomes a wreck, and on the wreck's first frame the base runs
-//   the defeat (shake, explosion chain, crystals, the enemy group emptied of hit points, the
-//   boss bar and every bullet gone, "EXCELLENT!" and its score); it is removed once it has
-//   fallen 128 below the room bottom. The kind's step never sees its own death.
-// - in its own step (falls_in_step() true): a boss with a timeline notices its death where the
-//   timeline chooses and calls boss_defeat() (a body or manager) or boss_part_death() (a part
-//   that falls alone). The end of frame then leaves it alone, or it would catch the death first.
+// A boss falls in one of two ways:
+// - in its own step (every boss kind of the game): a boss with a timeline notices its death
+//   where the timeline chooses and calls boss_defeat() (a body or manager) or boss_part_death()
+//   (a part that falls alone), or runs its own sequence.
+// - at the end of the frame (the plain `boss` kind, class plain_boss, placed by tools and
+//   tests): out of hit points in damage state active or armoured, it becomes a wreck, and on
+//   the wreck's first frame it runs the defeat (shake, explosion chain, crystals, the enemy
+//   group emptied of hit points, the boss bar and every bullet gone, "EXCELLENT!" and its
+//   score); it is removed once it has fallen 128 below the room bottom. Its step never sees its
+//   own death.
 #pragma once
 #include <array>
 
@@ -38,7 +39,6 @@ public:
     // Counts `step`, the frames since creation, before the frame's steps.
     void on_begin_step(World& w) override;
     void on_step(World&) override {}
-    void on_end_step(World& w) override;
     void fields(FieldList& f) override;
 
     // `locks` and `spd` by difficulty (EASY, NORMAL, HARD), then hps = hp = 5 x locks and
@@ -49,10 +49,12 @@ public:
     // The idle blink: frame 0 for 30 frames, frame 1 for 30, and so on; `counter` is the boss's
     // own blink counter.
     void idle_blink(int& counter);
+};
 
-protected:
-    // True for a kind whose own step runs its defeat (see the top of this file).
-    virtual bool falls_in_step() const { return false; }
+// The plain `boss` kind: no timeline, it falls at the end of the frame (see the top of this file).
+class plain_boss : public boss {
+public:
+    void on_end_step(World& w) override;
 };
 
 // A stretch of a boss's timeline, first and last frame included: `s >= 411 && s <= 499` reads

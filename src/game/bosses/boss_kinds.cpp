@@ -11,7 +11,7 @@
 namespace sw::game {
 
 void register_boss_kinds(KindRegistry& r) {
-    r.add<boss>("boss", group_enemy | group_boss);
+    r.add<plain_boss>("boss", group_enemy | group_boss);
     r.add<warning>("warning");
     r.add<stageend>("stageend");
     register_midboss_kinds(r);

@@ -48,9 +48,6 @@ private:
     void change_station(int t, double to_x, double to_y, int shadow_off, int next_status);
     void rage_attack(World& w);
     void drive_backdrop(World& w);
-
-protected:
-    bool falls_in_step() const override { return true; }
 };
 
 // The area 3 boss: a manager carrying the core and four armour pieces in formation; once three
@@ -92,9 +89,6 @@ public:
 private:
     template <class F>
     void each_piece(F&& f);
-
-protected:
-    bool falls_in_step() const override { return true; }
 };
 
 // One of the five: takes its place from the manager and answers to the manager's phases.
@@ -123,9 +117,6 @@ protected:
     // The second phase's own fire; the core fires in both phases through its own step.
     virtual void second_phase(World&) {}
     bool dies_now() const { return damage == damage_state::active && hp <= 0; }
-
-protected:
-    bool falls_in_step() const override { return true; }
 };
 
 class core01 : public core01_piece {
@@ -181,9 +172,6 @@ public:
 
 private:
     void defeat(World& w);
-
-protected:
-    bool falls_in_step() const override { return true; }
 };
 
 // The bonus-area entrance riding on core03: touched by the ship's pick-up ring, it saves the

@@ -31,9 +31,6 @@ public:
     void on_destroy(World& w) override;
     void fields(FieldList& f) override;
 
-protected:
-    bool falls_in_step() const override { return true; }
-
 private:
     void fall(World& w);
 };
@@ -62,9 +59,6 @@ public:
     // combo and its own score. The installation calls it before it sweeps the turrets away, so
     // the last turret down pays like the others; false when there was nothing to settle.
     bool settle_death(World& w);
-
-protected:
-    bool falls_in_step() const override { return true; }
 };
 
 }  // namespace sw::game

@@ -32,9 +32,6 @@ public:
 private:
     void launch_wave(World& w);
     void die(World& w);
-
-protected:
-    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 // A wing gun: rides on the body at its offset, hittable from the start, and fires a burst of
@@ -57,7 +54,6 @@ public:
 protected:
     virtual const char* sprite_name() const = 0;
     virtual double muzzle() const = 0;  // the darts leave this far right of the wing's centre
-    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 class raiden_boss_l : public raiden_boss_wing {
@@ -90,9 +86,6 @@ public:
     void on_create(World& w) override;
     void on_step(World& w) override;
     void fields(FieldList& f) override;
-
-protected:
-    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 }  // namespace sw::game

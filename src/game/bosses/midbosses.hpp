@@ -30,9 +30,6 @@ public:
     void on_create(World& w) override;
     void on_step(World& w) override;
     void fields(FieldList& f) override;
-
-protected:
-    bool falls_in_step() const override { return true; }
 };
 
 // The same gunship held on one lane: x is set at the start of every frame.
@@ -83,9 +80,6 @@ public:
 
 private:
     void drop_overlay(World& w);
-
-protected:
-    bool falls_in_step() const override { return true; }
 };
 
 // The entry-flight overlay riding on its mid02 (ins_id).
@@ -131,9 +125,6 @@ public:
 
 protected:
     void follow_manager();
-
-protected:
-    bool falls_in_step() const override { return true; }
 };
 
 // The armoured hull: shots ring off it without harm, and the sight cannot lock it.

@@ -30,9 +30,6 @@ public:
 
 private:
     void make_formation(World& w);
-
-protected:
-    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 // The core: fires a single spiral in the middle of every 250-frame cycle, turning the other
@@ -55,9 +52,6 @@ public:
 
 private:
     void die(World& w);
-
-protected:
-    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 // A ring piece: turns round the manager at its own rate, facing the centre, blocks shots and
@@ -80,7 +74,6 @@ public:
 protected:
     virtual double turn() const = 0;  // radians per frame
     virtual void size(int mode) = 0;
-    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 class en_sub1 : public en_sub {

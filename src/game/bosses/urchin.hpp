@@ -60,9 +60,6 @@ private:
     void turn_and_fire(World& w);
     void revive(World& w);
     void ram(World& w);
-
-protected:
-    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 // The core: rides at the centre, absorbs shots, and can be neither locked nor hurt.
@@ -73,9 +70,6 @@ public:
     void on_create(World& w) override;
     void on_step(World& w) override;
     void on_draw(const World& w, DrawList& out) const override;
-
-protected:
-    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 // An arm: flies in to its docking point, then stands 24 out from the centre at its own angle
@@ -108,7 +102,6 @@ public:
 
 protected:
     virtual const char* sprite_name() const = 0;
-    bool falls_in_step() const override { return true; }  // its own step runs its death
 
 private:
     void fire(World& w);

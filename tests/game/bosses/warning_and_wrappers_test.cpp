@@ -269,7 +269,7 @@ TEST(BossSound, PlaysOnlyInTheArcadeWhileShipsRemain) {
 
 TEST(BossDefeat, SweepsBulletsMissilesMarkersAndLasersThenPays) {
     EnemySandbox s;
-    boss& b = s.make<boss>(120, s.top() + 100);
+    boss& b = s.make<plain_boss>(120, s.top() + 100);
     b.damage = damage_state::passive;  // so the group's own end-of-frame rule stays out of this
     b.size_boss({10, 20, 30}, {2, 3, 4}, 2);
     EXPECT_EQ(b.locks, 20);
@@ -310,7 +310,7 @@ TEST(BossDefeat, SweepsBulletsMissilesMarkersAndLasersThenPays) {
 
 TEST(BossDefeat, APartFallsAloneAndStays) {
     EnemySandbox s;
-    boss& part = s.make<boss>(80, s.top() + 100);
+    boss& part = s.make<plain_boss>(80, s.top() + 100);
     part.damage = damage_state::passive;
     part.hps = 40;
     s.make<bullet4>(20, 7800);

@@ -353,7 +353,7 @@ TEST(Effects, EnemyDestroyClearsTheGroupBulletsAndBossesWithoutScoreOrExplosions
     s.make<enemy>(10, 7700);
     s.make<bullet4>(20, 7700);
     s.make<bullet_m>(30, 7700);
-    s.make<boss>(120, 7700);
+    s.make<plain_boss>(120, 7700);
     s.make<enemy_destroy>(0, 0);
     EXPECT_FALSE(s.w.exists(Selector::of_group(group_enemy)));
     EXPECT_FALSE(s.w.exists<enemy_destroy>());
@@ -365,7 +365,7 @@ TEST(Effects, EnemyDestroyClearsTheGroupBulletsAndBossesWithoutScoreOrExplosions
 
 TEST(BossGroup, EndOfFrameDefeatClearsBulletsAndPaysOnce) {
     EnemySandbox s;
-    boss& b = s.make<boss>(120, 7700);
+    boss& b = s.make<plain_boss>(120, 7700);
     b.hp = b.hps = 10;
     enemy& part = s.make<enemy>(60, 7700);
     part.damage = damage_state::passive;  // a part not engaged: it takes the emptied hit points without dying
