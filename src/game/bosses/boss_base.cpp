@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/bosses/boss_helpers.hpp"
+
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/frame/companions.hpp"
@@ -116,15 +118,9 @@ void boss_defeat(World& w, boss& self, int defeated_frame, int defeated_phase) {
 }
 
 void boss_part_death(World& w, boss& part) {
-    part.hp = 0;
-    w.create<shake>(part.x, part.y);
-    w.create<bomMgr02>(part.x, part.y).ins_id = &part;
+    part_falls(w, part, {Fall::shake, Fall::long_chain_riding, Fall::debris_riding, Fall::score, Fall::great});
     part.color = colors::dark_grey;
-    w.create<hahen_random>(part.x, part.y).ins_id = &part;
-    score(w, part, part.hps);
-    word_good(w, "GREAT!", 1);
     part.step_move = 0;
-    part.damage = damage_state::wreck;
     part.status = boss::defeated_phase;
 }
 

@@ -15,6 +15,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <initializer_list>
 
 #include "game/bosses/boss_base.hpp"
 #include "game/frame/game_state.hpp"
@@ -52,6 +53,27 @@ struct DefeatOptions {
 };
 
 void run_defeat(World& w, boss& self, const DefeatOptions& o);
+
+// --- A part's fall ---------------------------------------------------------------------------------
+
+// What a boss part's fall leaves, in the order listed: "riding" effects follow the part.
+enum class Fall {
+    shake,
+    coins,              // a crystal burst
+    bom,                // one explosion
+    bom_riding,
+    chain,              // an explosion chain
+    chain_riding,
+    long_chain_riding,  // the bosses' long chain
+    combo,              // one more in the combo
+    score,              // the score of its full hit points
+    debris_riding,
+    great,              // "GREAT!"
+};
+
+// The part out of hit points and a wreck, then each of `steps` in turn. Its phase, colour and
+// whether it stays are the kind's own.
+void part_falls(World& w, boss& part, std::initializer_list<Fall> steps);
 
 // --- Sizing, spirals, managers ---------------------------------------------------------------------
 

@@ -21,8 +21,6 @@ namespace sw::game {
 
 namespace {
 
-int mode_of(const World& w) { return std::clamp(gs(w).mode, 1, 3); }
-
 // Where the wings ride on the body.
 constexpr double wing_x = 91, wing_y = 19;
 
@@ -170,14 +168,8 @@ void raiden_boss_wing::on_step(World& w) {
     x = b->x + xp;
     y = b->y + yp;
     if (damage == damage_state::active && hp <= 0) {
-        hp = 0;
-        damage = damage_state::wreck;
-        w.create<shake>(x, y);
-        w.create<coin_random>(x, y);
         // A chain left where the wing broke off: the wing itself goes at once.
-        w.create<bomMgr>(x, y);
-        add_combo(w);
-        score(w, *this, hps);
+        part_falls(w, *this, {Fall::shake, Fall::coins, Fall::chain, Fall::combo, Fall::score});
         w.remove(*this);
         return;
     }
@@ -219,11 +211,7 @@ void raiden_boss_sub::on_create(World& w) {
 
 void raiden_boss_sub::on_step(World& w) {
     if (damage == damage_state::active && hp <= 0) {
-        hp = 0;
-        damage = damage_state::wreck;
-        w.create<bom>(x, y).ins_id = this;
-        add_combo(w);
-        score(w, *this, hps);
+        part_falls(w, *this, {Fall::bom_riding, Fall::combo, Fall::score});
         w.remove(*this);
         return;
     }

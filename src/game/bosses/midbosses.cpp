@@ -31,26 +31,18 @@ constexpr double field_centre = 120;
 constexpr Window mid01_aimed{40, 80};
 constexpr Window mid02_wings_first{40, 60}, mid02_wings_second{100, 120};
 
-int mode_of(const World& w) { return std::clamp(gs(w).mode, 1, 3); }
-
 // Both mid-bosses fire their pairs from under the wings.
 void wing_pair(World& w, const Entity& self, double direction, double speed) {
     for (double dx : {-16.0, 16.0}) w.create<bullet4>(self.x + dx, self.y + 16).motion_set(direction, speed);
 }
 
-// The mid-boss death: a wreck in dark grey with a shake, crystals, an explosion chain, its
-// score and one more in the combo.
+// The mid-boss death: a wreck in dark grey with a shake, crystals, an explosion chain, one
+// more in the combo and its score.
 template <class Kind>
 void midboss_death(World& w, Kind& self) {
-    self.hp = 0;
-    self.damage = damage_state::wreck;
+    part_falls(w, self, {Fall::shake, Fall::coins, Fall::chain_riding, Fall::combo, Fall::score});
     self.status = Kind::wreck;
     self.color = colors::dark_grey;
-    w.create<shake>(self.x, self.y);
-    w.create<coin_random>(self.x, self.y);
-    w.create<bomMgr>(self.x, self.y).ins_id = &self;
-    add_combo(w);
-    score(w, self, self.hps);
 }
 
 }  // namespace

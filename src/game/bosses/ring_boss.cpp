@@ -21,8 +21,6 @@ namespace sw::game {
 
 namespace {
 
-int mode_of(const World& w) { return std::clamp(gs(w).mode, 1, 3); }
-
 // The spiral is fired through the middle of each cycle, a volley every 5 frames.
 constexpr Window spiral{101, 199};
 
@@ -209,14 +207,9 @@ void en_sub::on_step(World& w) {
         rot = heading_between(x, y, m->x, m->y);
     }
     if (status < down && damage == damage_state::active && hp <= 0) {
-        hp = 0;
-        damage = damage_state::wreck;
+        part_falls(w, *this, {Fall::shake, Fall::bom, Fall::combo, Fall::score});
         status = down;
         step_move = 0;
-        w.create<shake>(x, y);
-        w.create<bom>(x, y);
-        add_combo(w);
-        score(w, *this, hps);
     }
     if (status == reviving) {
         // Back at full strength, which a killing laser may have raised.

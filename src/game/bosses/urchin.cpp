@@ -21,8 +21,6 @@ namespace sw::game {
 
 namespace {
 
-int mode_of(const World& w) { return std::clamp(gs(w).mode, 1, 3); }
-
 constexpr double degrees = std::numbers::pi / 180;
 
 // The arms in the order they are made: where each starts (from the manager), where it docks,
@@ -257,15 +255,9 @@ void urchin_arm::on_step(World& w) {
     // so an order to come back survives the death it arrives with.
     const bool revival_due = status == revive_ordered;
     if (damage == damage_state::active && hp <= 0) {
-        hp = 0;
-        damage = damage_state::wreck;
-        status = wrecked;
+        part_falls(w, *this, {Fall::chain_riding, Fall::score, Fall::debris_riding, Fall::great});
+        status = revival_due ? revive_ordered : wrecked;
         color = colors::dark_grey;
-        w.create<bomMgr>(x, y).ins_id = this;
-        score(w, *this, hps);
-        w.create<hahen_random>(x, y).ins_id = this;
-        word_good(w, "GREAT!", 1);
-        if (revival_due) status = revive_ordered;
     }
     if (!m) return;
     if (status == flying_in) {

@@ -19,8 +19,6 @@ namespace {
 
 constexpr double W = World::field_width;
 
-int difficulty(const World& w) { return std::clamp(gs(w).mode, 1, 3); }
-
 }  // namespace
 
 // --- The skeleton ----------------------------------------------------------------------------
@@ -28,7 +26,7 @@ int difficulty(const World& w) { return std::clamp(gs(w).mode, 1, 3); }
 void flying_enemy::on_create(World& w) {
     enemy::on_create(w);
     const Sizing s = sizing();
-    const int mode = difficulty(w);
+    const int mode = mode_of(w);
     size_by_locks(s.locks[0], s.locks[1], s.locks[2], mode);
     spd = s.spd[mode - 1];
     spname = w.sprite(sprite_name());
@@ -447,7 +445,7 @@ void enemy10::on_create(World& w) {
     flying_enemy::on_create(w);
     drift(w, 2);
     const int sb[3] = {50, 20, 10};
-    step_bullet = sb[difficulty(w) - 1];
+    step_bullet = sb[mode_of(w) - 1];
 }
 
 void enemy10::fields(FieldList& f) {
