@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "game/bosses/boss_helpers.hpp"
+#include "game/bosses/boss_paths.hpp"
 #include "game/bosses/state_frames.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
-#include "game/enemies/paths.hpp"
 #include "game/frame/backdrop.hpp"
 #include "game/frame/companions.hpp"
 #include "game/frame/depths.hpp"

@@ -5,10 +5,10 @@
 #include <numbers>
 
 #include "game/bosses/boss_helpers.hpp"
+#include "game/bosses/boss_paths.hpp"
 #include "game/bosses/state_frames.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
-#include "game/enemies/paths.hpp"
 #include "game/frame/companions.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
