@@ -57,13 +57,6 @@ struct AreaClearFixture : test::GameFixture {
         w.each<word_message>([&](word_message& m) { n += m.word == text; });
         return n;
     }
-    bool drawn(const std::string& s) const {
-        DrawList list;
-        w.draw(list);
-        for (const DrawCommand& c : list)
-            if (const auto* t = std::get_if<DrawText>(&c.what); t && t->text == s) return true;
-        return false;
-    }
     double saved_stage_clear() const { return context(w).save->read("stage_clear"); }
 };
 

@@ -77,13 +77,6 @@ struct EndingFixture : test::GameFixture {
         w.each<word4_message>([&](word4_message& m) { v.push_back(m.word); });
         return v;
     }
-    bool drawn(const std::string& s, Color c) const {
-        DrawList list;
-        w.draw(list);
-        for (const DrawCommand& cmd : list)
-            if (const auto* t = std::get_if<DrawText>(&cmd.what); t && t->text == s && t->color == c) return true;
-        return false;
-    }
     int music_started() const { return audio.count("snd_music_ending"); }
 };
 

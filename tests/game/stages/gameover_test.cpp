@@ -64,14 +64,6 @@ struct GameOverFixture : test::GameFixture {
     }
     void hand_edit_save(const std::string& body) { storage.files["save.ini"] = "[common]\n" + body; }
     Table table() const { return context(w).save->read_table(ScoreTable::arcade); }
-    // The text drawn this frame in `color` (its black drop shadow aside).
-    std::optional<DrawText> drawn(const std::string& s, Color color) const {
-        DrawList list;
-        w.draw(list);
-        for (const DrawCommand& c : list)
-            if (const auto* t = std::get_if<DrawText>(&c.what); t && t->text == s && t->color == color) return *t;
-        return std::nullopt;
-    }
 };
 
 std::string dump(const Table& t) {
