@@ -7,8 +7,8 @@
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
 #include "game/frame/sound_channels.hpp"
+#include "game/frame/wiring.hpp"
 #include "game/player/lockon.hpp"
-#include "game/stages/area_clear.hpp"
 
 namespace sw::game {
 
@@ -149,7 +149,7 @@ void daisen1::on_step(World& w) {
                 w.each(Selector::of_group(group_sensha), [](Entity& e) {
                     if (auto* tank = dynamic_cast<enemy*>(&e)) tank->hp = 0;
                 });
-                w.create<next>(x, y);
+                start_area_clear(w, x, y);
                 status = cleared;
             }
         } else {

@@ -16,13 +16,13 @@
 #include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/frame/sound_channels.hpp"
+#include "game/frame/wiring.hpp"
 #include "game/hud/health_bars.hpp"
 #include "game/hud/items.hpp"
 #include "game/hud/messages.hpp"
 #include "game/hud/scoring.hpp"
 #include "game/player/lockon.hpp"
 #include "game/player/ship.hpp"
-#include "game/stages/area_clear.hpp"
 
 namespace sw::game {
 
@@ -341,7 +341,7 @@ void core02::on_step(World& w) {
             ++step_move;
             if (step_move == 3 * fps) {
                 if (nextflg == 1) {
-                    w.create<next>(x, y);
+                    start_area_clear(w, x, y);
                     status = cleared;
                 } else {
                     w.remove(*this);
@@ -514,7 +514,7 @@ void core01Mgr::on_step(World& w) {
         }
     }
     if (status == sinking && y >= w.room_bottom() + 64) {
-        if (nextflg == 1 && g.calavan == 0) w.create<next>(x, y);
+        if (nextflg == 1 && g.calavan == 0) start_area_clear(w, x, y);
         w.remove(*this);
     }
 }
@@ -722,7 +722,7 @@ void core03::on_step(World& w) {
     } else if (status == fallen) {
         ++step_move;  // counts two per frame in the wreck
         if (step_move >= 5 * fps && nextflg == 1) {
-            w.create<next>(x, y);
+            start_area_clear(w, x, y);
             status = cleared;
         } else if (nextflg == 0 && y > w.room_bottom() + 144) {
             w.remove(*this);

@@ -12,10 +12,10 @@
 #include "game/frame/companions.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
+#include "game/frame/wiring.hpp"
 #include "game/hud/health_bars.hpp"
 #include "game/hud/scoring.hpp"
 #include "game/player/lockon.hpp"
-#include "game/stages/area_clear.hpp"
 
 namespace sw::game {
 
@@ -162,7 +162,7 @@ void en::on_step(World& w) {
             w.remove(*this);
             return;
         }
-        w.create<next_clear>(x, y);
+        start_area_clear(w, x, y);
     }
 }
 

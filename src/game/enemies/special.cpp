@@ -1,7 +1,5 @@
 #include "game/enemies/special.hpp"
 
-#include "game/bosses/boss_base.hpp"
-#include "game/bosses/warning_and_wrappers.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/enemies/paths.hpp"

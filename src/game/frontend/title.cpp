@@ -7,10 +7,10 @@
 #include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/frame/sound_channels.hpp"
+#include "game/frame/wiring.hpp"
 #include "game/frontend/gate.hpp"
 #include "game/hud/displays.hpp"
 #include "game/hud/text.hpp"
-#include "game/pause/pause.hpp"
 #include "game/player/ship.hpp"
 #include "version.hpp"
 
@@ -49,7 +49,7 @@ void title::on_create(World& w) {
     w.remove_all<score_tracker>();
     w.remove_all<game::footer>();
     w.remove_all<time>();
-    w.remove_all<pause>();
+    remove_pause(w);
     w.remove_all<gateMgr>();
     w.remove_all<gate01>();
     w.remove_all<gate02>();

@@ -5,6 +5,7 @@
 #include "game/frame/depths.hpp"
 #include "game/frame/room_ids.hpp"
 #include "game/frame/sound_channels.hpp"
+#include "game/frame/wiring.hpp"
 #include "game/hud/text.hpp"
 #include "game/player/ship.hpp"
 
@@ -153,6 +154,8 @@ void pause_menu::fields(FieldList& f) {
 }
 
 // ---- pause, pause2 -------------------------------------------------------------------------
+
+void remove_pause(World& w) { w.remove_all<pause>(); }
 
 void pause::on_create(World& w) {
     depth = depth::pause;

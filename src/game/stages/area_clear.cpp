@@ -7,6 +7,7 @@
 #include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/frame/sound_channels.hpp"
+#include "game/frame/wiring.hpp"
 #include "game/frontend/gate.hpp"
 #include "game/hud/displays.hpp"
 #include "game/hud/items.hpp"
@@ -156,6 +157,8 @@ void area_clear_tally::fields(FieldList& f) {
 }
 
 // --- Area clear ---------------------------------------------------------------------------------
+
+void start_area_clear(World& w, double x, double y) { w.create<next>(x, y); }
 
 void next::on_create(World& w) {
     // The bosses of areas 1, 3 and 6 make the clear themselves and their queues still end with
