@@ -161,8 +161,9 @@ bool WindowGame::open(std::string* error) {
                   << "x" << sane.h << "\n";
     // A turned picture opens a landscape window of the same scale.
     const Size size = turned(fit_desktop(sane, turned(desktop_size(nullptr), rotation_)), rotation_);
-    window_ = SDL_CreateWindow("SKY WARDEN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                               SDL_WINDOW_RESIZABLE);
+    // A page's canvas is backed at the screen's own density, so the picture is sharp there.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (opt_.page_sized ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
+    window_ = SDL_CreateWindow("SKY WARDEN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
     if (!window_) return fail("cannot open the window");
     // Opened as a window and then filled, the way F11 does it, so it fills the screen without
     // a window manager too.
