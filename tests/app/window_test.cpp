@@ -44,6 +44,15 @@ protected:
         if (std::string(GetParam()) == "x11") GTEST_SKIP() << "the X display can't be used: " << error;
         FAIL() << error;
     }
+    // This run's driver and folder, seeded, silent.
+    WindowOptions silent_options() const {
+        WindowOptions opt;
+        opt.video_driver = GetParam();
+        opt.save_dir = dir_;
+        opt.seed = 1;
+        opt.audio = false;
+        return opt;
+    }
     std::string dir_;
 };
 
@@ -167,11 +176,7 @@ SDL_Event key_down(WindowGame& g, SDL_Keycode k) {
 }
 
 TEST_P(Window, TurnsScalesAndKeepsBothInSaveIni) {
-    WindowOptions opt;
-    opt.video_driver = GetParam();
-    opt.save_dir = dir_;
-    opt.seed = 1;
-    opt.audio = false;
+    WindowOptions opt = silent_options();
     {
         WindowGame g(opt);
         std::string error;
@@ -232,11 +237,7 @@ TEST_P(Window, TurnsScalesAndKeepsBothInSaveIni) {
 // F9 pressed while fullscreen: the window that fullscreen gives back is turned with the picture,
 // at the scale it had, not the portrait window from before the turn.
 TEST_P(Window, TurnedWhileFullscreenComesBackTurned) {
-    WindowOptions opt;
-    opt.video_driver = GetParam();
-    opt.save_dir = dir_;
-    opt.seed = 1;
-    opt.audio = false;
+    WindowOptions opt = silent_options();
     WindowGame g(opt);
     open(g);
     if (IsSkipped() || HasFatalFailure()) return;
@@ -258,11 +259,7 @@ TEST_P(Window, TurnedWhileFullscreenComesBackTurned) {
 }
 
 TEST_P(Window, AScriptedRunPlaysItsFramesAndQuits) {
-    WindowOptions opt;
-    opt.video_driver = GetParam();
-    opt.save_dir = dir_;
-    opt.seed = 1;
-    opt.audio = false;
+    WindowOptions opt = silent_options();
     opt.room = "rm_stage01";
     opt.frames = 30;
     std::vector<uint64_t> asked;
