@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <filesystem>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "engine/storage.hpp"
 #include "game/frame/game_state.hpp"
 #include "platform/sdl/window_size.hpp"
+#include "support/temp_folder.hpp"
 
 namespace sw::app {
 using sdl::Size;
@@ -23,15 +24,9 @@ namespace {
 class Window : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        // One folder per test: run side by side, they must not share a save.ini.
-        dir_ = testing::TempDir() + "/skywarden-window-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-               "-" + GetParam();
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         if (std::string(GetParam()) == "x11" && !std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display (run under xvfb-run -a to open a real window)";
+            GTEST_SKIP() << "no X display (scripts/test.sh --with-xvfb gives the window tests one)";
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     // Runs display frames until the game has stepped `steps` more times.
     static void play(WindowGame& g, uint64_t steps) {
         const uint64_t until = g.steps() + steps;
@@ -53,7 +48,9 @@ protected:
         opt.audio = false;
         return opt;
     }
-    std::string dir_;
+    // One folder per test: run side by side, they must not share a save.ini.
+    const test::TempFolder folder_{"window"};
+    const std::string& dir_ = folder_.path;
 };
 
 TEST_P(Window, OpensPlaysTogglesFullscreenAndCloses) {
@@ -297,8 +294,9 @@ TEST(WindowWithoutDisplay, SaysThereIsNoDisplay) {
     for (const char* name : names)
         if (const char* v = std::getenv(name)) kept.emplace_back(name, v);
     for (const char* name : names) unsetenv(name);
+    const test::TempFolder folder("no-display");
     WindowOptions opt;
-    opt.save_dir = testing::TempDir() + "/skywarden-no-display-" + std::to_string(getpid());
+    opt.save_dir = folder.path;
     WindowGame g(opt);
     std::string error;
     EXPECT_FALSE(g.open(&error));
@@ -306,7 +304,6 @@ TEST(WindowWithoutDisplay, SaysThereIsNoDisplay) {
     EXPECT_NE(error.find("no display"), std::string::npos) << error;
     EXPECT_EQ(g.window(), nullptr);
     for (const auto& [name, value] : kept) setenv(name, value.c_str(), 1);
-    std::filesystem::remove_all(opt.save_dir);
 }
 
 }  // namespace
