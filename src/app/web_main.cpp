@@ -106,28 +106,15 @@ struct Page {
     std::unique_ptr<sw::app::WindowGame> game;
     bool gesture = false;  // the player has pressed, clicked or touched something
     bool sound_asked = false;
-    bool hidden = false;   // the tab was hidden, and the game has not yet heard it lost focus
 };
 
-// SDL hands its events to a watch as the page's handlers receive them. Browsers start sound
-// only after the player's first key, click or touch. A hidden tab (another tab in front, the
-// browser minimised, a phone's screen turned off) is a window that lost focus, whether or not
-// the browser also says the window was left.
-int watch_page(void* arg, SDL_Event* e) {
-    Page& page = *static_cast<Page*>(arg);
-    if (e->type == SDL_KEYDOWN || e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_FINGERDOWN) page.gesture = true;
-    if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_HIDDEN) page.hidden = true;
+// Browsers start sound only after the player's first key, click or touch. SDL hands its events
+// to a watch as the page's handlers receive them. (A hidden tab needs nothing of the page: SDL
+// tells the game of it as a window hidden, and shown again.)
+int watch_gesture(void* page, SDL_Event* e) {
+    if (e->type == SDL_KEYDOWN || e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_FINGERDOWN)
+        static_cast<Page*>(page)->gesture = true;
     return 1;
-}
-
-// Pushed from the frame, not from the watch: SDL's queue is not to be filled from inside it.
-void tell_focus_lost(Page& page) {
-    if (!std::exchange(page.hidden, false)) return;
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    e.window.windowID = SDL_GetWindowID(page.game->window());
-    SDL_PushEvent(&e);
 }
 
 // A key pressed and let go within one step still counts as pressed in that step.
@@ -161,7 +148,7 @@ void start(Page& page) {
         emscripten_cancel_main_loop();
         return;
     }
-    SDL_AddEventWatch(&watch_page, &page);
+    SDL_AddEventWatch(&watch_gesture, &page);
     std::printf("skywarden: drawing with SDL's %s renderer\n", page.game->renderer_name().c_str());
     show_playing();
 }
@@ -174,7 +161,6 @@ void frame(void* arg) {
         if (save_folder_ready()) start(page);
         return;
     }
-    tell_focus_lost(page);
     if (page.gesture && !page.sound_asked) {
         page.game->start_audio();
         page.sound_asked = true;
