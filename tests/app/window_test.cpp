@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <string>
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
