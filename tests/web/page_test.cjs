@@ -338,7 +338,8 @@ async function checkHiddenTab(page, tap, steps, waitSteps) {
 // The fullscreen button, F11 and Alt+Enter take the whole page to the screen and back, and the
 // picture is placed again each time.
 async function checkFullscreen(page, waitSteps) {
-  const isFull = () => page.evaluate(() => document.fullscreenElement === document.documentElement);
+  const state = () => page.evaluate(() => ({ full: document.fullscreenElement === document.documentElement,
+                                              title: document.getElementById("fullscreen").title }));
   const ways = [
     { what: "the fullscreen button", full: true, act: () => page.click("#fullscreen") },
     { what: "F11", full: false, act: () => page.keyboard.press("F11") },
@@ -354,8 +355,9 @@ async function checkFullscreen(page, waitSteps) {
     await page.waitForFunction((f) => (document.fullscreenElement !== null) === f, { timeout: 5000 }, way.full)
       .catch(() => {});
     await waitSteps(10);
-    const full = await isFull();
-    check(full === way.full, `${way.what} ${way.full ? "fills the screen with the page" : "leaves fullscreen"}`);
+    const { full, title } = await state();
+    check(full === way.full && title === (way.full ? "Leave fullscreen" : "Fullscreen"),
+          `${way.what} ${way.full ? "fills the screen with the page" : "leaves fullscreen"}, and the button says "${title}"`);
     checkLayout(await layoutOf(page), `${way.full ? "fullscreen" : "windowed"} after ${way.what}`, true);
   }
 }
