@@ -105,7 +105,7 @@ bool WindowGame::open(std::string* error) {
     // The OpenGL question is asked apart before SDL video starts here, answered while the art
     // is drawn, and the renderer chosen from it before the window is made.
     Storage& own = opt_.storage ? *opt_.storage : *storage_;
-    const RendererPref pref = opt_.renderer.value_or(renderer_pref_of(game::SaveFile(own).read("renderer")));
+    const RendererPref pref = opt_.renderer.value_or(renderer_pref_of(game::SaveFile(own, game::SaveFile::Voice::quiet).read("renderer")));
     std::optional<GlProbe> probe;
     if (pref == RendererPref::automatic) probe.emplace(GlProbe::start());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
