@@ -275,7 +275,6 @@ std::string hex_color(Color c) {
     return buf;
 }
 
-// A room-wide rule: the temporary save folder goes when the run ends.
 // What went wrong with the run's files, gathered from the writers' threads and told after the
 // run on the caller's stream (`err` is not the workers' to write): each failure once, with how
 // often it came, and nothing said that did not happen.
@@ -309,6 +308,7 @@ private:
     std::vector<Failure> failures_;
 };
 
+// A room-wide rule: the temporary save folder goes when the run ends.
 struct TempDir {
     std::string path;
     ~TempDir() {

@@ -71,7 +71,7 @@ std::string kind_of_file(mode_t mode) {
     if (S_ISFIFO(mode)) return "a pipe";
     if (S_ISSOCK(mode)) return "a socket";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    return "of another kind";
+    return "another kind of file";
 }
 
 }  // namespace
