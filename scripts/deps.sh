@@ -2,12 +2,16 @@
 # Installs the Debian packages SKY WARDEN builds with, when they are missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev googletest libbenchmark-dev desktop-file-utils appstream man-db)
+# --with-xvfb: an X server of its own for the window tests; --with-fuzz: clang and its libFuzzer;
+# --with-timing: Xvfb and the Python X library scripts/first-picture.py reads the screen with;
+# --packaging: what the Debian package is built and checked with.
 for extra in "$@"; do
   case "$extra" in
     --with-xvfb) packages+=(xvfb xauth) ;;
-    # What the Debian package is built and checked with.
+    --with-timing) packages+=(xvfb xauth python3-xlib) ;;
+    --with-fuzz) packages+=(clang libclang-rt-dev) ;;
     --packaging) packages+=(dpkg-dev optipng lintian) ;;
-    *) echo "deps.sh: unknown option $extra" >&2; exit 2 ;;
+    *) echo "deps.sh: unknown option '$extra'" >&2; exit 2 ;;
   esac
 done
 missing=()
