@@ -22,8 +22,8 @@ void gameMgr::on_create(World& w) {
     stop_music(w);
     w.remove_all<footer>();
     w.create<footer>(0, 0);
-    w.remove_all<time>();
-    w.create<time>(0, 0).status = 1;
+    w.remove_all<displays::time>();
+    w.create<displays::time>(0, 0).start();
     gs(w).cristal = 0;
     w.remove_all<pause>();
     w.create<bgstar>(0, 0);

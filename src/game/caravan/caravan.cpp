@@ -122,8 +122,8 @@ void gameMgr_calavan::on_create(World& w) {
     w.create<footer_calavan>(0, 0);
     w.remove_all<time_calavan>();
     w.create<time_calavan>(0, 0).status = 1;  // the countdown runs from now, the opening included
-    w.remove_all<score_tracker>();
-    w.create<score_tracker>(0, 0);
+    w.remove_all<displays::score>();
+    w.create<displays::score>(0, 0);
     g.continue_cnt = 0;
     g.cristal = 0;
     w.remove_all<pause>();

@@ -45,7 +45,7 @@ void calavan_result::on_create(World& w) {
     run_events(w).run_ended(gs(w).score);
     w.remove_all<player>();
     w.remove_all<footer_calavan>();
-    w.remove_all<time>();
+    w.remove_all<displays::time>();
     w.create<bgstar>(0, 0);
 }
 

@@ -46,9 +46,9 @@ void title::on_create(World& w) {
                 {"continue_setting", g.continue_setting}});
     footer = "PROGRAM BY OSPREL#MUSIC BY DUSKFIDDLE";
     reset_for_run(w);
-    w.remove_all<score_tracker>();
+    w.remove_all<displays::score>();
     w.remove_all<game::footer>();
-    w.remove_all<time>();
+    w.remove_all<displays::time>();
     remove_pause(w);
     w.remove_all<gateMgr>();
     w.remove_all<gate01>();
@@ -87,7 +87,7 @@ void title::on_step(World& w) {
     if (status == 9) {
         ++submit_step;
         // One tracker for the whole run: its lines head every screen from here on.
-        if (submit_step == 1 && !w.exists<score_tracker>()) w.create<score_tracker>(0, 0);
+        if (submit_step == 1 && !w.exists<displays::score>()) w.create<displays::score>(0, 0);
         if (menu == 1 && submit_step == leave_arcade) w.next_room();
         if (menu == 2 && submit_step == leave_calavan) w.goto_room(room::calavan);
     }

@@ -102,7 +102,7 @@ void area_clear_tally::open_panel(World& w, bool with_ships) {
     panel.center_word2 = points(stage_bonus);
 
     // The clock has run on until now, so the time counts up to two seconds after the boss fell.
-    const time* clock = w.first<time>();
+    const displays::time* clock = w.first<displays::time>();
     time_bonus = time_bonus_units(g.stage_time, clock ? clock->step_min : 0, clock ? clock->step_sec : 0);
     panel.center_word3 = points(time_bonus);
 

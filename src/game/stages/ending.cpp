@@ -51,7 +51,7 @@ void ending::on_create(World& w) {
     wrhite_arcade_score(w);
     run_events(w).run_ended(gs(w).score);
     w.remove_all<footer>();
-    w.remove_all<time>();
+    w.remove_all<displays::time>();
     hide_sights(w);
     w.create<bgstar>(0, 0);
     if (gateMgr* gate = w.first<gateMgr>()) gate->status = 3;  // open the gate the area clear closed

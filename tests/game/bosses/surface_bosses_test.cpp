@@ -177,7 +177,7 @@ TEST(ZanacBoss, FallsWithTheLastTurretRestartsTheScrollAndClearsTheAreaThreeSeco
     f.steps(1);
     const double full = boss.hps;
     f.w.create<bullet4>(60, f.w.view_top() + 300);
-    const score_tracker& tracker = *f.w.first<score_tracker>();
+    const displays::score& tracker = *f.w.first<displays::score>();
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         zanac_boss_sub& t = *boss.turrets[i].get();

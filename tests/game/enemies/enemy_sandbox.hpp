@@ -48,13 +48,13 @@ inline const SpriteTable& sandbox_sprites() {
 struct EnemySandbox {
     test::RecordingAudio audio;
     World w{kinds(), {{"rm_sandbox", 0, 8000}}, sandbox_sprites(), audio, 1};
-    score_tracker* tracker = nullptr;
+    displays::score* tracker = nullptr;
 
     EnemySandbox() {
         w.own_state(std::make_shared<GameContext>());
         register_collisions(w);
         w.start(0);
-        tracker = &w.create<score_tracker>(0, 0);
+        tracker = &w.create<displays::score>(0, 0);
     }
     GameState& g() { return gs(w); }
     double top() const { return w.view_top(); }

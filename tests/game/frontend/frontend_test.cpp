@@ -260,7 +260,7 @@ TEST(Title, CalavanChosenByButtonLeavesForTheCaravanAfterSixtyFrames) {
     f.tap_at(120, f.w.view_top() + 212 + 13);
     EXPECT_EQ(f.t->status, 9);
     EXPECT_EQ(f.t->menu, 2);
-    EXPECT_TRUE(f.w.exists<score_tracker>());
+    EXPECT_TRUE(f.w.exists<displays::score>());
     EXPECT_TRUE(f.w.exists<gateMgr>());
     EXPECT_FALSE(f.w.exists<btn>());
     EXPECT_FALSE(f.w.exists<title_word_back>());
@@ -356,7 +356,7 @@ TEST(FrontEnd, ArcadeLeadsThroughTheClosedGateIntoTheChosenArea) {
     f.tap(vk::space);
     ASSERT_TRUE(f.run_until([&] { return f.w.room() == room::mode; }, 40));
     ASSERT_TRUE(f.w.exists<gateMgr>());
-    EXPECT_TRUE(f.w.exists<score_tracker>());
+    EXPECT_TRUE(f.w.exists<displays::score>());
     f.frames(20);
     EXPECT_EQ(f.w.first<gateMgr>()->status, 2);
     EXPECT_EQ(f.w.first<gate01>()->x, 0);

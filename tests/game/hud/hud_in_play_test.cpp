@@ -32,10 +32,10 @@ TEST(HudInPlay, AreaOneShowsScoreClockFooterAndBanner) {
     f.enter("rm_stage01");
     f.g().hi_score = 4321;
     f.steps(70);
-    EXPECT_EQ(f.w.count<score_tracker>(), 1);
+    EXPECT_EQ(f.w.count<displays::score>(), 1);
     EXPECT_EQ(f.w.count<footer>(), 1);
-    ASSERT_EQ(f.w.count<time>(), 1);
-    EXPECT_EQ(f.w.first<time>()->status, 1) << "the play manager starts the clock";
+    ASSERT_EQ(f.w.count<displays::time>(), 1);
+    EXPECT_EQ(f.w.first<displays::time>()->status, displays::time::running) << "the play manager starts the clock";
     const auto texts = f.texts(false);
     const Shown want[] = {
         {"SC 00000000", 235, 7617, colors::cyan, Align::right},

@@ -34,7 +34,7 @@ struct AreaClearFixture : test::GameFixture {
         std::string error;
         if (!start_in_room(w, room, &error, before)) throw std::runtime_error(error);
         steps(130);
-        time* clock = w.first<time>();
+        displays::time* clock = w.first<displays::time>();
         ASSERT_NE(clock, nullptr);
         clock->step = 0;
         clock->step_min = min;

@@ -40,7 +40,7 @@ struct EndingFixture : test::GameFixture {
                 world.create<lockon>(120, ship_y - 80);
             }
             world.create<footer>(0, 0);
-            world.create<time>(0, 0);
+            world.create<displays::time>(0, 0);
             world.create<gateMgr>(0, 0).status = 2;
         });
         if (!entered) throw std::runtime_error(error);
@@ -96,7 +96,7 @@ TEST(Ending, OnEntryTheScoreIsRankedAndThePlayFurnitureGoes) {
     EXPECT_EQ(context(f.w).save->read_table(ScoreTable::arcade),
               (std::array<double, 10>{9000, 8000, 8000, 8000, 5000}));
     EXPECT_FALSE(f.w.exists<footer>());
-    EXPECT_FALSE(f.w.exists<time>());
+    EXPECT_FALSE(f.w.exists<displays::time>());
     ASSERT_TRUE(f.w.exists<lockon>());
     EXPECT_FALSE(f.w.first<lockon>()->visible);
     EXPECT_TRUE(f.w.exists<bgstar>());
