@@ -75,13 +75,29 @@ constexpr Window core02_missiles{111, 170}, core02_spiral{301, 349};
 constexpr int core02_upper_leaves = 700;
 constexpr Window core02_lower_missiles_first{11, 70}, core02_lower_missiles_second{211, 270};
 constexpr int core02_lower_leaves = 400;
-// Its rage, once at 40 %: a right-turning spiral, then a left-turning one.
+// Its rage, once at 40 %: off along the rage lobe, a halt with a right-turning spiral, then a
+// left-turning one, a ring of four missiles, on along the lobe, and the cycle again.
+constexpr int core02_rage_moves = 30, core02_rage_halts = 60;
 constexpr Window core02_rage_spiral_right{61, 119}, core02_rage_spiral_left{161, 219};
+constexpr int core02_rage_missiles = 250, core02_rage_moves_on = 260, core02_rage_cycle = 270;
+// The move between stations, in frames since it began: it sinks into its hatch, is gone, stands
+// at the other station, rises there (shown a little later) and takes up its attack.
+constexpr Window core02_sinking{1, 99};
+constexpr int core02_gone = 100, core02_moved = 150, core02_rising = 151, core02_shown = 161,
+              core02_arrived = 260;
+// Its first appearance at the upper station, in frames since it reached it.
+constexpr int core02_appears = 15, core02_bar = 3 * fps, core02_opens = 4 * fps, core02_first_attack = 5 * fps;
+// The area clear, after the defeat.
+constexpr int core02_clear_after = 3 * fps;
 
-// core01's beam (with its glow first) and its spiral on NORMAL and HARD; revived, the red
-// spiral.
+// core01's cycle: its beam (with its glow first) while the formation sweeps, a halt for the
+// spiral on NORMAL and HARD, and on; revived, a longer halt for the red spiral. The rear
+// pieces' missiles in the second phase.
 constexpr Window core01_glow{1, 19}, core01_beam{11, 49}, core01_spiral{61, 89};
+constexpr int core01_halts = 60, core01_moves_on = 90, core01_cycle = 110;
 constexpr Window core01_red_spiral{61, 119};
+constexpr int core01_red_moves_on = 120, core01_red_cycle = 130;
+constexpr int core01_missile_every = 200;
 
 // core03's two spirals on NORMAL and HARD, the second turning the other way.
 constexpr Window core03_spiral_first{11, 59}, core03_spiral_second{111, 159};
@@ -193,20 +209,20 @@ void core02::change_station(int t, double to_x, double to_y, int shadow_off, int
         s_height = picture;
     }
     if (t == shadow_off) show_shadow(false);
-    if (t >= 1 && t <= 99) --s_height;  // sinks into its hatch
-    if (t == 100) visible = false;
-    if (t == 150) {
+    if (within(core02_sinking, t)) --s_height;
+    if (t == core02_gone) visible = false;
+    if (t == core02_moved) {
         x = to_x;
         y = to_y;
         s_height = 5;
     }
-    if (t >= 151) {  // rises at the other station
+    if (t >= core02_rising) {
         subImage = 2;
         damage = damage_state::passive;
         s_height = std::min(s_height + 1, picture);
-        if (t >= 161) visible = true;
+        if (t >= core02_shown) visible = true;
     }
-    if (t == 260) {
+    if (t == core02_arrived) {
         show_shadow(true);
         status = next_status;
         step_move = 0;
@@ -215,17 +231,17 @@ void core02::change_station(int t, double to_x, double to_y, int shadow_off, int
 
 void core02::rage_attack(World& w) {
     const int s = step_move;
-    if (s == 30) {
+    if (s == core02_rage_moves) {
         path_start(path_core02_01(), 2, PathEnd::restart);
         damage = damage_state::active;
     }
-    if (s == 60) {
+    if (s == core02_rage_halts) {
         step_bullet = 0;
         path_speed = 0;
     }
     if (within(core02_rage_spiral_right, s) && fire_due(step_bullet, 5)) fire_spiral(w, false, spd + 1, false);
     if (within(core02_rage_spiral_left, s) && fire_due(step_bullet, 5)) fire_spiral(w, true, spd + 1, false);
-    if (s == 250) {
+    if (s == core02_rage_missiles) {
         w.create<shake>(x, y);
         w.create<bullet_m>(x - 20, y - 48).motion_set(90, spd + 1);
         w.create<bullet_m>(x + 20, y - 48).motion_set(90, spd + 1);
@@ -233,8 +249,50 @@ void core02::rage_attack(World& w) {
         w.create<bullet_m>(x + 20, y - 48).motion_set(45, spd + 1);
         play_sound(w, "snd_missile", 500, x);
     }
-    if (s == 260) path_speed = 2;
-    if (s == 270) step_move = 0;
+    if (s == core02_rage_moves_on) path_speed = 2;
+    if (s == core02_rage_cycle) step_move = 0;
+}
+
+// Down with the scroll from 200 above the view, on to the upper station's line, and to the
+// station itself.
+void core02::come_on(World& w) {
+    if (status == arrive) {
+        set_vspeed(gs(w).scroll_speed);
+        if (y >= w.view_top() - 200) {
+            if (nextflg == 1) boss_sound(w);
+            target(w, x, y);
+            status = descend;
+        }
+    } else if (status == descend) {
+        if (y >= w.room_bottom() - 300) status = to_station;
+    } else if (move_toward(*this, x1, y1, 4)) {
+        damage = damage_state::passive;
+        status = appearing;
+        step_move = 0;
+    }
+}
+
+// Out of its hatch at the upper station: shown, its bar, open to shots, then the first attack.
+void core02::appear(World& w) {
+    s_height = std::min(s_height + 1, picture);
+    if (step_move == core02_appears) {
+        visible = true;
+        subImage = 2;
+    }
+    if (step_move == core02_bar) {
+        inshp = &w.create<hp2>(x, y);
+        inshp->ins_id = this;
+        damage = damage_state::inactive;
+    }
+    if (step_move == core02_opens) {
+        subImage = 0;
+        damage = damage_state::active;
+        show_shadow(true);
+    }
+    if (step_move == core02_first_attack) {
+        status = upper;
+        step_move = 0;
+    }
 }
 
 void core02::drive_backdrop(World& w) {
@@ -277,44 +335,13 @@ void core02::on_step(World& w) {
 
     switch (status) {
         case arrive:
-            set_vspeed(gs(w).scroll_speed);
-            if (y >= w.view_top() - 200) {
-                if (nextflg == 1) boss_sound(w);
-                target(w, x, y);
-                status = descend;
-            }
-            break;
         case descend:
-            if (y >= w.room_bottom() - 300) status = to_station;
-            break;
         case to_station:
-            if (move_toward(*this, x1, y1, 4)) {
-                damage = damage_state::passive;
-                status = appearing;
-                step_move = 0;
-            }
+            come_on(w);
             break;
         case appearing:
             ++step_move;
-            s_height = std::min(s_height + 1, picture);
-            if (step_move == 15) {
-                visible = true;
-                subImage = 2;
-            }
-            if (step_move == 3 * fps) {
-                inshp = &w.create<hp2>(x, y);
-                inshp->ins_id = this;
-                damage = damage_state::inactive;
-            }
-            if (step_move == 4 * fps) {
-                subImage = 0;
-                damage = damage_state::active;
-                show_shadow(true);
-            }
-            if (step_move == 5 * fps) {
-                status = upper;
-                step_move = 0;
-            }
+            appear(w);
             break;
         case upper:
             ++step_move;
@@ -325,7 +352,7 @@ void core02::on_step(World& w) {
             lower_attack(w);
             break;
         case rage_return:
-            color = 0xFF0000;
+            color = red;
             s_height = picture;
             if (move_toward(*this, x1, y1, 1)) {
                 status = rage;
@@ -334,19 +361,17 @@ void core02::on_step(World& w) {
             break;
         case rage:
             ++step_move;
-            color = 0xFF0000;
+            color = red;
             rage_attack(w);
             break;
         case fallen:
-            ++step_move;
-            if (step_move == 3 * fps) {
-                if (nextflg == 1) {
-                    start_area_clear(w, x, y);
-                    status = cleared;
-                } else {
+            if (++step_move == core02_clear_after) {
+                if (nextflg != 1) {
                     w.remove(*this);
                     return;
                 }
+                start_area_clear(w, x, y);
+                status = cleared;
             }
             break;
         default:
@@ -403,6 +428,20 @@ void core01Mgr::on_create(World& w) {
     set_vspeed(gs(w).scroll_speed);
 }
 
+void core01Mgr::make_pieces(World& w) {
+    if (nextflg == 1) boss_sound(w);
+    target(w, x, y);
+    core01_piece* made[5] = {&w.create<core01>(x, y), &w.create<core01_1>(x, y), &w.create<core01_2>(x, y),
+                             &w.create<core01_3>(x, y), &w.create<core01_4>(x, y)};
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        made[i]->mgr = this;
+        made[i]->status = core01_phase::descend;
+        pieces[i] = made[i];
+    }
+    status = core01_phase::descend;
+    step_move = 0;
+}
+
 template <class F>
 void core01Mgr::each_piece(F&& f) {
     for (Ref<core01_piece>& r : pieces)
@@ -414,19 +453,7 @@ void core01Mgr::on_step(World& w) {
     GameState& g = gs(w);
     if (status == arrive) {
         set_vspeed(g.scroll_speed);
-        if (y >= w.room_bottom() - 600) {
-            if (nextflg == 1) boss_sound(w);
-            target(w, x, y);
-            core01_piece* made[5] = {&w.create<core01>(x, y), &w.create<core01_1>(x, y), &w.create<core01_2>(x, y),
-                                     &w.create<core01_3>(x, y), &w.create<core01_4>(x, y)};
-            for (size_t i = 0; i < pieces.size(); ++i) {
-                made[i]->mgr = this;
-                made[i]->status = descend;
-                pieces[i] = made[i];
-            }
-            status = descend;
-            step_move = 0;
-        }
+        if (y >= w.room_bottom() - 600) make_pieces(w);
         return;
     }
 
@@ -490,33 +517,40 @@ void core01Mgr::on_step(World& w) {
         status = red_sweep;
     }
     if (status >= descend && status < fallen && hp <= 0) {
-        each_enemy(w, [](enemy& e) { e.order_down(); });
-        w.remove_all<lad2whiteMgr>();
-        w.remove_all<lad2redMgr>();
-        defeat_clear(w);
-        damage = damage_state::wreck;
-        status = fallen;
-        step_destroy = 0;
+        fall(w);
         return;
     }
-    if (status == fallen) {
-        path_speed = -2;
-        if (++step_destroy == 2 * fps) {
-            path_end();
-            w.create<shake>(x, y);
-            w.create<bomMgr02>(x, y).ins_id = this;
-            w.create<coin_random>(x, y);
-            word_good(w, "EXCELLENT!", 1);
-            each_piece([](core01_piece& p) { p.order_sink(); });
-            set_speed(0);
-            set_vspeed(3);
-            status = sinking;
-        }
-    }
+    if (status == fallen) drift_back(w);
     if (status == sinking && y >= w.room_bottom() + 64) {
         if (nextflg == 1 && g.calavan == 0) start_area_clear(w, x, y);
         w.remove(*this);
     }
+}
+
+// The five fallen together: the field swept, the wreck drifts back along its sweep.
+void core01Mgr::fall(World& w) {
+    each_enemy(w, [](enemy& e) { e.order_down(); });
+    w.remove_all<lad2whiteMgr>();
+    w.remove_all<lad2redMgr>();
+    defeat_clear(w);
+    damage = damage_state::wreck;
+    status = core01_phase::fallen;
+    step_destroy = 0;
+}
+
+// Two seconds back along the sweep, then the explosions, and the wreck sinks with its pieces.
+void core01Mgr::drift_back(World& w) {
+    path_speed = -2;
+    if (++step_destroy != drift_frames) return;
+    path_end();
+    w.create<shake>(x, y);
+    w.create<bomMgr02>(x, y).ins_id = this;
+    w.create<coin_random>(x, y);
+    word_good(w, "EXCELLENT!", 1);
+    each_piece([](core01_piece& p) { p.order_sink(); });
+    set_speed(0);
+    set_vspeed(3);
+    status = core01_phase::sinking;
 }
 
 void core01Mgr::on_destroy(World& w) {
@@ -574,7 +608,7 @@ void core01_piece::on_draw(const World&, DrawList& out) const {
 void core01_piece::fields(FieldList& f) { boss::fields(f); }
 
 void core01_3::second_phase(World& w) {
-    if (++step_move < 200) return;
+    if (++step_move < core01_missile_every) return;
     step_move = 0;
     w.create<bullet_m>(x + muzzle(), y - 24).motion_set(90, spd + 1);
     play_sound(w, "snd_missile", 500, x);
@@ -603,7 +637,7 @@ void core01::on_step(World& w) {
             ++laser_cnt;
             w.create<bullet_l2>(x, y + 48).motion_set(270, spd);
         }
-        if (step_move == 60) {
+        if (step_move == core01_halts) {
             laser_cnt = 0;
             if (m) m->path_speed = 0;
         }
@@ -615,8 +649,8 @@ void core01::on_step(World& w) {
                 b.rot = d;
             }
         }
-        if (step_move == 90 && m) m->path_speed = 2;
-        if (step_move == 110) step_move = 0;
+        if (step_move == core01_moves_on && m) m->path_speed = 2;
+        if (step_move == core01_cycle) step_move = 0;
     }
     if (status == regroup || status == gather) {
         damage = damage_state::inactive;
@@ -631,13 +665,13 @@ void core01::on_step(World& w) {
     if (status == red_sweep) {
         color = red;
         ++step_move;
-        if (step_move == 60 && m) m->path_speed = 0;
+        if (step_move == core01_halts && m) m->path_speed = 0;
         if (within(core01_red_spiral, step_move) && fire_due(step_bullet, 5)) {
             turn_spiral();
             for (double d : {dir1, dir2}) w.create<bullet4>(x, y).motion_set(d, spd + 1);
         }
-        if (step_move == 120 && m) m->path_speed = 2;
-        if (step_move == 130) step_move = 0;
+        if (step_move == core01_red_moves_on && m) m->path_speed = 2;
+        if (step_move == core01_red_cycle) step_move = 0;
     }
     if (status == sinking) color = colors::black;
 }

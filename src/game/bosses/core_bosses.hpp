@@ -40,11 +40,13 @@ private:
     void fire_laser(World& w);
     void fire_missiles(World& w);
     void fire_spiral(World& w, bool reversed, double speed, bool face);
+    void come_on(World& w);
+    void appear(World& w);
     void upper_attack(World& w);
     void lower_attack(World& w);
     // The move from one station to the other, `t` frames after it began: it sinks into its
-    // hatch for 99 frames, is gone at 100, reappears at (to_x, to_y) at 150 and rises, shown
-    // from 161; at 260 it takes up `next_status`. Its shadow hides at frame `shadow_off`.
+    // hatch, is gone, reappears at (to_x, to_y) and rises, and takes up `next_status` (the
+    // frames are named beside its timelines). Its shadow hides at frame `shadow_off`.
     void change_station(int t, double to_x, double to_y, int shadow_off, int next_status);
     void rage_attack(World& w);
     void drive_backdrop(World& w);
@@ -79,6 +81,7 @@ public:
     int step_destroy = 0;  // frames since the defeat
 
     static constexpr int gather_frames = 60;  // the pause at the centre before the revival
+    static constexpr int drift_frames = 2 * 60;  // back along the sweep before the wreck sinks
 
     void on_create(World& w) override;
     void on_step(World& w) override;
@@ -87,6 +90,9 @@ public:
     void fields(FieldList& f) override;
 
 private:
+    void make_pieces(World& w);
+    void fall(World& w);
+    void drift_back(World& w);
     template <class F>
     void each_piece(F&& f);
 };
