@@ -100,28 +100,33 @@ TEST(RingBoss, FormsFourHundredAboveTheViewAndRingsTurnOppositeWays) {
     }
 }
 
-TEST(RingBoss, SizesByDifficultyWithFixedHitPointsOnTheOuterRing) {
+TEST(RingBoss, ShotsItTakesByDifficultyWithFixedHitPointsOnTheOuterRing) {
     struct Case {
         int mode;
         int core_locks;
         double core_spd;
         int inner_locks;
-        double outer_hps;
+        int outer_shots;
     };
     for (const Case c : {Case{1, 40, 2, 4, 10}, Case{2, 50, 3, 5, 20}, Case{3, 60, 4, 6, 30}}) {
         SCOPED_TRACE(c.mode);
+        {
+            RingFight f(c.mode);
+            f.frame();
+            EXPECT_EQ(f.core().lock, c.core_locks) << "the sight may lock it that many times";
+            EXPECT_DOUBLE_EQ(f.core().spd, c.core_spd);
+            EXPECT_EQ(f.w.first<en_sub1>()->lock, c.inner_locks);
+            EXPECT_EQ(f.w.first<en_sub2>()->lock, 5) << "five locks on every difficulty";
+            f.mgr.y = f.bottom() - 300;  // down in the view, where shots reach
+            f.frames(2);
+            EXPECT_EQ(shots_to_bring_down(f, *f.w.first<en_sub1>()), 5 * c.inner_locks);
+            EXPECT_EQ(shots_to_bring_down(f, *f.w.first<en_sub2>()), c.outer_shots);
+        }
         RingFight f(c.mode);
         f.frame();
-        EXPECT_EQ(f.core().locks, c.core_locks);
-        EXPECT_DOUBLE_EQ(f.core().hps, 5.0 * c.core_locks);
-        EXPECT_DOUBLE_EQ(f.core().spd, c.core_spd);
-        const en_sub1* inner = f.w.first<en_sub1>();
-        const en_sub2* outer = f.w.first<en_sub2>();
-        EXPECT_EQ(inner->locks, c.inner_locks);
-        EXPECT_DOUBLE_EQ(inner->hps, 5.0 * c.inner_locks);
-        EXPECT_EQ(outer->locks, 5) << "five locks on every difficulty";
-        EXPECT_DOUBLE_EQ(outer->hps, c.outer_hps);
-        EXPECT_DOUBLE_EQ(outer->hp, c.outer_hps);
+        f.mgr.y = f.bottom() - 300;
+        f.frames(2);
+        EXPECT_EQ(shots_to_bring_down(f, f.core()), 5 * c.core_locks) << "five shots a lock";
     }
 }
 
@@ -140,7 +145,8 @@ TEST(RingBoss, APieceShotDownComesBackTenSecondsLaterAtItsRaisedFullValue) {
         EXPECT_EQ(p.color, colors::dark_grey);
         EXPECT_EQ(f.combo(), combo + 1);
         EXPECT_TRUE(f.w.exists<bom>());
-        f.frames(en_sub::revival - 2);
+        constexpr int ten_seconds = 10 * 60;
+        f.frames(ten_seconds - 2);
         EXPECT_EQ(p.damage, 9) << "still down before ten seconds";
         f.frames(3);
         EXPECT_EQ(p.damage, 1) << "back after ten seconds";
@@ -346,7 +352,7 @@ TEST(Gunship, ADroneWaitsDockedThenFliesOutAndDashesAtTheShip) {
     EXPECT_NEAR(d->direction(), heading_between(d->xprevious, d->yprevious, 200, f.bottom() - 40), 1e-6);
 }
 
-TEST(Gunship, WingsLockCountsAndDartsByDifficulty) {
+TEST(Gunship, WingsShotsLocksAndDartsByDifficulty) {
     struct Case {
         int mode;
         int locks;
@@ -358,11 +364,9 @@ TEST(Gunship, WingsLockCountsAndDartsByDifficulty) {
         f.to_station();
         const raiden_boss_l& left = *f.w.first<raiden_boss_l>();
         const raiden_boss_r& right = *f.w.first<raiden_boss_r>();
-        EXPECT_EQ(left.locks, c.locks);
         EXPECT_EQ(left.lock, c.locks);
         EXPECT_EQ(right.lock, c.locks) << "the first volley may take the full count";
         EXPECT_EQ(right.locks, 5) << "refilled to 5 after it";
-        EXPECT_DOUBLE_EQ(right.hps, 5.0 * c.locks);
         int darts = 0;
         for (int i = 0; i < 180; ++i) {
             const uint32_t before = newest_id(f.w);
@@ -377,6 +381,9 @@ TEST(Gunship, WingsLockCountsAndDartsByDifficulty) {
             }
         }
         EXPECT_EQ(darts, 24) << "12 darts from each wing in its middle second";
+        for (raiden_boss_wing* wing : {static_cast<raiden_boss_wing*>(f.w.first<raiden_boss_l>()),
+                                       static_cast<raiden_boss_wing*>(f.w.first<raiden_boss_r>())})
+            EXPECT_EQ(shots_to_bring_down(f, *wing), 5 * c.locks) << "five shots a lock";
     }
 }
 

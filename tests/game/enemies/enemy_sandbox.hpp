@@ -15,6 +15,7 @@
 #include "game/hud/displays.hpp"
 #include "game/kinds.hpp"
 #include "game/player/lockon.hpp"
+#include "game/player/shots.hpp"
 #include "support/test_audio.hpp"
 
 namespace sw::game {
@@ -92,6 +93,19 @@ inline void laser_arrives(EnemySandbox& s, enemy& t) {
     l.ins_id = &t;
     l.lock_cnt = 1;
     l.status = 3;
+}
+
+// Shots one a frame, each on `e` as its frame starts, until `e` is out of hit points (its death
+// follows in its next step) or already gone: how many it took, or -1 when `limit` were not
+// enough.
+inline int shots_to_bring_down(EnemySandbox& s, enemy& e, int limit = 400) {
+    const Ref<> alive(&e);
+    for (int n = 1; n <= limit; ++n) {
+        s.make<shot>(e.x, e.y);
+        s.frame();
+        if (!alive || e.hp <= 0 || e.damage == damage_state::wreck) return n;
+    }
+    return -1;
 }
 
 }  // namespace sw::game

@@ -49,7 +49,7 @@ bool vanishes(const std::string& kind) {
     return false;
 }
 
-TEST(FlyingKinds, SizeThemselvesByDifficultyAndStartWithAShadow) {
+TEST(FlyingKinds, TakeFiveShotsALockByDifficultyAndStartWithAShadow) {
     struct Row {
         const char* kind;
         int locks[3];
@@ -71,11 +71,8 @@ TEST(FlyingKinds, SizeThemselvesByDifficultyAndStartWithAShadow) {
             EnemySandbox s;
             s.g().mode = mode;
             flying_enemy& e = spawn(s, r.kind, 100, 7500);
-            EXPECT_EQ(e.locks, r.locks[mode - 1]);
-            EXPECT_EQ(e.lock, e.locks);
+            EXPECT_EQ(e.lock, r.locks[mode - 1]) << "the sight may lock it that many times";
             EXPECT_EQ(e.lockflg, 0);
-            EXPECT_EQ(e.hps, 5.0 * e.locks);
-            EXPECT_EQ(e.hp, e.hps);
             EXPECT_EQ(e.spd, r.spd[mode - 1]);
             EXPECT_EQ(e.damage, r.created_active ? damage_state::active : damage_state::inactive);
             EXPECT_EQ(e.color, colors::white);
@@ -86,6 +83,12 @@ TEST(FlyingKinds, SizeThemselvesByDifficultyAndStartWithAShadow) {
             EXPECT_EQ(sh->y, 7516);
             EXPECT_EQ(sh->spname, e.spname);
             EXPECT_GE(e.spname, 0) << "has its picture";
+
+            EnemySandbox field;
+            field.g().mode = mode;
+            flying_enemy& target = spawn(field, r.kind, 120, 7800);
+            field.frame();  // active from the view top on
+            EXPECT_EQ(shots_to_bring_down(field, target), 5 * r.locks[mode - 1]) << "five shots a lock";
         }
     }
     EnemySandbox s;
