@@ -38,7 +38,7 @@ void gameMgr::on_step(World& w) {
         if (player* ship = w.first<player>()) {
             ship->step = 0;  // carried over from the last area
         } else {
-            w.create<player>(120, w.room_bottom() + 32).status = 1;
+            w.create<player>(120, w.room_bottom() + 32).fly_in();
         }
     }
     // A loss is noticed only after the first second.
@@ -50,7 +50,7 @@ void gameMgr::on_step(World& w) {
         } else {
             ++step_restart;
             if (step_restart == fps) {
-                w.create<player>(g.player_x, w.room_bottom() + 32).status = 1;
+                w.create<player>(g.player_x, w.room_bottom() + 32).fly_in();
                 step_restart = 0;
                 g.cristal = 0;
             }

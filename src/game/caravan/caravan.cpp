@@ -135,7 +135,7 @@ void gameMgr_calavan::on_step(World& w) {
     GameState& g = gs(w);
     ++step;
     if (status == 0 && !w.exists<player>()) {
-        w.create<player>(120, w.room_bottom() + 32).status = 1;
+        w.create<player>(120, w.room_bottom() + 32).fly_in();
         status = 1;
     }
     if (status == 1) {
@@ -148,7 +148,7 @@ void gameMgr_calavan::on_step(World& w) {
             }
             if (g.lives > 0 && ++step_restart == fps) {
                 g.cristal = 0;
-                w.create<player>(g.player_x, w.room_bottom() + 32).status = 1;
+                w.create<player>(g.player_x, w.room_bottom() + 32).fly_in();
                 step_restart = 0;
             }
         }

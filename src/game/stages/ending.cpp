@@ -95,7 +95,7 @@ void ending::see_the_ship_off(World& w) {
         if (++step_move == heading_seconds * fps) {
             if (player* ship = w.first<player>()) {
                 ship->subImage = 4;
-                ship->status = 0;
+                ship->hold();
                 ship->set_speed(0);  // no sideways drift left over from the keys of play
                 w.create<long_>(ship->x, ship->y);
             }

@@ -92,7 +92,7 @@ inline void laser_arrives(EnemySandbox& s, enemy& t) {
     hlaser& l = s.make<hlaser>(t.x, t.y);
     l.ins_id = &t;
     l.lock_cnt = 1;
-    l.status = 3;
+    l.status = hlaser::arrival;
 }
 
 // Shots one a frame, each on `e` as its frame starts, until `e` is out of hit points (its death

@@ -452,7 +452,7 @@ TEST(FlyingKinds, MissileSteersAfterItsShipAndBurstsAfterTwoSeconds) {
     EnemySandbox s;
     s.g().mode = 2;
     player& ship = s.make<player>(150, 7850);
-    ship.status = 0;
+    ship.hold();
     auto& m = static_cast<enemy05&>(spawn(s, "enemy05", 88, s.bottom()));
     m.set_direction(95);
     const Ref<> ref(&m);
@@ -478,7 +478,7 @@ TEST(FlyingKinds, MissileSteersAfterItsShipAndBurstsAfterTwoSeconds) {
     // With its ship gone it steers for the room bottom below itself.
     EnemySandbox t;
     player& lost = t.make<player>(200, 7700);
-    lost.status = 0;
+    lost.hold();
     auto& m2 = static_cast<enemy05&>(spawn(t, "enemy05", 60, t.top() + 100));
     m2.set_direction(90);
     t.w.remove(lost);

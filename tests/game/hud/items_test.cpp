@@ -19,10 +19,10 @@ namespace sw::game {
 namespace {
 
 struct ItemWorld : EnemySandbox {
-    // A ship parked where the test puts it (status 0: nothing moves it), with its pickup area.
+    // A ship parked where the test puts it (held: nothing moves it), with its pickup area.
     player& park_ship(double x, double y) {
         player& p = make<player>(x, y);
-        p.status = 0;
+        p.hold();
         return p;
     }
     // The same ship without its pickup area, to watch what a pickup does near it.
@@ -393,9 +393,9 @@ TEST(ItemBlock, NormalBlockTakesFourLocksAndBreaksUnderTheVolley) {
     sight.x1 = 120;
     sight.y1 = 7880;
     s.hold(vk::space);
-    for (int i = 0; i < 60 && sight.status != 2; ++i) s.frame();
+    for (int i = 0; i < 60 && sight.status != lockon::launching; ++i) s.frame();
     EXPECT_EQ(s.g().lock_cnt, 4);
-    EXPECT_EQ(sight.status, 2) << "launches the moment the fourth lock is placed";
+    EXPECT_EQ(sight.status, lockon::launching) << "launches the moment the fourth lock is placed";
     s.let_go(vk::space);
     for (int i = 0; i < 200 && b.damage != damage_state::wreck; ++i) s.frame();
     ASSERT_EQ(b.damage, damage_state::wreck);

@@ -36,7 +36,7 @@ struct EndingFixture : test::GameFixture {
             gs(world).score = score;
             if (with_ship) {
                 player& ship = world.create<player>(120, ship_y);
-                ship.status = 3;
+                ship.status = player::in_play;
                 world.create<lockon>(120, ship_y - 80);
             }
             world.create<footer>(0, 0);
@@ -121,7 +121,7 @@ TEST(Ending, MainPathRunsOnTime) {
     f.frame();
     player* ship = f.w.first<player>();
     ASSERT_NE(ship, nullptr);
-    EXPECT_EQ(ship->status, 0);
+    EXPECT_EQ(ship->status, player::held);
     EXPECT_EQ(ship->subImage, 4);
     EXPECT_TRUE(f.w.exists<long_>());
     EXPECT_EQ(e.title1, "");
