@@ -27,7 +27,7 @@ void gameMgr::on_create(World& w) {
     gs(w).cristal = 0;
     w.remove_all<pause>();
     w.create<bgstar>(0, 0);
-    if (gateMgr* gate = w.first<gateMgr>()) gate->status = 3;  // the gate opens
+    if (gateMgr* gate = w.first<gateMgr>()) gate->open();  // the gate opens
 }
 
 void gameMgr::on_step(World& w) {
@@ -56,7 +56,7 @@ void gameMgr::on_step(World& w) {
             }
         }
     }
-    if (step == 60) w.create<pause>(0, 0).status = 1;
+    if (step == 60) w.create<pause>(0, 0).arm();
     common_routine(w);
 }
 

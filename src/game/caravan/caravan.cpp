@@ -128,7 +128,7 @@ void gameMgr_calavan::on_create(World& w) {
     g.cristal = 0;
     w.remove_all<pause>();
     w.create<bgstar>(0, 0);
-    if (gateMgr* gate = w.first<gateMgr>()) gate->status = 3;  // the gate opens
+    if (gateMgr* gate = w.first<gateMgr>()) gate->open();  // the gate opens
 }
 
 void gameMgr_calavan::on_step(World& w) {
@@ -161,7 +161,7 @@ void gameMgr_calavan::on_step(World& w) {
             w.create<next_calavan>(0, 0);
         }
     }
-    if (step == 60) w.create<pause>(0, 0).status = 1;
+    if (step == 60) w.create<pause>(0, 0).arm();
     common_routine(w);
 }
 
@@ -237,7 +237,7 @@ void next_calavan::on_create(World& w) {
     }
     word(w, "TIME UP", 1);
     fade_music(w, music_fade_ms);
-    if (pause* p = w.first<pause>()) p->status = 0;  // no more pausing
+    if (pause* p = w.first<pause>()) p->disable();  // no more pausing
     w.remove_all<lad2redMgr>();
     if (player* ship = w.first<player>()) ship->step = 0;
 }
@@ -312,7 +312,7 @@ void gameover_calavan::on_create(World& w) {
     w.remove_all<warning>();
     stop_music(w);
     gs(w).cristal = 0;
-    if (pause* p = w.first<pause>()) p->status = 0;
+    if (pause* p = w.first<pause>()) p->disable();
 }
 
 void gameover_calavan::on_step(World& w) {

@@ -27,15 +27,15 @@ constexpr double button_dy = 40;  // the pause button, under the score lines
 // ---- pause_menu ----------------------------------------------------------------------------
 
 void pause_menu::on_step(World& w) {
-    if (status == 0) w.remove_all<pause_btn>();
-    if (status == 1) {
-        if (pause_pressed(w.input)) status = 2;
+    if (status == disabled) w.remove_all<pause_btn>();
+    if (status == armed) {
+        if (pause_pressed(w.input)) status = pausing_now;
         // The frozen-frame variant keeps a copy of every frame of play: the one shown last
         // before the pause is what stands behind its menu.
         else if (!gate_backdrop()) w.scene.capture_requested = true;
     }
-    if (status == 2) pausing(w);
-    if (status == 3) {
+    if (status == pausing_now) pausing(w);
+    if (status == menu_open) {
         run_menu(w);
         if (submit && menu == item_title) {
             // Everything goes, as with the return keys, and the title starts afresh (it stops
@@ -47,7 +47,7 @@ void pause_menu::on_step(World& w) {
             return;
         }
     }
-    if (status == 4) resuming(w);
+    if (status == resuming_now) resuming(w);
     common_routine(w);
 }
 
@@ -67,7 +67,7 @@ void pause_menu::pausing(World& w) {
     // also taken as a confirm.
     ins_c = &w.create<menu_controll>(0, 0);
     if (gate_backdrop()) ins_bg = &w.create<pause_bg>(0, top);
-    status = 3;
+    status = menu_open;
 }
 
 void pause_menu::run_menu(World& w) {
@@ -87,7 +87,7 @@ void pause_menu::run_menu(World& w) {
     if (menu_controll* c = ins_c.get()) w.remove(*c);
     for (Ref<btn>& r : ins)
         if (btn* b = r.get()) w.remove(*b);
-    if (menu == item_resume) status = 4;
+    if (menu == item_resume) status = resuming_now;
 }
 
 void pause_menu::resuming(World& w) {
@@ -95,7 +95,7 @@ void pause_menu::resuming(World& w) {
     thaw_scene(w);
     resume_sound(w);
     remove_menu(w);
-    status = 1;
+    status = armed;
     submit = 0;
     menu = item_resume;
 }
@@ -133,14 +133,14 @@ void pause_menu::remove_menu(World& w) {
 }
 
 void pause_menu::on_draw(const World& w, DrawList& out) const {
-    if (status != 3) return;
+    if (status != menu_open) return;
     if (!gate_backdrop()) out.push_back({DrawCaptured{}, true});
     text(w, out, 120, w.view_top() + title_dy, "PAUSE", colors::cyan, Align::center);
 }
 
 void pause_menu::on_destroy(World& w) {
     // Removed with its menu open (every entity going at once): nothing may stay frozen.
-    if (status == 3) {
+    if (status == menu_open) {
         w.reactivate_all();
         thaw_scene(w);
     }
@@ -180,7 +180,7 @@ void pause_btn::on_create(World& w) {
 
 void pause_btn::on_pointer(World& w, const PointerEvent& e) {
     if (e.action != PointerAction::pressed) return;
-    if (pause* p = w.first<pause>(); p && p->status == 1) p->status = 2;
+    if (pause* p = w.first<pause>()) p->press();
 }
 
 void pause_bg::on_create(World&) { depth = depth::gate; }

@@ -9,10 +9,18 @@ namespace sw::game {
 class pause_bg;
 
 // The states, menu, keys and sound handling shared by `pause` and its variant `pause2`.
-// States: 0 disabled, 1 armed (listening), 2 pausing (one frame), 3 menu open, 4 resuming (one
-// frame). Disabled only from outside (game over, the caravan's time-up).
 class pause_menu : public Entity {
 public:
+    // Pausing and resuming last one frame each. Disabled only from outside (game over, the
+    // caravan's time-up).
+    enum phase : int { disabled = 0, armed = 1, pausing_now = 2, menu_open = 3, resuming_now = 4 };
+    // Armed and listening from now on; never again; the touch button's press.
+    void arm() { status = armed; }
+    void disable() { status = disabled; }
+    void press() {
+        if (status == armed) status = pausing_now;
+    }
+
     static constexpr int item_resume = 1;
     static constexpr int item_title = 2;
 

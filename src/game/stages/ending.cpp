@@ -54,7 +54,7 @@ void ending::on_create(World& w) {
     w.remove_all<displays::time>();
     hide_sights(w);
     w.create<bgstar>(0, 0);
-    if (gateMgr* gate = w.first<gateMgr>()) gate->status = 3;  // open the gate the area clear closed
+    if (gateMgr* gate = w.first<gateMgr>()) gate->open();  // open the gate the area clear closed
 }
 
 void ending::hide_sights(World& w) {

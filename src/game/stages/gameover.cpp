@@ -100,7 +100,7 @@ void gameover::on_create(World& w) {
         ins2 = &b2;
     }
     ins_c = &w.create<menu_controll>(0, 0);
-    if (pause* p = w.first<pause>()) p->status = 0;  // no pause once the game is over
+    if (pause* p = w.first<pause>()) p->disable();  // no pause once the game is over
 }
 
 void gameover::go_to_title(World& w) {

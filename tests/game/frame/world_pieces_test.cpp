@@ -199,7 +199,7 @@ TEST_F(Manager, FirstShipComesInBelowTheMiddleAndThePauseAfterSixtyFrames) {
     EXPECT_FALSE(w.exists<pause>());
     w.step();
     EXPECT_TRUE(w.exists<pause>());
-    EXPECT_EQ(w.first<pause>()->status, 1);
+    EXPECT_EQ(w.first<pause>()->status, pause_menu::armed);
     EXPECT_EQ(w.first<displays::time>()->status, displays::time::running);
 }
 

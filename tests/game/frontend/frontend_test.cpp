@@ -358,15 +358,15 @@ TEST(FrontEnd, ArcadeLeadsThroughTheClosedGateIntoTheChosenArea) {
     ASSERT_TRUE(f.w.exists<gateMgr>());
     EXPECT_TRUE(f.w.exists<displays::score>());
     f.frames(20);
-    EXPECT_EQ(f.w.first<gateMgr>()->status, 2);
+    EXPECT_EQ(f.w.first<gateMgr>()->status, gateMgr::closed);
     EXPECT_EQ(f.w.first<gate01>()->x, 0);
     f.tap(vk::space);
     ASSERT_TRUE(f.run_until([&] { return f.w.room() == room::select; }, 40));
-    EXPECT_EQ(f.w.first<gateMgr>()->status, 2);
+    EXPECT_EQ(f.w.first<gateMgr>()->status, gateMgr::closed);
     f.tap(vk::space);
     ASSERT_TRUE(f.run_until([&] { return f.w.room() == room::stage01; }, 40));
     ASSERT_TRUE(f.w.exists<gateMgr>());
-    EXPECT_EQ(f.w.first<gateMgr>()->status, 3);  // opened by the area's play manager
+    EXPECT_EQ(f.w.first<gateMgr>()->status, gateMgr::opening);  // opened by the area's play manager
     f.frames(45);
     EXPECT_FALSE(f.w.exists<gateMgr>());
     EXPECT_FALSE(f.w.exists<gate01>());

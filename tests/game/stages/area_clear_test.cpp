@@ -78,7 +78,7 @@ TEST(AreaClear, Area1TallyPaysAreaTimeAndCrystalsAtAHundredAFrame) {
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->fade_ms, 5000);
     EXPECT_EQ(ship->step, 0);
-    EXPECT_EQ(ship->status, 3);  // still in play: it flies on into area 2
+    EXPECT_EQ(ship->status, player::in_play);  // still in play: it flies on into area 2
     EXPECT_TRUE(f.w.exists<gateMgr>());
 
     f.run_to(panel_frame - 3);
@@ -124,7 +124,7 @@ TEST(AreaClear, Area1TallyPaysAreaTimeAndCrystalsAtAHundredAFrame) {
     EXPECT_FALSE(f.w.exists<next_clear>());
     EXPECT_TRUE(ship);  // the same ship, carried over
     ASSERT_NE(f.w.first<gateMgr>(), nullptr);
-    EXPECT_EQ(f.w.first<gateMgr>()->status, 3);  // area 2's play manager opens it
+    EXPECT_EQ(f.w.first<gateMgr>()->status, gateMgr::opening);  // area 2's play manager opens it
 }
 
 // The time bonus counts the seconds under the area's par time, read from the clock two seconds

@@ -41,7 +41,7 @@ struct EndingFixture : test::GameFixture {
             }
             world.create<footer>(0, 0);
             world.create<displays::time>(0, 0);
-            world.create<gateMgr>(0, 0).status = 2;
+            world.create<gateMgr>(0, 0).status = gateMgr::closed;
         });
         if (!entered) throw std::runtime_error(error);
         return *w.first<ending>();
@@ -101,7 +101,7 @@ TEST(Ending, OnEntryTheScoreIsRankedAndThePlayFurnitureGoes) {
     EXPECT_FALSE(f.w.first<lockon>()->visible);
     EXPECT_TRUE(f.w.exists<bgstar>());
     ASSERT_TRUE(f.w.exists<gateMgr>());
-    EXPECT_EQ(f.w.first<gateMgr>()->status, 3);
+    EXPECT_EQ(f.w.first<gateMgr>()->status, gateMgr::opening);
 }
 
 // The whole run through, on the frames the phases give: heading 3 s, the climb at 3 px/frame to

@@ -151,7 +151,7 @@ TEST(Continue, RestartsTheAreaWithFreshShipsScoreZeroAndOneCreditFewer) {
     EXPECT_FALSE(f.w.exists<gameMgr>());
     EXPECT_EQ(f.audio.state(f.g().sound), SoundState::Stopped) << "the area's music stops";
     ASSERT_TRUE(f.w.exists<pause>());
-    EXPECT_EQ(f.w.first<pause>()->status, 0) << "no pause after the game over";
+    EXPECT_EQ(f.w.first<pause>()->status, pause_menu::disabled) << "no pause after the game over";
     EXPECT_EQ(f.w.count<btn>(), 2);
     f.frame();
     EXPECT_TRUE(f.drawn("DO YOU WANT TO CONTINUE?", colors::white));
@@ -176,7 +176,7 @@ TEST(Continue, RestartsTheAreaWithFreshShipsScoreZeroAndOneCreditFewer) {
     EXPECT_TRUE(f.w.exists<gameMgr>());
     const player* ship = f.w.first<player>();
     ASSERT_NE(ship, nullptr);
-    EXPECT_EQ(ship->status, 1) << "a new ship flies in";
+    EXPECT_EQ(ship->status, player::rising) << "a new ship flies in";
 }
 
 TEST(Continue, TheCountdownShowsTenToZeroThenLeavesForTheTitle) {
