@@ -60,7 +60,7 @@ void calavan_result::on_step(World& w) {
         btn& b = w.create<btn>(120, w.room_bottom() - 100);
         b.word = "RETURN TITLE";
         b.color = colors::cyan;
-        b.status = 1;
+        b.enable();
         ins_b = &b;
         status = 2;
     }

@@ -99,10 +99,10 @@ void title::build_menu(World& w) {
     ins_word = &w.create<title_word>(120, top + 95);
     btn& arcade = w.create<btn>(120, top + 172);
     arcade.word = "ARCADE";
-    arcade.status = 1;
+    arcade.enable();
     btn& calavan = w.create<btn>(120, top + 212);
     calavan.word = "CALAVAN";
-    calavan.status = 1;
+    calavan.enable();
     ins1 = &arcade;
     ins2 = &calavan;
     ins_c = &w.create<menu_controll>(0, 0);

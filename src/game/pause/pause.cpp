@@ -59,7 +59,7 @@ void pause_menu::pausing(World& w) {
     for (int i = 0; i < 2; ++i) {
         btn& b = w.create<btn>(120, top + items[i].dy);
         b.word = items[i].word;
-        b.status = 1;
+        b.enable();
         b.color = label_normal;
         ins[i] = &b;
     }

@@ -67,7 +67,7 @@ btn& ending::make_button(World& w, const char* label) {
     btn& b = w.create<btn>(120, w.room_bottom() - button_above_bottom);
     b.word = label;
     b.color = label_highlight;
-    b.status = 1;
+    b.enable();
     return b;
 }
 

@@ -92,10 +92,10 @@ void gameover::on_create(World& w) {
         const double top = w.view_top();
         btn& b1 = w.create<btn>(120, top + 172);
         b1.word = "CONTINUE";
-        b1.status = 1;
+        b1.enable();
         btn& b2 = w.create<btn>(120, top + 212);
         b2.word = "RETURN TITLE";
-        b2.status = 1;
+        b2.enable();
         ins1 = &b1;
         ins2 = &b2;
     }

@@ -312,7 +312,7 @@ TEST(AreaSelect, OpenAreasFollowTheHighestAreaCleared) {
             const btn2& b = *screen.ins_btn[size_t(i)].get();
             const btn_st& p = *screen.ins_st[size_t(i)].get();
             EXPECT_EQ(b.word, "AREA" + std::to_string(i + 1));
-            EXPECT_EQ(b.status == 1, open) << c.stage_clear << " area " << i + 1;
+            EXPECT_EQ(b.status == btn::enabled, open) << c.stage_clear << " area " << i + 1;
             EXPECT_EQ(b.color, i == 0 ? colors::cyan : open ? colors::white : colors::grey) << i + 1;
             EXPECT_EQ(p.color, open ? colors::white : colors::black) << i + 1;
             EXPECT_EQ(p.subImage, i + 1);
