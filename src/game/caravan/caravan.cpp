@@ -121,7 +121,7 @@ void gameMgr_calavan::on_create(World& w) {
     w.remove_all<footer_calavan>();
     w.create<footer_calavan>(0, 0);
     w.remove_all<time_calavan>();
-    w.create<time_calavan>(0, 0).status = 1;  // the countdown runs from now, the opening included
+    w.create<time_calavan>(0, 0).start();  // the countdown runs from now, the opening included
     w.remove_all<displays::score>();
     w.create<displays::score>(0, 0);
     g.continue_cnt = 0;
@@ -156,7 +156,7 @@ void gameMgr_calavan::on_step(World& w) {
         if (clock && clock->view_m == 0 && clock->view_s == 0) {
             // Time up: the ship in play leaves without being lost, so the tally counts it.
             if (player* ship = w.first<player>()) w.remove(*ship);
-            clock->status = 9;
+            clock->stop();
             status = 9;
             w.create<next_calavan>(0, 0);
         }
@@ -177,11 +177,11 @@ void time_calavan::on_create(World&) {
 }
 
 void time_calavan::on_step(World&) {
-    if (status == 0) {
+    if (status == waiting) {
         step = 0;
         step_s = 0;
     }
-    if (status == 1) {
+    if (status == counting) {
         if (++step == fps) {
             ++step_s;
             if (--time_s == 0) time_s = 60;
@@ -189,7 +189,7 @@ void time_calavan::on_step(World&) {
         }
         if (time_s == 59 && step == 0) --time_m;
     }
-    if (status == 9) {
+    if (status == time_up) {
         time_m = 0;
         time_s = 0;
     }

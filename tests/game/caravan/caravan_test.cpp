@@ -110,7 +110,7 @@ TEST(CaravanRun, TheClockCountsDownAndTimeUpKeepsTheShip) {
     EXPECT_TRUE(f.w.exists<next_calavan>());
     EXPECT_FALSE(f.w.exists<player>());
     EXPECT_EQ(f.g().lives, lives) << "the ship leaves without being lost";
-    EXPECT_EQ(f.w.first<time_calavan>()->status, 9);
+    EXPECT_EQ(f.w.first<time_calavan>()->status, time_calavan::time_up);
     EXPECT_TRUE(f.drawn("TIME UP", colors::cyan));
 }
 
