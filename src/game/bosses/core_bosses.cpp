@@ -162,6 +162,11 @@ void core02::fire_spiral(World& w, bool reversed, double speed, bool face) {
 }
 
 void core02::upper_attack(World& w) {
+    static constexpr Beat<core02> beats[] = {
+        {.during = core02_beam_first, .every = 15, .counter = &core02::step_laser, .act = &core02::fire_laser},
+        {.during = core02_beam_second, .every = 15, .counter = &core02::step_laser, .act = &core02::fire_laser},
+        {.during = core02_missiles, .every = 20, .counter = &core02::step_missile, .act = &core02::fire_missiles},
+    };
     const int s = step_move;
     if (s == 1) {
         subImage = 0;
@@ -169,13 +174,9 @@ void core02::upper_attack(World& w) {
         path_start(path_core02_01(), 0.5, PathEnd::restart);
         step_laser = step_bullet = step_missile = 0;
     }
-    if (within(core02_beam_first, s) || within(core02_beam_second, s)) {
-        if (fire_due(step_laser, 15)) fire_laser(w);
-    }
-    if (within(core02_missiles, s)) {
-        laser_cnt = 0;
-        if (fire_due(step_missile, 20)) fire_missiles(w);
-    }
+    // Between the beams the laser sound is allowed again.
+    if (within(core02_missiles, s)) laser_cnt = 0;
+    run_beats(*this, w, s, beats);
     if (s == core02_spiral.first) path_speed = 0;
     if (within(core02_spiral, s) && gs(w).mode >= 2) {
         if (fire_due(step_bullet, 5)) fire_spiral(w, false, spd, true);
@@ -186,6 +187,12 @@ void core02::upper_attack(World& w) {
 }
 
 void core02::lower_attack(World& w) {
+    static constexpr Beat<core02> beats[] = {
+        {.during = core02_lower_missiles_first, .every = 20,
+         .counter = &core02::step_missile, .act = &core02::fire_missiles},
+        {.during = core02_lower_missiles_second, .every = 20,
+         .counter = &core02::step_missile, .act = &core02::fire_missiles},
+    };
     const int s = step_move;
     if (s == 1) {
         subImage = 0;
@@ -193,9 +200,7 @@ void core02::lower_attack(World& w) {
         path_start(path_core02_02(), 0.5, PathEnd::restart);
         step_missile = 0;
     }
-    if (within(core02_lower_missiles_first, s) || within(core02_lower_missiles_second, s)) {
-        if (fire_due(step_missile, 20)) fire_missiles(w);
-    }
+    run_beats(*this, w, s, beats);
     // Back up to the upper station; its shadow stays until it is gone.
     change_station(s - core02_lower_leaves, x1, y1, 100, upper);
 }
@@ -229,7 +234,16 @@ void core02::change_station(int t, double to_x, double to_y, int shadow_off, int
     }
 }
 
+void core02::rage_spiral_right(World& w) { fire_spiral(w, false, spd + 1, false); }
+void core02::rage_spiral_left(World& w) { fire_spiral(w, true, spd + 1, false); }
+
 void core02::rage_attack(World& w) {
+    static constexpr Beat<core02> beats[] = {
+        {.during = core02_rage_spiral_right, .every = 5,
+         .counter = &core02::step_bullet, .act = &core02::rage_spiral_right},
+        {.during = core02_rage_spiral_left, .every = 5,
+         .counter = &core02::step_bullet, .act = &core02::rage_spiral_left},
+    };
     const int s = step_move;
     if (s == core02_rage_moves) {
         path_start(path_core02_01(), 2, PathEnd::restart);
@@ -239,8 +253,7 @@ void core02::rage_attack(World& w) {
         step_bullet = 0;
         path_speed = 0;
     }
-    if (within(core02_rage_spiral_right, s) && fire_due(step_bullet, 5)) fire_spiral(w, false, spd + 1, false);
-    if (within(core02_rage_spiral_left, s) && fire_due(step_bullet, 5)) fire_spiral(w, true, spd + 1, false);
+    run_beats(*this, w, s, beats);
     if (s == core02_rage_missiles) {
         w.create<shake>(x, y);
         w.create<bullet_m>(x - 20, y - 48).motion_set(90, spd + 1);

@@ -40,6 +40,8 @@ private:
     void fire_laser(World& w);
     void fire_missiles(World& w);
     void fire_spiral(World& w, bool reversed, double speed, bool face);
+    void rage_spiral_right(World& w);
+    void rage_spiral_left(World& w);
     void come_on(World& w);
     void appear(World& w);
     void upper_attack(World& w);

@@ -202,6 +202,8 @@ void mid02::fields(FieldList& f) {
     f.add("step_image", step_image);
 }
 
+void mid02::fire_wings(World& w) { wing_pair(w, *this, 270, spd); }
+
 void mid02::drop_overlay(World& w) {
     if (mid_long* o = overlay.get()) w.remove(*o);
 }
@@ -241,9 +243,11 @@ void mid02::on_step(World& w) {
             else
                 motion_set(heading_between(x, y, tx, ty), 0.5);
         }
-        if (within(mid02_wings_first, step_move) || within(mid02_wings_second, step_move)) {
-            if (fire_due(step_shot, 5)) wing_pair(w, *this, 270, spd);
-        }
+        static constexpr Beat<mid02> beats[] = {
+            {.during = mid02_wings_first, .every = 5, .counter = &mid02::step_shot, .act = &mid02::fire_wings},
+            {.during = mid02_wings_second, .every = 5, .counter = &mid02::step_shot, .act = &mid02::fire_wings},
+        };
+        run_beats(*this, w, step_move, beats);
         if (step_move >= 5 * fps) {
             status = leaving;
             step_move = 0;

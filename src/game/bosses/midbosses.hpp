@@ -79,6 +79,7 @@ public:
     void fields(FieldList& f) override;
 
 private:
+    void fire_wings(World& w);
     void drop_overlay(World& w);
 };
 

@@ -149,12 +149,10 @@ void en::on_step(World& w) {
     if (status == fighting) {
         ++step_move;
         if (step_move == 1) bullet_flg = bullet_flg == 1 ? 0 : 1;
-        if (within(spiral, step_move) && fire_due(step_bullet, 5)) {
-            turn_single_spiral(*this, bullet_flg == 1);
-            bullet4& b = w.create<bullet4>(x, y);
-            b.motion_set(dir1, spd);
-            b.rot = dir1;
-        }
+        static constexpr Beat<en> beats[] = {
+            {.during = spiral, .every = 5, .counter = &en::step_bullet, .act = &en::fire_spiral},
+        };
+        run_beats(*this, w, step_move, beats);
         if (step_move == cycle) step_move = 0;
     }
     if (status == fallen && ++step_move == next_after) {
@@ -164,6 +162,14 @@ void en::on_step(World& w) {
         }
         start_area_clear(w, x, y);
     }
+}
+
+// One bullet of this cycle's single spiral.
+void en::fire_spiral(World& w) {
+    turn_single_spiral(*this, bullet_flg == 1);
+    bullet4& b = w.create<bullet4>(x, y);
+    b.motion_set(dir1, spd);
+    b.rot = dir1;
 }
 
 // Missiles and homing lasers in flight fly on; every ring piece goes grey for good.

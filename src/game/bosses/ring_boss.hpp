@@ -51,6 +51,7 @@ public:
     void fields(FieldList& f) override;
 
 private:
+    void fire_spiral(World& w);
     void die(World& w);
 };
 
