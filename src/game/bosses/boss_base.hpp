@@ -74,21 +74,24 @@ inline bool fire_due(int& counter, int every) {
 }
 
 // One beat of a boss's timeline: within `during`, the counter `counter` (a field of the boss,
-// so dumps and replay hashes see it) fires `act` every `every` frames. Beats sharing a counter
-// carry it from one window to the next, as the fight requires.
+// so dumps and replay hashes see it) fires `act` every `every` frames; with a `when`, only
+// while it holds (the counter stands still meanwhile). Beats sharing a counter carry it from
+// one window to the next, as the fight requires.
 template <class Boss>
 struct Beat {
     Window during;
     int every;
     int Boss::*counter;
     void (Boss::*act)(World&);
+    bool (*when)(const World&) = nullptr;
 };
 
 // Walks a boss's beats for frame `s` of its timeline, in the table's order.
 template <class Boss, size_t N>
 void run_beats(Boss& b, World& w, int s, const Beat<Boss> (&beats)[N]) {
     for (const Beat<Boss>& beat : beats)
-        if (within(beat.during, s) && fire_due(b.*beat.counter, beat.every)) (b.*beat.act)(w);
+        if (within(beat.during, s) && (!beat.when || beat.when(w)) && fire_due(b.*beat.counter, beat.every))
+            (b.*beat.act)(w);
 }
 
 // The boss music, looping: in an arcade run while ships remain; otherwise nothing.

@@ -102,6 +102,9 @@ constexpr int core01_missile_every = 200;
 // core03's two spirals on NORMAL and HARD, the second turning the other way.
 constexpr Window core03_spiral_first{11, 59}, core03_spiral_second{111, 159};
 
+// The spirals fired on NORMAL and HARD only.
+bool normal_or_hard(const World& w) { return gs(w).mode >= 2; }
+
 // The glow a core shows while it charges its beam, lit over the muzzle 48 below its centre.
 void beam_glow(const World& w, DrawList& out, const char* sprite, double x, double y) {
     DrawSprite glow;
@@ -166,6 +169,8 @@ void core02::upper_attack(World& w) {
         {.during = core02_beam_first, .every = 15, .counter = &core02::step_laser, .act = &core02::fire_laser},
         {.during = core02_beam_second, .every = 15, .counter = &core02::step_laser, .act = &core02::fire_laser},
         {.during = core02_missiles, .every = 20, .counter = &core02::step_missile, .act = &core02::fire_missiles},
+        {.during = core02_spiral, .every = 5, .counter = &core02::step_bullet, .act = &core02::fire_upper_spiral,
+         .when = normal_or_hard},
     };
     const int s = step_move;
     if (s == 1) {
@@ -178,9 +183,6 @@ void core02::upper_attack(World& w) {
     if (within(core02_missiles, s)) laser_cnt = 0;
     run_beats(*this, w, s, beats);
     if (s == core02_spiral.first) path_speed = 0;
-    if (within(core02_spiral, s) && gs(w).mode >= 2) {
-        if (fire_due(step_bullet, 5)) fire_spiral(w, false, spd, true);
-    }
     if (s == core02_spiral.last + 1) path_speed = 0.5;
     // Down to the lower station; its shadow goes as it starts to sink.
     change_station(s - core02_upper_leaves, x2, y2, 0, lower);
@@ -234,6 +236,7 @@ void core02::change_station(int t, double to_x, double to_y, int shadow_off, int
     }
 }
 
+void core02::fire_upper_spiral(World& w) { fire_spiral(w, false, spd, true); }
 void core02::rage_spiral_right(World& w) { fire_spiral(w, false, spd + 1, false); }
 void core02::rage_spiral_left(World& w) { fire_spiral(w, true, spd + 1, false); }
 
@@ -645,23 +648,16 @@ void core01::on_step(World& w) {
     }
     if (status == fight) {
         ++step_move;
-        if (within(core01_beam, step_move) && fire_due(step_laser, 15)) {
-            if (laser_cnt == 0) play_sound(w, "snd_laser", 500, x);
-            ++laser_cnt;
-            w.create<bullet_l2>(x, y + 48).motion_set(270, spd);
-        }
+        static constexpr Beat<core01> beats[] = {
+            {.during = core01_beam, .every = 15, .counter = &core01::step_laser, .act = &core01::fire_beam},
+            {.during = core01_spiral, .every = 5, .counter = &core01::step_bullet, .act = &core01::fire_spiral,
+             .when = normal_or_hard},
+        };
         if (step_move == core01_halts) {
             laser_cnt = 0;
             if (m) m->path_speed = 0;
         }
-        if (within(core01_spiral, step_move) && gs(w).mode >= 2 && fire_due(step_bullet, 5)) {
-            turn_spiral();
-            for (double d : {dir1, dir2}) {
-                bullet4& b = w.create<bullet4>(x, y);
-                b.motion_set(d, spd);
-                b.rot = d;
-            }
-        }
+        run_beats(*this, w, step_move, beats);
         if (step_move == core01_moves_on && m) m->path_speed = 2;
         if (step_move == core01_cycle) step_move = 0;
     }
@@ -679,14 +675,34 @@ void core01::on_step(World& w) {
         color = red;
         ++step_move;
         if (step_move == core01_halts && m) m->path_speed = 0;
-        if (within(core01_red_spiral, step_move) && fire_due(step_bullet, 5)) {
-            turn_spiral();
-            for (double d : {dir1, dir2}) w.create<bullet4>(x, y).motion_set(d, spd + 1);
-        }
+        static constexpr Beat<core01> red_beats[] = {
+            {.during = core01_red_spiral, .every = 5, .counter = &core01::step_bullet, .act = &core01::fire_red_spiral},
+        };
+        run_beats(*this, w, step_move, red_beats);
         if (step_move == core01_red_moves_on && m) m->path_speed = 2;
         if (step_move == core01_red_cycle) step_move = 0;
     }
     if (status == sinking) color = colors::black;
+}
+
+void core01::fire_beam(World& w) {
+    if (laser_cnt == 0) play_sound(w, "snd_laser", 500, x);
+    ++laser_cnt;
+    w.create<bullet_l2>(x, y + 48).motion_set(270, spd);
+}
+
+void core01::fire_spiral(World& w) {
+    turn_spiral();
+    for (double d : {dir1, dir2}) {
+        bullet4& b = w.create<bullet4>(x, y);
+        b.motion_set(d, spd);
+        b.rot = d;
+    }
+}
+
+void core01::fire_red_spiral(World& w) {
+    turn_spiral();
+    for (double d : {dir1, dir2}) w.create<bullet4>(x, y).motion_set(d, spd + 1);
 }
 
 void core01::on_draw(const World& w, DrawList& out) const {
@@ -756,15 +772,13 @@ void core03::on_step(World& w) {
     } else if (status == fight) {
         set_vspeed(g.scroll_speed);
         const int s = step_move;
-        const bool second = within(core03_spiral_second, s);
-        if (g.mode >= 2 && (within(core03_spiral_first, s) || second) && fire_due(step_bullet, 5)) {
-            turn_spiral(second);
-            for (double d : {dir1, dir2}) {
-                bullet& b = w.create<bullet>(x, y);
-                b.motion_set(d, spd);
-                b.rot = d;
-            }
-        }
+        static constexpr Beat<core03> beats[] = {
+            {.during = core03_spiral_first, .every = 5, .counter = &core03::step_bullet,
+             .act = &core03::fire_spiral_right, .when = normal_or_hard},
+            {.during = core03_spiral_second, .every = 5, .counter = &core03::step_bullet,
+             .act = &core03::fire_spiral_left, .when = normal_or_hard},
+        };
+        run_beats(*this, w, s, beats);
         if (s >= 500) step_move = 0;
     } else if (status == fallen) {
         ++step_move;  // counts two per frame in the wreck
@@ -777,6 +791,18 @@ void core03::on_step(World& w) {
         }
     }
     if (damage == damage_state::armoured) idle_blink(step_sprite);
+}
+
+void core03::fire_spiral_right(World& w) { fire_spiral(w, false); }
+void core03::fire_spiral_left(World& w) { fire_spiral(w, true); }
+
+void core03::fire_spiral(World& w, bool reversed) {
+    turn_spiral(reversed);
+    for (double d : {dir1, dir2}) {
+        bullet& b = w.create<bullet>(x, y);
+        b.motion_set(d, spd);
+        b.rot = d;
+    }
 }
 
 void core03::defeat(World& w) {

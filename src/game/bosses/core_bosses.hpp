@@ -40,6 +40,7 @@ private:
     void fire_laser(World& w);
     void fire_missiles(World& w);
     void fire_spiral(World& w, bool reversed, double speed, bool face);
+    void fire_upper_spiral(World& w);
     void rage_spiral_right(World& w);
     void rage_spiral_left(World& w);
     void come_on(World& w);
@@ -134,6 +135,11 @@ public:
     void on_draw(const World& w, DrawList& out) const override;
     void fields(FieldList& f) override;
 
+private:
+    void fire_beam(World& w);
+    void fire_spiral(World& w);
+    void fire_red_spiral(World& w);
+
 protected:
     const char* sprite_name() const override { return "spr_core01"; }
 };
@@ -179,6 +185,9 @@ public:
     void fields(FieldList& f) override;
 
 private:
+    void fire_spiral(World& w, bool reversed);
+    void fire_spiral_right(World& w);
+    void fire_spiral_left(World& w);
     void defeat(World& w);
 };
 
