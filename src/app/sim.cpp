@@ -496,12 +496,12 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
     // the files with the table, but it keeps none.
     const bool keep_replays = opt.room.empty() && opt.sets.empty() && opt.spawns.empty();
     session::Recorder recorder(opt.seed, storage, session::now_text());
-    session::ShelfKeeper shelf(save_dir, [&](const std::string& why) {
+    session::ShelfKeeper shelf(folder, storage, [&](const std::string& why) {
         std::lock_guard lock(failures_mutex);
         failures.push_back("skywarden-sim: cannot keep a replay (" + why + ")");
     });
     shelf.listen(recorder, keep_replays);
-    std::unique_ptr<World> world = game::make_world(sprites, mixer, storage, opt.seed);
+    std::unique_ptr<World> world = game::make_world(sprites, mixer, recorder.storage(), opt.seed);
     World& w = *world;
     game::listen_to_runs(w, recorder);
 

@@ -126,9 +126,8 @@ bool WindowGame::open(std::string* error) {
     }
     Storage& saves = writer_ ? *writer_ : own;
     // Replays are kept beside save.ini; a session from the boot is recorded from its save.ini on.
-    const auto* folder = dynamic_cast<const FolderStorage*>(&own);
-    replays_ = std::make_unique<WindowReplays>(seed, saves, folder ? folder->dir() : std::string(), opt_.replays);
-    world_ = game::make_world(*sprites_, *mixer_, saves, seed);
+    replays_ = std::make_unique<WindowReplays>(seed, saves, dynamic_cast<FolderStorage*>(&own), opt_.replays);
+    world_ = game::make_world(*sprites_, *mixer_, replays_->storage(), seed);
     if (!replays_->attach(*world_, *sprites_, *mixer_, opt_.room.empty(), error)) {
         bad_argument_ = true;
         return false;
@@ -146,7 +145,9 @@ bool WindowGame::open(std::string* error) {
     }
 
     kind_ = probe ? choose_renderer(pref, probe->finish(), accelerated_driver()) : choose_renderer(pref, {}, true);
-    const game::SaveFile& save = *game::context(*world_).save;
+    // The window's own settings, read past the game's world: what the world reads goes into its
+    // replay at the step it reads it, and a re-run makes no such read.
+    const game::SaveFile save(saves);
     scale_mode_ = opt_.scale_mode.value_or(scale_mode_of(save.read("scale_mode")));
     rotation_ = opt_.rotation.value_or(rotation_of(save.read("rotation")));
     // Read when the window's framebuffer is made: the software renderer then writes straight

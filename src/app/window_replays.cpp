@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "game/frame/game_state.hpp"
+#include "game/frame/save_file.hpp"
 #include "game/game.hpp"
 #include "game/hud/text.hpp"
 
@@ -15,6 +16,9 @@ namespace {
 constexpr uint64_t demo_after_steps = 30 * uint64_t(game::fps);
 // Tab held: this many replay steps to a window step.
 constexpr int fast_forward = 4;
+// Steps a frame on the way to a replay's run: four seconds of play, a few milliseconds of the
+// processor, so the window keeps answering while a long session before the run is stepped.
+constexpr uint64_t seek_slice = 240;
 // The stick counts as touched beyond this tilt; less is a pad resting off centre.
 constexpr float stick_touch = 0.25f;
 
@@ -73,10 +77,11 @@ std::string replay_usage() {
 )";
 }
 
-WindowReplays::WindowReplays(uint64_t seed, const Storage& storage, std::string save_dir, ReplayOptions options)
-    : opt_(std::move(options)), save_dir_(std::move(save_dir)), recorder_(seed, storage, session::now_text()) {
-    if (save_dir_.empty()) return;
-    shelf_.emplace(save_dir_, [said = false](const std::string& why) mutable {
+WindowReplays::WindowReplays(uint64_t seed, Storage& storage, FolderStorage* folder, ReplayOptions options)
+    : opt_(std::move(options)), save_dir_(folder ? folder->dir() : std::string()),
+      recorder_(seed, storage, session::now_text()) {
+    if (!folder) return;
+    shelf_.emplace(*folder, storage, [said = false](const std::string& why) mutable {
         if (std::exchange(said, true)) return;
         std::cerr << "skywarden: cannot keep a replay (" << why << "); the tables are kept all the same\n";
     });
@@ -88,6 +93,7 @@ WindowReplays::~WindowReplays() = default;
 std::unique_ptr<WindowReplays::Shown> WindowReplays::open_replay(const std::string& file, AudioOut* audio,
                                                                  std::string* error) const {
     auto s = std::make_unique<Shown>();
+    s->file = file;
     if (!replay::load_file(file, &s->replay, error)) return nullptr;
     s->silence = std::make_unique<SilentAudio>();
     s->audio = std::make_unique<GatedAudio>(audio ? *audio : *s->silence);
@@ -98,14 +104,21 @@ std::unique_ptr<WindowReplays::Shown> WindowReplays::open_replay(const std::stri
     }
     // The session before the run is stepped unseen and unheard, up to the title's choice.
     s->audio->open = false;
-    while (s->playback->steps() + 1 < s->playback->run_start()) {
-        if (s->playback->step() != session::Playback::Result::stepped) {
-            if (error) *error = file + ": the replay parts from the game before its run begins";
-            return nullptr;
-        }
-    }
-    s->audio->open = true;
     return s;
+}
+
+bool WindowReplays::seek(Shown& s) {
+    session::Playback& p = *s.playback;
+    for (uint64_t i = 0; i < seek_slice && p.steps() + 1 < p.run_start(); ++i)
+        if (p.step() != session::Playback::Result::stepped) {
+            s.trouble = "THE REPLAY PARTS#FROM THE GAME#BEFORE ITS RUN";
+            return false;
+        }
+    if (p.steps() + 1 >= p.run_start()) {
+        s.seeking = false;
+        s.audio->open = true;
+    }
+    return true;
 }
 
 bool WindowReplays::attach(World& live, const SpriteTable& sprites, AudioOut& audio, bool from_boot,
@@ -129,13 +142,7 @@ void WindowReplays::step(World& live) {
     if (watch_) {
         step_watch(in);
     } else if (demo_) {
-        // Any input gives the title back as it was; that input is not the title's.
-        const bool done = touched(in, last_input_) ||
-                          demo_->playback->step() != session::Playback::Result::stepped;
-        if (done) {
-            demo_.reset();
-            idle_ = 0;
-        }
+        step_demo(live);
     } else {
         step_live(live);
     }
@@ -148,24 +155,51 @@ void WindowReplays::step_live(World& live) {
     recorder_.after_step(live);
     const bool on_title = live.room_info().name == std::string_view("rm_title");
     idle_ = on_title && !touched(live.input, last_input_) ? idle_ + 1 : 0;
-    if (idle_ > 0 && idle_ % demo_after_steps == 0) start_demo();
+    if (idle_ > 0 && idle_ % demo_after_steps == 0 && !demo_) start_demo();
+}
+
+void WindowReplays::step_demo(World& live) {
+    // Any input gives the title back as it was; that input is not the title's. While the demo
+    // is found its run the title plays on.
+    const InputState in = live.input;
+    bool done = touched(in, last_input_);
+    if (!done && demo_->seeking) {
+        step_live(live);
+        if (!seek(*demo_)) failed_demos_.insert(demo_->file);
+        done = !demo_->trouble.empty();
+    } else if (!done) {
+        done = demo_->playback->step() != session::Playback::Result::stepped;
+    }
+    if (done) {
+        demo_.reset();
+        idle_ = 0;
+    }
 }
 
 bool WindowReplays::start_demo() {
     if (save_dir_.empty()) return false;
     const replay::Shelf shelf(save_dir_);
-    // The best arcade run whose replay can be played; a damaged one is passed over.
-    for (int rank = 1; rank <= replay::table_ranks && !demo_; ++rank) {
+    const FileRead save = FolderStorage(save_dir_).read(game::save_file_name);
+    // The best arcade run whose replay can be played; one refused or known to part from the
+    // game is passed over.
+    for (const replay::Shelf::Entry& e : shelf.list(session::tables_of(save.ok() ? save.text : std::string()))) {
+        if (e.table != "arcade" || !e.error.empty() || failed_demos_.count(e.file)) continue;
         std::string error;
-        demo_ = open_replay(shelf.path("arcade", rank), nullptr, &error);
+        demo_ = open_replay(e.file, nullptr, &error);
+        if (demo_) return true;
     }
-    return demo_ != nullptr;
+    return false;
 }
 
 void WindowReplays::step_watch(const InputState& in) {
     if (in.key(vk::p).pressed || in.key(vk::space).pressed) paused_ = !paused_;
     fast_ = in.key(vk::tab).held;
-    if (paused_ || !watch_->trouble.empty()) return;
+    if (!watch_->trouble.empty()) return;
+    if (watch_->seeking) {
+        seek(*watch_);
+        return;
+    }
+    if (paused_) return;
     for (int i = 0; i < (fast_ ? fast_forward : 1); ++i) {
         switch (watch_->playback->step()) {
             case session::Playback::Result::stepped: continue;
@@ -181,20 +215,24 @@ void WindowReplays::step_watch(const InputState& in) {
 
 World& WindowReplays::shown(World& live) {
     if (watch_) return watch_->playback->world();
-    if (demo_) return demo_->playback->world();
+    if (demo_ && !demo_->seeking) return demo_->playback->world();
     return live;
 }
 
 void WindowReplays::caption(DrawList& out, const World& w) const {
     // Under the score lines and above a boss's health bar, clear of where the ship flies.
     const double y = w.view_top() + 34;
-    if (demo_) {
+    if (demo_ && !demo_->seeking) {
         // Blinks: half a second on, half off.
         if ((w.frame() / 30) % 2 == 0) game::text(w, out, 120, y, "DEMO PLAY", colors::white, Align::center);
         return;
     }
     if (!watch_) return;
     std::string words = paused_ ? "PAUSED" : fast_ ? "REPLAY  X4" : "REPLAY";
+    if (watch_->seeking) {
+        const session::Playback& p = *watch_->playback;
+        words = "SEEKING THE RUN " + std::to_string(p.steps() * 100 / std::max<uint64_t>(p.run_start(), 1)) + "%";
+    }
     if (!watch_->trouble.empty()) words = watch_->trouble;
     game::text(w, out, 120, y, words, colors::white, Align::center);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,12 @@ private:
 
 class WindowReplays {
 public:
-    // Before the live world is made and booted. `save_dir` empty: there is nowhere to keep replays.
-    WindowReplays(uint64_t seed, const Storage& storage, std::string save_dir, ReplayOptions options);
+    // Before the live world is made and booted. `storage`: what the game writes save.ini
+    // through; `folder`: the folder it writes, or none when there is nowhere to keep replays.
+    WindowReplays(uint64_t seed, Storage& storage, FolderStorage* folder, ReplayOptions options);
     ~WindowReplays();
+    // The storage to make the live world with: its reads of save.ini go into its replays.
+    Storage& storage() { return recorder_.storage(); }
 
     // After the live world is made: listens to its runs, and opens the replay to watch, if any.
     // `from_boot` false (a session started in a room): the tables' files still move with the
@@ -65,20 +69,28 @@ public:
 
     bool watching() const { return watch_ != nullptr; }
     bool paused() const { return paused_; }
-    bool demo_playing() const { return demo_ != nullptr; }
+    bool demo_playing() const { return demo_ != nullptr && !demo_->seeking; }
+    // The replay watched is still being stepped unseen up to its run's start.
+    bool seeking() const { return watch_ && watch_->seeking; }
     // Steps the title has been left untouched.
     uint64_t idle_steps() const { return idle_; }
 
 private:
     struct Shown {
+        std::string file;
         replay::Replay replay;
         std::unique_ptr<SilentAudio> silence;
         std::unique_ptr<GatedAudio> audio;
         std::unique_ptr<session::Playback> playback;
         std::string trouble;  // why it stopped early
+        bool seeking = true;  // up to the run's start, a slice a frame, unseen and unheard
     };
     std::unique_ptr<Shown> open_replay(const std::string& file, AudioOut* audio, std::string* error) const;
+    // One frame's slice of the way to the run's start; false when the replay parts from the game
+    // on the way (then `trouble` says so).
+    static bool seek(Shown& s);
     void step_watch(const InputState& in);
+    void step_demo(World& live);
     void step_live(World& live);
     bool start_demo();
 
@@ -88,6 +100,7 @@ private:
     std::optional<session::ShelfKeeper> shelf_;
     const SpriteTable* sprites_ = nullptr;
     std::unique_ptr<Shown> watch_, demo_;
+    std::set<std::string> failed_demos_;  // files whose way to their run parted from the game
     bool paused_ = false, fast_ = false;
     uint64_t idle_ = 0;
     InputState last_input_{};

@@ -431,6 +431,33 @@ bool TrackReader::read_record() {
     return true;
 }
 
+bool TrackReader::count(uint64_t limit, uint64_t* steps) {
+    uint64_t n = 0;  // never above `limit` here
+    for (;;) {
+        if (skip_ > limit - n) {
+            *steps = limit + 1;
+            return true;
+        }
+        n += skip_;
+        skip_ = 0;
+        // Each record hands out its skipped steps and then its own; the end record only its skip.
+        if (has_pending_) {
+            has_pending_ = false;
+            current_ = pending_;
+            if (n == limit) {
+                *steps = limit + 1;
+                return true;
+            }
+            ++n;
+        }
+        if (ended_) {
+            *steps = n;
+            return true;
+        }
+        if (!read_record()) return false;
+    }
+}
+
 bool TrackReader::next(InputState& out) {
     if (!error_.empty()) return false;
     for (;;) {
@@ -474,6 +501,23 @@ uint64_t checksum(std::span<const uint8_t> bytes) {
     f.bytes(bytes.data(), bytes.size());
     return f.h;
 }
+
+bool read_header(Cursor& c, Replay& r) {
+    uint32_t header_len = 0;
+    if (!c.u32(header_len) || header_len > c.bytes.size() - c.pos) return false;
+    const std::string_view text(reinterpret_cast<const char*>(c.bytes.data() + c.pos), header_len);
+    c.pos += header_len;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(at, end - at);
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos) return false;
+        r.header.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+        at = end + 1;
+    }
+    return true;
+}
 }  // namespace
 
 std::vector<uint8_t> encode(const Replay& r) {
@@ -487,6 +531,12 @@ std::vector<uint8_t> encode(const Replay& r) {
     for (const auto& [step, h] : r.hashes) {
         put_u64(out, step);
         put_u64(out, h);
+    }
+    put_u32(out, uint32_t(r.reads.size()));
+    for (const Replay::Read& read : r.reads) {
+        put_u64(out, read.step);
+        put_u32(out, uint32_t(read.text.size()));
+        out.insert(out.end(), read.text.begin(), read.text.end());
     }
     put_u32(out, uint32_t(r.track.size()));
     out.insert(out.end(), r.track.begin(), r.track.end());
@@ -513,19 +563,7 @@ bool decode(std::span<const uint8_t> bytes, Replay* out, std::string* error) {
     if (sum != checksum(bytes.first(bytes.size() - 8))) return fail("the replay is damaged (its checksum does not match)");
 
     Replay r;
-    uint32_t header_len = 0;
-    if (!c.u32(header_len) || header_len > bytes.size() - c.pos) return fail("the replay is damaged");
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data() + c.pos), header_len);
-    c.pos += header_len;
-    for (size_t at = 0; at < text.size();) {
-        size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = text.substr(at, end - at);
-        const size_t eq = line.find('=');
-        if (eq == std::string_view::npos) return fail("the replay is damaged");
-        r.header.emplace_back(line.substr(0, eq), line.substr(eq + 1));
-        at = end + 1;
-    }
+    if (!read_header(c, r)) return fail("the replay is damaged");
     uint32_t hash_count = 0;
     if (!c.u32(hash_count) || uint64_t(hash_count) * 16 > bytes.size() - c.pos) return fail("the replay is damaged");
     r.hashes.resize(hash_count);
@@ -533,9 +571,29 @@ bool decode(std::span<const uint8_t> bytes, Replay* out, std::string* error) {
         c.u64(step);
         c.u64(h);
     }
+    uint32_t read_count = 0;
+    // 12 bytes: the least a read takes, its step and its length.
+    if (!c.u32(read_count) || uint64_t(read_count) * 12 > bytes.size() - c.pos) return fail("the replay is damaged");
+    r.reads.resize(read_count);
+    for (Replay::Read& read : r.reads) {
+        uint32_t len = 0;
+        if (!c.u64(read.step) || !c.u32(len) || len > bytes.size() - c.pos) return fail("the replay is damaged");
+        read.text.assign(reinterpret_cast<const char*>(bytes.data() + c.pos), len);
+        c.pos += len;
+    }
     uint32_t track_len = 0;
     if (!c.u32(track_len) || track_len != bytes.size() - 8 - c.pos) return fail("the replay is damaged");
     r.track.assign(bytes.begin() + ptrdiff_t(c.pos), bytes.begin() + ptrdiff_t(c.pos + track_len));
+    *out = std::move(r);
+    return true;
+}
+
+bool peek_header(std::span<const uint8_t> bytes, Replay* out) {
+    if (bytes.size() < sizeof magic + 4 || std::memcmp(bytes.data(), magic, sizeof magic) != 0) return false;
+    Cursor c{bytes, sizeof magic};
+    uint32_t format = 0;
+    Replay r;
+    if (!c.u32(format) || format == 0 || format > format_version || !read_header(c, r)) return false;
     *out = std::move(r);
     return true;
 }

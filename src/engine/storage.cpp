@@ -192,9 +192,23 @@ WriteResult FolderStorage::update(const std::string& name, FileChange change) {
         result.status = WriteResult::Status::unchanged;
         return result;
     }
+    // The file as it is stays readable; the change is what is given up.
+    if (next->size() > max_bytes_) {
+        result.why = path(name) + " would grow past " + std::to_string(max_bytes_) +
+                     " bytes, the most it may hold, so the change is not written";
+        return result;
+    }
     if (!replace_file(path(name), *next, &result.why)) return result;
     result.status = WriteResult::Status::written;
+    if (after_update) after_update(name, now.text, *next);
     return result;
+}
+
+bool FolderStorage::locked(const std::function<bool(std::string*)>& job, std::string* why) const {
+    std::string reason;
+    const Fd held{lock(&reason)};
+    if (held.fd < 0) return fail(why, reason);
+    return job(why);
 }
 
 FileRead MemoryStorage::read(const std::string& name) const {

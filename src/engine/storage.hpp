@@ -65,7 +65,8 @@ bool replace_file(const std::string& path, std::string_view contents, std::strin
 
 // Files in a folder. Every update holds an exclusive lock on the folder's lock file from its
 // read to its rename, so copies of the game on one folder take turns and each sees the others'
-// writes. A file larger than `max_bytes` is refused without being read whole.
+// writes. A file larger than `max_bytes` is refused without being read whole, and an update never
+// makes a file larger than that: what the game accepted once it accepts after any of its writes.
 class FolderStorage final : public Storage {
 public:
     static constexpr size_t default_max_bytes = size_t(1) << 20;  // 1 MiB: hundreds of times a full save.ini
@@ -79,6 +80,16 @@ public:
     WriteResult write(const std::string& name, std::string contents) override;
     const std::string& dir() const { return dir_; }
     std::string path(const std::string& name) const;
+    // Runs `job` holding the folder's lock, so that what it reads and writes (the replays kept
+    // with the tables, say) is decided in one turn with the updates of every copy. False with
+    // the reason when the lock cannot be had or the job fails. The job must not update files
+    // through this storage: the lock is not taken twice.
+    bool locked(const std::function<bool(std::string* why)>& job, std::string* why) const;
+    // Told after each update that changed a file, still holding the lock, with the file as the
+    // update found it and as it left it: what follows a file (the replays follow the tables)
+    // follows it in the same turn. It runs on whichever thread made the update. Set it before
+    // the first update and clear it only when no update can be in progress.
+    std::function<void(const std::string& name, const std::string& before, const std::string& after)> after_update;
 
 private:
     // The folder's lock, held until the descriptor is closed; -1 with the reason when it cannot be had.

@@ -9,6 +9,7 @@
 
 #include "app/window_game.hpp"
 #include "app/window_replays.hpp"
+#include "engine/ini.hpp"
 #include "game/frame/game_state.hpp"
 #include "support/replay_fixture.hpp"
 #include "support/sim_run.hpp"
@@ -27,9 +28,16 @@ void store_a_run(const test::TempFolder& dir) {
         if (step == 380) InputState::press(in.keys[vk::space]);
     };
     ASSERT_TRUE(s.run(pilot, [&](const World&) { return !s.runs.empty(); }, 5000));
-    replay::Shelf shelf(dir.path);
-    std::string why;
-    ASSERT_TRUE(shelf.store("arcade", 1, replay::encode(s.runs[0]), &why)) << why;
+    ASSERT_FALSE(s.entries.empty()) << "the run entered no table";
+    // The table holds the run's entry, and the shelf its replay.
+    const std::string score = Ini::format_number(s.entries[0].score);
+    dir.put("save.ini", "[common]\nhi_score_arcade=" + score + "\n");
+    replay::Replay kept = s.runs[0];
+    kept.set("table", "arcade");
+    kept.set("entry_score", score);
+    std::filesystem::create_directories(dir.file("replays"));
+    const std::vector<uint8_t> bytes = replay::encode(kept);
+    dir.put("replays/arcade-01.swr", std::string(bytes.begin(), bytes.end()));
 }
 
 void key(SDL_Keycode k, bool down) {
@@ -108,6 +116,7 @@ TEST_P(WindowReplay, AWatchedReplayStartsAtItsRunRunsFastWithTabAndPauses) {
     if (!ok) return;
     World& shown = g.replays().shown(g.world());
     ASSERT_NE(&shown, &g.world());
+    for (int guard = 0; g.replays().seeking() && guard < 100; ++guard) ASSERT_TRUE(g.frame());
     const uint64_t start = shown.frame();
     EXPECT_GT(start, 100u) << "the session before the run is not shown";
     play(g, 10);
@@ -135,7 +144,8 @@ TEST(AttractDemo, PlaysAfterThirtySecondsOnTheTitleAndAnyInputGivesTheTitleBack)
     MemoryStorage storage;
     test::RecordingAudio audio;
     std::unique_ptr<World> live = game::make_world(test::game_sprites(), audio, storage, 5);
-    WindowReplays replays(5, storage, dir.path, {});
+    FolderStorage folder(dir.path);
+    WindowReplays replays(5, storage, &folder, {});
     std::string error;
     ASSERT_TRUE(replays.attach(*live, test::game_sprites(), audio, true, &error)) << error;
     game::start_boot(*live);
@@ -146,7 +156,7 @@ TEST(AttractDemo, PlaysAfterThirtySecondsOnTheTitleAndAnyInputGivesTheTitleBack)
     for (int i = 0; i < 60 * 60 && !replays.demo_playing(); ++i) step();
     ASSERT_TRUE(replays.demo_playing()) << "no demo after a minute on the title";
     EXPECT_EQ(live->room_info().name, std::string("rm_title"));
-    EXPECT_EQ(replays.idle_steps(), 30u * 60u);
+    EXPECT_GE(replays.idle_steps(), 30u * 60u) << "the title played on while the demo found its run";
     const uint64_t title = session::world_hash(*live);
     World& demo = replays.shown(*live);
     ASSERT_NE(&demo, live.get());
