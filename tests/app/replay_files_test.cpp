@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "app/session.hpp"
 #include "engine/ini.hpp"
 #include "engine/replay_shelf.hpp"
+#include "support/crafted_track.hpp"
+#include "support/game_fixture.hpp"
 #include "support/sim_run.hpp"
 #include "support/temp_folder.hpp"
 
@@ -276,15 +279,21 @@ TEST(ReplayVerify, AFileThatIsNoPlayableReplayIsRefusedWithOneMessage) {
     run.play();
     const std::string good = run.dir.get("replays/arcade-01.swr");
     ASSERT_FALSE(good.empty());
+    replay::Replay base;
+    std::string error;
+    ASSERT_TRUE(replay::decode(std::vector<uint8_t>(good.begin(), good.end()), &base, &error)) << error;
+    const uint64_t steps = std::stoull(base.get("steps"));
+    auto changed = [&](const std::function<void(replay::Replay&)>& change) {
+        replay::Replay r = base;
+        change(r);
+        const std::vector<uint8_t> bytes = replay::encode(r);  // the checksum made good
+        return std::string(bytes.begin(), bytes.end());
+    };
     std::string flipped = good;
     flipped[flipped.size() / 2] ^= 0x10;
     std::string newer = good;
     newer[8] = 99;  // the format number
-    replay::Replay later;
-    std::string error;
-    ASSERT_TRUE(replay::decode(std::vector<uint8_t>(good.begin(), good.end()), &later, &error)) << error;
-    later.set("version", "99.0.0");
-    const std::vector<uint8_t> later_bytes = replay::encode(later);
+    const uint64_t huge = uint64_t(1) << 40;
     struct Case {
         const char* name;
         std::string bytes;
@@ -294,7 +303,36 @@ TEST(ReplayVerify, AFileThatIsNoPlayableReplayIsRefusedWithOneMessage) {
         {"a text file", "[common]\nmode=2\n", "not a SKY WARDEN replay"},
         {"one byte changed", flipped, "damaged"},
         {"a newer format", newer, "newer version"},
-        {"a newer game", std::string(later_bytes.begin(), later_bytes.end()), "newer version of the game (99.0.0)"},
+        {"a newer game", changed([](replay::Replay& r) { r.set("version", "99.0.0"); }),
+         "newer version of the game (99.0.0)"},
+        {"a version that overflows", changed([](replay::Replay& r) { r.set("version", "99999999999999999999.0.0"); }),
+         "is not a version of the game"},
+        {"a fact this version does not know", changed([](replay::Replay& r) { r.set("gravity", "2"); }),
+         "does not know ('gravity')"},
+        {"no state hashes", changed([](replay::Replay& r) { r.hashes.clear(); }), "no state hash at step 600"},
+        {"hashes at steps the run never reaches",
+         changed([](replay::Replay& r) {
+             for (auto& h : r.hashes) h.first = UINT64_MAX;
+         }),
+         "no state hash at step 600"},
+        {"a hash beyond the run",
+         changed([&](replay::Replay& r) { r.hashes.emplace_back(steps + replay::hash_interval, 1); }), "beyond its run"},
+        {"2^40 idle steps",
+         changed([&](replay::Replay& r) {
+             r.set("steps", std::to_string(huge));
+             r.set("run_start", std::to_string(huge));
+             r.hashes = {{huge, 0}};
+             r.track = test::idle_track(huge);
+         }),
+         "more than the 1296000 (six hours)"},
+        {"a track that skips past the run", changed([&](replay::Replay& r) { r.track = test::idle_track(huge); }),
+         "goes on past the run's"},
+        {"a track that ends early", changed([](replay::Replay& r) { r.track = test::idle_track(100); }),
+         "the input track ends at step 100"},
+        {"a run that starts past its end",
+         changed([&](replay::Replay& r) { r.set("run_start", std::to_string(steps + 1)); }), "outside its"},
+        {"a read of save.ini not well formed",
+         changed([](replay::Replay& r) { r.reads.at(0).text += "\nnot_a_key=1"; }), "not well formed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,10 +341,42 @@ TEST(ReplayVerify, AFileThatIsNoPlayableReplayIsRefusedWithOneMessage) {
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.out, "") << "a refused file reported a comparison";
     }
     EXPECT_EQ(test::run_sim({"--replay", dir.file("missing.swr"), "--verify"}).code, 2);
     EXPECT_EQ(test::run_sim({"--record", dir.file("x.swr"), "--room", "rm_stage01"}).code, 2);
     EXPECT_EQ(test::run_sim({"--replay", dir.file("file.swr")}).code, 2) << "the sim only verifies";
+}
+
+TEST(ReplayVerify, TheVerdictTellsWhatWasComparedAndTheRunsEntries) {
+    ShortRun run;
+    run.play();
+    const std::string file = run.dir.get("replays/arcade-01.swr");
+    const std::vector<uint8_t> bytes(file.begin(), file.end());
+    replay::Replay r;
+    std::string error;
+    ASSERT_TRUE(replay::decode(bytes, &r, &error)) << error;
+    const session::Verdict v = session::verify_replay(bytes, test::game_sprites());
+    EXPECT_EQ(v.outcome, session::Verdict::Outcome::ok) << v.reason;
+    EXPECT_EQ(v.steps, std::stoull(r.get("steps")));
+    EXPECT_EQ(v.hashes, r.hashes.size()) << "a hash went uncompared";
+    EXPECT_EQ(Ini::format_number(v.score), r.get("score"));
+    ASSERT_EQ(v.entries.size(), 1u);
+    EXPECT_EQ(v.entries[0].table, "arcade");
+    EXPECT_EQ(Ini::format_number(v.entries[0].score), r.get("entry_score"));
+    const test::SimRun said = test::run_sim({"--replay", run.dir.file("replays/arcade-01.swr"), "--verify"});
+    EXPECT_EQ(said.out, "verified: " + r.get("steps") + " steps, " + std::to_string(r.hashes.size()) +
+                            " state hashes compared, score " + r.get("score") + "\n");
+
+    // One hash changed: the re-run differs there, and says how far it had come.
+    r.hashes[1].second ^= 1;
+    const session::Verdict d = session::verify_replay(r, test::game_sprites());
+    EXPECT_EQ(d.outcome, session::Verdict::Outcome::differs);
+    EXPECT_EQ(d.steps, r.hashes[1].first);
+    EXPECT_EQ(d.hashes, 1u);
+    EXPECT_NE(d.reason.find("desync at step " + std::to_string(r.hashes[1].first)), std::string::npos) << d.reason;
+    EXPECT_EQ(session::verify_replay(std::vector<uint8_t>{1, 2, 3}, test::game_sprites()).outcome,
+              session::Verdict::Outcome::refused);
 }
 
 TEST(ReplayVerify, AChangedTrackExitsThreeNamingTheStep) {
