@@ -140,7 +140,7 @@ public:
     FileRead read(const std::string& name) const override {
         if (name != game::save_file_name) return {};
         if (next_ < reads_.size() && reads_[next_].step == step) {
-            apply_read(reads_[next_++].text, outcome_, numbers_);  // well formed: check() saw to it
+            apply_read(reads_[next_++].text, outcome_, numbers_);  // well formed: check_replay() saw to it
         } else if (!unexpected_) {
             unexpected_ = step;
         }
@@ -457,7 +457,7 @@ bool check_track(const replay::Replay& r, uint64_t steps, std::string* why) {
 
 }  // namespace
 
-bool check(const replay::Replay& r, std::string* why) {
+bool check_replay(const replay::Replay& r, std::string* why) {
     uint64_t steps = 0, run_start = 0;
     return check_facts(r, steps, run_start, why) && check_hashes(r, steps, why) && check_reads(r, steps, why) &&
            check_track(r, steps, why);
@@ -465,7 +465,7 @@ bool check(const replay::Replay& r, std::string* why) {
 
 Playback::Playback(const replay::Replay& r, const SpriteTable& sprites, AudioOut& audio)
     : r_(r), storage_(std::make_unique<ReadBack>(r.reads)), track_(r.track) {
-    if (!check(r, &error_)) return;
+    if (!check_replay(r, &error_)) return;
     uint64_t seed = 0;
     parse_u64(r.get("seed"), seed);
     parse_u64(r.get("steps"), end_);

@@ -148,7 +148,7 @@ private:
 // replay::max_steps, its track reaching exactly its length, a state hash at every
 // replay::hash_interval of it and at its end, and what it read from its save file well formed.
 // False with one sentence otherwise.
-bool check(const replay::Replay& r, std::string* why);
+bool check_replay(const replay::Replay& r, std::string* why);
 
 class ReadBack;
 
@@ -156,7 +156,7 @@ class ReadBack;
 // the recording read it. It never writes a file.
 class Playback final : private RunEvents {
 public:
-    // False (see error()) when the replay is refused (see check()).
+    // False (see error()) when the replay is refused (see check_replay()).
     Playback(const replay::Replay& r, const SpriteTable& sprites, AudioOut& audio);
     ~Playback() override;
 

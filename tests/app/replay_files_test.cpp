@@ -3,17 +3,22 @@
 // a replay, or names the step where a changed one parts from the game.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "app/session.hpp"
 #include "engine/ini.hpp"
 #include "engine/replay_shelf.hpp"
 #include "support/crafted_track.hpp"
 #include "support/game_fixture.hpp"
+#include "support/processes.hpp"
 #include "support/sim_run.hpp"
 #include "support/temp_folder.hpp"
 
@@ -226,6 +231,59 @@ TEST(ReplayShelf, ARunStartedInARoomMovesTheFilesButKeepsNoReplay) {
     ASSERT_GT(ini.read_real("common", "hi_score_arcade2", 0), 0) << "the room's run entered no table";
     EXPECT_FALSE(fs::exists(earlier.dir.file("replays/arcade-01.swr")));
     EXPECT_EQ(earlier.dir.get("replays/arcade-02.swr"), first);
+}
+
+// Every rank of `dir`'s arcade table against the shelf: "" when each rank that has a replay has
+// the one of its own entry, and it verifies; else what is wrong. `files` gets how many there are.
+std::string shelf_disagreement(const test::TempFolder& dir, size_t* files) {
+    const std::vector<replay::TableScores> tables = session::tables_of(dir.get("save.ini"));
+    const std::vector<replay::Shelf::Entry> shelf = replay::Shelf(dir.path).list(tables);
+    *files = shelf.size();
+    std::string wrong;
+    for (const replay::Shelf::Entry& e : shelf) {
+        const std::string at = e.table + " " + std::to_string(e.rank) + ": ";
+        if (e.file != replay::Shelf(dir.path).path(e.table, e.rank)) wrong += at + "kept as " + e.file + "\n";
+        const double score = tables[e.table == "arcade" ? 0 : 1].ranks[size_t(e.rank - 1)];
+        if (e.replay.get("entry_score") != Ini::format_number(score)) wrong += at + "the replay of another entry\n";
+        const session::Verdict v = session::verify_replay(e.replay, test::game_sprites());
+        if (v.outcome != session::Verdict::Outcome::ok) wrong += at + v.reason + "\n";
+    }
+    for (const auto& f : fs::directory_iterator(dir.file("replays")))
+        if (f.path().filename().string().find(".tmp.") != std::string::npos) wrong += "left " + f.path().string() + "\n";
+    return wrong;
+}
+
+// Copies of the game on one folder, all at once, each entering the table: every entry ends with
+// its own run's replay at its rank. A copy killed at any moment costs at most its own replay.
+TEST(ReplayShelf, CopiesOnOneFolderLeaveEveryEntryWithItsOwnReplay) {
+    ShortRun shared;
+    shared.dir.put("input.txt", short_run);
+    shared.dir.put("save.ini", "[common]\nlives_setting=1\ncontinue_setting=1\n");
+    auto copy = [&](int seed) {
+        return test::spawn({SKYWARDEN_SIM, "--save-dir", shared.dir.path, "--input", shared.dir.file("input.txt"),
+                            "--frames", std::to_string(short_run_frames), "--seed", std::to_string(seed)});
+    };
+    constexpr int copies = 4, rounds = 2;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<pid_t> running;
+        for (int c = 0; c < copies; ++c) running.push_back(copy(1 + c % 2));
+        for (pid_t p : running) EXPECT_EQ(test::wait_exit(p), 0);
+    }
+    size_t files = 0;
+    EXPECT_EQ(shelf_disagreement(shared.dir, &files), "");
+    EXPECT_EQ(files, size_t(copies * rounds)) << "an entry lost its replay";
+
+    // Killed at moments spread over a run: the next copy to start puts the shelf right.
+    for (int ms : {150, 220, 300}) {
+        const pid_t victim = copy(3);
+        const pid_t other = copy(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        ::kill(victim, SIGKILL);
+        test::wait_exit(victim);
+        EXPECT_EQ(test::wait_exit(other), 0);
+    }
+    EXPECT_EQ(test::wait_exit(copy(4)), 0);
+    EXPECT_EQ(shelf_disagreement(shared.dir, &files), "");
 }
 
 TEST(ReplayShelf, ADamagedFolderNeverCostsTheTableItsScore) {
