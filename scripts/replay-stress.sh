@@ -29,7 +29,8 @@ write_input() {
 for n in $(seq 0 63); do write_input $((n * 37 % 301)) > "$dir/input$n.txt"; done
 
 copy() {  # $1: which input and seed
-    "$sim" --save-dir "$dir" --input "$dir/input$(($1 % 64)).txt" --frames $frames --seed $(($1 % 5 + 1)) > /dev/null 2>&1
+    # exec: the background job is the game itself, so a kill reaches it.
+    exec "$sim" --save-dir "$dir" --input "$dir/input$(($1 % 64)).txt" --frames $frames --seed $(($1 % 5 + 1)) > /dev/null 2>&1
 }
 
 score_at() {  # the arcade table's score at rank $1, as save.ini holds it
@@ -75,30 +76,41 @@ echo "copies: $copies x $rounds rounds in $(echo "$(date +%s.%N) - $started" | b
     "$files ranks with a replay, $missing without, $wrong of another entry, $unverified not verifying, $strays stray files"
 ok=$((wrong == 0 && missing == 0 && unverified == 0 && strays == 0))
 
-# Kills: a copy killed 50 to 450 ms after it starts (its game over and the end of its run fall
-# there), while another plays; from a fresh folder every 5 kills, so that every run enters the
-# table and stays there. The shelf is looked at as each kill left it, and after each 5 once more
-# when the next copy's start has put it right.
+# Kills, from a fresh folder every 4 so that every run enters the table and stays there: the first
+# of each 4 a copy alone, killed the moment save.ini holds its entry (the few milliseconds from a
+# game over's table write to the end of its run are where a replay can be lost), the others a
+# copy killed 50 to 450 ms after it starts while another plays. The shelf is looked at as each
+# kill left it, and after each 4 once more when the next copy's start has put it right.
+entered() {  # save.ini holds an arcade entry; read without a process of its own, to be quick
+    local text=
+    IFS= read -r -d '' text < "$dir/save.ini" || true
+    [[ $text =~ hi_score_arcade[0-9]*\ *=\ *\"?[1-9] ]]
+}
 left_wrong=0 left_strays=0 left_missing=0 total_files=0 total_missing=0 total_wrong=0 total_unverified=0 total_strays=0
 for k in $(seq 1 "$kills"); do
-    if (( k % 5 == 1 )); then
+    if (( k % 4 == 1 )); then
         rm -rf "$dir/replays" "$dir/save.ini"
         printf '[common]\nlives_setting=1\ncontinue_setting=1\n' > "$dir/save.ini"
     fi
     copy $((64 * k)) &  # input 0: straight on, so its score enters
     victim=$!
-    copy $((k * 7 + 3)) &
-    other=$!
-    sleep "0.$(printf '%03d' $((50 + RANDOM % 400)))"
+    other=
+    if (( k % 4 == 1 )); then
+        while ! entered && kill -0 "$victim" 2> /dev/null; do :; done
+    else
+        copy $((k * 7 + 3)) &
+        other=$!
+        sleep "0.$(printf '%03d' $((50 + RANDOM % 400)))"
+    fi
     kill -9 "$victim" 2> /dev/null || true
     wait "$victim" 2> /dev/null || true
-    wait "$other"
+    [[ -z "$other" ]] || wait "$other"
     check
     left_wrong=$((left_wrong + (wrong > 0)))
     left_strays=$((left_strays + (strays > 0)))
     left_missing=$((left_missing + (missing > 0)))
-    if (( k % 5 == 0 || k == kills )); then
-        copy 1
+    if (( k % 4 == 0 || k == kills )); then
+        (copy 1)
         check verify
         total_files=$((total_files + files)) total_missing=$((total_missing + missing))
         total_wrong=$((total_wrong + wrong)) total_unverified=$((total_unverified + unverified))
@@ -106,7 +118,7 @@ for k in $(seq 1 "$kills"); do
     fi
 done
 echo "kills: $kills; left right after a kill: $left_wrong with a replay of another entry, $left_strays with stray files," \
-    "$left_missing with an entry whose run was killed before its replay was kept;" \
+    "$left_missing with an entry without its replay (a killed run's);" \
     "after the next start: $total_files ranks with a replay, $total_missing without (a killed run's), $total_wrong of" \
     "another entry, $total_unverified not verifying, $total_strays stray files"
 ok=$((ok && left_wrong == 0 && total_wrong == 0 && total_unverified == 0 && total_strays == 0))
