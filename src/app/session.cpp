@@ -185,7 +185,7 @@ Recorder::Recorder(uint64_t seed, Storage& storage, std::string date)
 
 FileRead Recorder::NotedReads::read(const std::string& name) const {
     FileRead f = inner_.read(name);
-    if (name == game::save_file_name) r_.note_read(f);
+    if (name == game::save_file_name && !r_.aside_) r_.note_read(f);
     return f;
 }
 
@@ -337,11 +337,10 @@ bool ShelfKeeper::run(const std::vector<uint8_t>& bytes, std::string* why) {
     writes_.flush();
     return folder_.locked(
         [&](std::string* failure) {
+            // Unread, the tables cannot say which file is whose: the shelf is left as it is, and
+            // the game tells of the file itself.
             const FileRead save = folder_.read(game::save_file_name);
-            if (save.refused()) {
-                *failure = std::string(game::save_file_name) + " " + save.why;
-                return false;
-            }
+            if (save.refused()) return true;
             const std::vector<replay::TableScores> tables = tables_of(save.text);
             return bytes.empty() ? shelf_.arrange(tables, failure) : shelf_.store(tables, bytes, failure);
         },

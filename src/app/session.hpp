@@ -52,9 +52,18 @@ public:
 
     // The storage to make the recorded world with: `storage`, with every read of save.ini noted
     // at its step, so that a re-run reads the same numbers whatever another copy of the game
-    // wrote meanwhile. Only the world reads through it: a composition reads its own settings
-    // from `storage` itself, or the re-run, which makes no such read, parts from it there.
+    // wrote meanwhile. A composition that reads its own settings through the world's save file
+    // does so holding an Aside, or the re-run, which makes no such read, parts from it there.
     Storage& storage() { return noted_; }
+    struct Aside {
+        explicit Aside(Recorder& r) : r_(r) { r_.aside_ = true; }
+        ~Aside() { r_.aside_ = false; }
+        Aside(const Aside&) = delete;
+        Aside& operator=(const Aside&) = delete;
+
+    private:
+        Recorder& r_;
+    };
 
     // The input the next step reads, then the world after it.
     void before_step(const InputState& in) { track_.push(in); }
@@ -89,6 +98,7 @@ private:
     void note_read(const FileRead& f);
     replay::Replay make(const World& w) const;
     NotedReads noted_;
+    bool aside_ = false;   // reads now are not the run's
     replay::Replay base_;  // version, seed
     std::vector<replay::Replay::Read> reads_;
     std::vector<double> last_read_;  // the numbers of the last read, key by key

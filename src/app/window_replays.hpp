@@ -54,6 +54,7 @@ public:
     ~WindowReplays();
     // The storage to make the live world with: its reads of save.ini go into its replays.
     Storage& storage() { return recorder_.storage(); }
+    session::Recorder& recorder() { return recorder_; }
 
     // After the live world is made: listens to its runs, and opens the replay to watch, if any.
     // `from_boot` false (a session started in a room): the tables' files still move with the
