@@ -62,8 +62,9 @@ Runs SKY WARDEN headless and prints one JSON object per line for each dumped fra
   --record-audio FILE    write what the run played (its whole mix) as a WAV
   --record FILE          write the replay of this run (from the program's start: not with
                          --room, --set or --spawn)
-  --replay FILE --verify re-run a replay headless: exit 0 when every state hash and the final
-                         score match, 3 naming the first step that differs, 2 for a bad file
+  --replay FILE --verify re-run a replay headless: exit 0 when every state hash, every read
+                         of save.ini and the final score match, 3 naming the first step that
+                         differs, 2 for a file it refuses (see the README's Replays)
   --timing               end with a JSON line: the run's speed as a multiple of real time
                            and its mean and worst frame (step and draw) in ms
   --help                 this text
