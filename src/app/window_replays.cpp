@@ -22,6 +22,11 @@ constexpr uint64_t seek_slice = 240;
 // The stick counts as touched beyond this tilt; less is a pad resting off centre.
 constexpr float stick_touch = 0.25f;
 
+// A replay that failed as a demo, told from another run's later filed under the same name.
+std::string demo_key(const std::string& file, const replay::Replay& r) {
+    return file + "|" + r.get("date") + "|" + r.get("entry_score") + "|" + r.get("steps");
+}
+
 bool pressed_or_held(const ButtonState& b) { return b.held || b.pressed || b.released; }
 
 // Anything a player does: a key, a pad button, the stick, a pointer moved or pressed.
@@ -165,7 +170,7 @@ void WindowReplays::step_demo(World& live) {
     bool done = touched(in, last_input_);
     if (!done && demo_->seeking) {
         step_live(live);
-        if (!seek(*demo_)) failed_demos_.insert(demo_->file);
+        if (!seek(*demo_)) failed_demos_.insert(demo_key(demo_->file, demo_->replay));
         done = !demo_->trouble.empty();
     } else if (!done) {
         done = demo_->playback->step() != session::Playback::Result::stepped;
@@ -183,7 +188,7 @@ bool WindowReplays::start_demo() {
     // The best arcade run whose replay can be played; one refused or known to part from the
     // game is passed over.
     for (const replay::Shelf::Entry& e : shelf.list(session::tables_of(save.ok() ? save.text : std::string()))) {
-        if (e.table != "arcade" || !e.error.empty() || failed_demos_.count(e.file)) continue;
+        if (e.table != "arcade" || !e.error.empty() || failed_demos_.count(demo_key(e.file, e.replay))) continue;
         std::string error;
         demo_ = open_replay(e.file, nullptr, &error);
         if (demo_) return true;

@@ -101,7 +101,7 @@ private:
     std::optional<session::ShelfKeeper> shelf_;
     const SpriteTable* sprites_ = nullptr;
     std::unique_ptr<Shown> watch_, demo_;
-    std::set<std::string> failed_demos_;  // files whose way to their run parted from the game
+    std::set<std::string> failed_demos_;  // replays whose way to their run parted from the game
     bool paused_ = false, fast_ = false;
     uint64_t idle_ = 0;
     InputState last_input_{};

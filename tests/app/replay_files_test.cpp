@@ -1,6 +1,7 @@
-// The replays kept with the top tens: the files move down as the entries do, the one pushed out
-// goes, a damaged folder never costs a table its score, and the sim refuses a file that is not
-// a replay, or names the step where a changed one parts from the game.
+// The replays kept with the top tens: each file goes to the rank its entry holds, ties included,
+// and the one pushed out goes; copies on one folder, and copies killed, leave every entry with its
+// own replay; a damaged folder never costs a table its score; and the sim refuses a file that is
+// not a whole, bounded replay, or names the step where a changed one parts from the game.
 #include <gtest/gtest.h>
 
 #include <signal.h>

@@ -1,6 +1,7 @@
 // Replays of whole runs: what the recorder keeps re-runs to the same world, hash for hash, for
 // an arcade run and a caravan run played with every device, a pause and a continue; one changed
-// input is caught at the first hash after it; the run's table entries are told at their ranks.
+// input is caught at the first hash after it; the run's table entries are told at their ranks;
+// what another copy writes to save.ini during a run is read back as the run read it.
 #include <gtest/gtest.h>
 
 #include <algorithm>

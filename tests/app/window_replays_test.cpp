@@ -1,7 +1,8 @@
 // Replays in the window: a session recorded there verifies in the sim; a watched replay starts
-// at its run, runs 4x with Tab held and stands still when paused; the attract demo plays in a
-// world of its own after 30 seconds on an untouched title, and any input gives the title back
-// exactly as it was.
+// at its run, found a slice a frame, runs 4x with Tab held and stands still when paused; the
+// window's process ends on SIGTERM while it seeks and refuses a crafted file at once; the attract
+// demo plays the best replay it can start in a world of its own after 30 seconds on an untouched
+// title, and any input gives the title back exactly as it was.
 #include <gtest/gtest.h>
 
 #include <signal.h>
