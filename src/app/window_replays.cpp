@@ -165,7 +165,7 @@ void WindowReplays::step_live(World& live) {
 
 void WindowReplays::step_demo(World& live) {
     // Any input gives the title back as it was; that input is not the title's. While the demo
-    // is found its run the title plays on.
+    // seeks its run, the title plays on and is what the window shows.
     const InputState in = live.input;
     bool done = touched(in, last_input_);
     if (!done && demo_->seeking) {

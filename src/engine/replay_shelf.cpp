@@ -59,9 +59,11 @@ int rank_of_name(std::string_view name, std::string_view table) {
     return rank >= 1 && rank <= table_ranks ? rank : -1;
 }
 
+// The last 8 bytes, where a replay keeps its checksum; 0 for a file too short to be one.
 uint64_t checksum_of(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < 8) return 0;
     uint64_t sum = 0;
-    for (size_t i = 0; i < 8 && i < bytes.size(); ++i) sum |= uint64_t(bytes[bytes.size() - 8 + i]) << (8 * i);
+    for (size_t i = 0; i < 8; ++i) sum |= uint64_t(bytes[bytes.size() - 8 + i]) << (8 * i);
     return sum;
 }
 

@@ -210,7 +210,8 @@ TEST(Replay, ATrackCountsItsStepsWithoutHandingThemOut) {
         ASSERT_TRUE(reader.count(c.limit, &steps)) << reader.error();
         EXPECT_EQ(steps, c.counted);
     }
-    replay::TrackReader cut(std::vector<uint8_t>(drag.begin(), drag.begin() + ptrdiff_t(drag.size() / 2)));
+    const std::vector<uint8_t> half(drag.begin(), drag.begin() + ptrdiff_t(drag.size() / 2));
+    replay::TrackReader cut(half);
     uint64_t steps = 0;
     EXPECT_FALSE(cut.count(replay::max_steps, &steps));
     EXPECT_NE(cut.error().find("ends early"), std::string::npos) << cut.error();
