@@ -180,6 +180,15 @@ std::vector<int> match(const Ranks& ranks, const std::vector<Candidate>& files, 
     return target;
 }
 
+// "unfiled-arcade-01.swr", or "unfiled-2-arcade-01.swr" when that is taken: not a name of the shelf's.
+std::string unfiled_name(const std::string& dir, const std::string& name) {
+    for (int n = 1;; ++n) {
+        const std::string aside = "unfiled-" + (n > 1 ? std::to_string(n) + "-" : std::string()) + name;
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(dir + "/" + aside, ec))) return aside;
+    }
+}
+
 bool rename_file(const std::string& dir, const std::string& from, const std::string& to, std::string* why) {
     std::error_code ec;
     fs::rename(dir + "/" + from, dir + "/" + to, ec);
@@ -191,12 +200,16 @@ bool arrange_table(const std::string& dir, const TableScores& t, const Ranks* be
     const std::vector<int> target = match(t.ranks, files, before);
     bool ok = true;
     std::error_code ec;
-    // First what no entry holds goes; then what stands at another's rank steps aside under its
+    // First what no entry holds goes (a file that names no entry at all is moved aside: it may be
+    // something a player put there); then what stands at another's rank steps aside under its
     // own name; then each file takes its rank. A kill between any two of these leaves only files
     // the next arranging recognises.
-    for (size_t i = 0; i < files.size(); ++i)
-        if (target[i] == 0 && files[i].regular && !fs::remove(dir + "/" + files[i].name, ec) && ec)
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (target[i] != 0 || !files[i].regular) continue;
+        if (!files[i].score) ok = rename_file(dir, files[i].name, unfiled_name(dir, files[i].name), why) && ok;
+        else if (!fs::remove(dir + "/" + files[i].name, ec) && ec)
             ok = fail(why, "cannot remove " + dir + "/" + files[i].name + ": " + ec.message());
+    }
     for (size_t i = 0; i < files.size(); ++i) {
         if (target[i] == 0 || target[i] == files[i].rank_now || files[i].rank_now == 0) continue;
         const std::string own = own_name(dir, t.table, files[i].checksum);

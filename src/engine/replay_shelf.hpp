@@ -55,9 +55,10 @@ public:
     // The two below are called holding the folder's lock (FolderStorage::locked), with the
     // tables as save.ini holds them at that moment.
     //
-    // Puts every file at the rank of its entry, and removes the files no entry holds (pushed out
-    // of the table, unreadable, or the entry never written) and the temporary files of writers
-    // that were killed. False with the first failure; the table is never touched either way.
+    // Puts every file at the rank of its entry, removes the files no entry holds (pushed out of
+    // the table, or the entry never written) and the temporary files of writers that were
+    // killed, and moves a file that names no entry at all (not a replay, an unreadable one) aside
+    // as "unfiled-NAME". False with the first failure; the table is never touched either way.
     bool arrange(const std::vector<TableScores>& tables, std::string* why);
     // The tables went from `before` to `after` in one write: each file moves with its entry,
     // exactly, ties included (a new score goes above the ones it equals), then as arrange().

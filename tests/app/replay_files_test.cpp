@@ -106,7 +106,8 @@ TEST(ReplayShelf, EveryFileGoesToTheRankItsEntryHoldsAndTheRestGo) {
          {{"arcade-01.swr", 55, "ours"}, {own, 1650, "theirs"}},
          {1650, 55},
          "1:theirs 2:ours"},
-        {"files no entry holds go: junk, and the entry pushed out",
+        // Junk, or a file no entry of this game's names, is moved aside as "unfiled-...".
+        {"files no entry holds go: the entry pushed out, and junk aside",
          {{"arcade-01.swr", 0, "junk"}, {"arcade-02.swr", 30, "out"}, {"arcade-03.swr", 100, "kept"}},
          {100},
          "1:kept"},
@@ -139,6 +140,11 @@ TEST(ReplayShelf, EveryFileGoesToTheRankItsEntryHoldsAndTheRestGo) {
         EXPECT_EQ(layout(dir), c.after);
         EXPECT_TRUE(fs::exists(shelf.path("caravan", 1))) << "the other table's replays stay";
         EXPECT_FALSE(fs::exists(dir.file("replays/arcade-03.swr.tmp.Ab12Cd"))) << "a stale temporary was kept";
+        for (const File& f : c.files) {
+            if (f.tag == "junk") {
+                EXPECT_EQ(dir.get("replays/unfiled-" + f.name), "junk") << "junk was not kept aside";
+            }
+        }
         // Arranged twice, nothing moves.
         ASSERT_TRUE(shelf.arrange(tables, &why)) << why;
         EXPECT_EQ(layout(dir), c.after);
