@@ -235,6 +235,8 @@ struct Server::Impl {
             body.append(data, length);
             return true;
         });
+        // httplib refuses a Content-Length over the cap itself, before a byte is read.
+        too_big = too_big || res.status == 413;
         if (too_big) send_error(res, 413, "a replay is at most 1 MiB");
         else if (too_slow) send_error(res, 408, "the body came too slowly");
         else if (!whole) send_error(res, 400, "the body did not arrive whole");
