@@ -14,9 +14,10 @@
 namespace sw::board {
 namespace {
 
-// Taken while the tables are made, so board processes starting together do not race.
+// Made under a lock held to the commit, so board processes starting together do not race.
 constexpr const char* schema = R"(
-SELECT pg_advisory_lock(5879424);
+BEGIN;
+SELECT pg_advisory_xact_lock(5879424);
 CREATE TABLE IF NOT EXISTS runs (
   id BIGSERIAL PRIMARY KEY,
   digest TEXT NOT NULL UNIQUE,
@@ -32,7 +33,7 @@ CREATE TABLE IF NOT EXISTS best (
   board TEXT NOT NULL, name TEXT NOT NULL, id BIGINT NOT NULL, score DOUBLE PRECISION NOT NULL,
   PRIMARY KEY (board, name));
 CREATE INDEX IF NOT EXISTS best_order ON best(board, score DESC, id);
-SELECT pg_advisory_unlock(5879424);
+COMMIT;
 )";
 
 class Result {

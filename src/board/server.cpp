@@ -1,6 +1,7 @@
 #include "board/server.hpp"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <cctype>
 #include <charconv>
@@ -99,6 +100,8 @@ std::string printable(std::string_view text) {
 
 thread_local Clock::time_point request_start;
 
+constexpr int connection_backlog = 1024;
+
 }  // namespace
 
 struct Server::Impl {
@@ -107,6 +110,7 @@ struct Server::Impl {
     ServerOptions opt;
     RateLimit limit;
     httplib::Server http;
+    socket_t listening = -1;
 
     Impl(Store& s, Workers* w, ServerOptions o)
         : store(s), workers(w), opt(std::move(o)), limit(opt.submissions_per_minute, opt.submission_burst) {
@@ -115,6 +119,12 @@ struct Server::Impl {
     }
 
     void configure() {
+        // The default options, and the socket kept to widen its backlog once httplib listens.
+        http.set_socket_options([this](socket_t sock) {
+            const int yes = 1;
+            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            listening = sock;
+        });
         const int threads = opt.threads;
         http.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
         http.set_payload_max_length(opt.max_body);
@@ -267,8 +277,12 @@ Server::Server(Store& store, Workers* workers, ServerOptions options)
 Server::~Server() = default;
 
 int Server::bind(const std::string& host, int port) {
-    if (port == 0) return impl_->http.bind_to_any_port(host.c_str());
-    return impl_->http.bind_to_port(host.c_str(), port) ? port : -1;
+    const int bound = port == 0 ? impl_->http.bind_to_any_port(host.c_str())
+                                : (impl_->http.bind_to_port(host.c_str(), port) ? port : -1);
+    // httplib listens with a backlog of 5: a burst of players' connections would wait out a
+    // second-long SYN retry. Listening again on the same socket only widens the queue.
+    if (bound > 0 && impl_->listening >= 0) ::listen(impl_->listening, connection_backlog);
+    return bound;
 }
 
 bool Server::serve() { return impl_->http.listen_after_bind(); }
