@@ -1,4 +1,4 @@
-// The hall in one folder: board.sqlite3 (WAL) for the rows, runs/ID.swr for the replay bytes.
+// The hall in one folder: board.sqlite3 (WAL) for the rows, runs/DIGEST.swr for the replay bytes.
 // One connection writes, under a lock; readers take connections of their own from a pool, so a
 // board is read while a submission waits for its fsync.
 #include <fcntl.h>
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <atomic>
 #include <mutex>
 
 #include "board/store.hpp"
@@ -136,6 +137,17 @@ Run run_from(const Statement& s) {  // id, name, status, date, board, score, are
 
 constexpr const char* run_columns = "id, name, status, date, board, score, areas, steps, reason";
 
+// Leases and verdicts are written without waiting for the disk: one lost in a power cut only
+// sends its run back to the queue, and the re-run gives the same verdict again. Submissions,
+// which were answered 202, keep synchronous=FULL.
+struct Durability {
+    sqlite3* db;
+    explicit Durability(sqlite3* d) : db(d) { exec(db, "PRAGMA synchronous=NORMAL"); }
+    ~Durability() { sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); }
+    Durability(const Durability&) = delete;
+    Durability& operator=(const Durability&) = delete;
+};
+
 class SqliteStore final : public Store {
 public:
     explicit SqliteStore(const std::string& dir) : file_(fs::path(dir) / "board.sqlite3"), runs_(fs::path(dir) / "runs") {
@@ -158,45 +170,49 @@ public:
     }
 
     Submitted submit(const Submission& s, int64_t max_pending) override {
-        std::lock_guard lock(write_);
-        if (auto first = by_digest(s.digest)) return *first;
-        if (count_pending(writer_) >= max_pending) return {Submitted::Outcome::queue_full, 0, ""};
-        exec(writer_, "BEGIN IMMEDIATE");
-        try {
-            Statement insert(writer_, "INSERT INTO runs(digest, name, date) VALUES (?, ?, ?)");
-            insert.bind(1, s.digest).bind(2, s.name).bind(3, s.date).step();
-            const int64_t id = sqlite3_last_insert_rowid(writer_);
-            // The file is whole on disk before the row that names it is committed; a crash
-            // between the two leaves a file that the next run of that id overwrites.
-            const fs::path file = replay_file(id), temp = file.string() + ".part";
-            if (!write_synced(temp, s.bytes) || std::rename(temp.c_str(), file.c_str()) != 0 || !sync_folder(runs_))
-                throw StoreError("cannot write " + file.string());
-            exec(writer_, "COMMIT");
-            return {Submitted::Outcome::stored, id, "pending"};
-        } catch (...) {
-            sqlite3_exec(writer_, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
+        {
+            std::lock_guard lock(write_);
+            if (auto first = by_digest(s.digest)) return *first;
+            if (count_pending(writer_) >= max_pending) return {Submitted::Outcome::queue_full, 0, ""};
         }
+        // The file goes down whole before the row that names it, and outside the lock, so the
+        // fsyncs of many submissions overlap and only the row's commit waits its turn. A file
+        // whose row never came (a crash between the two) is never served: reads go by the row.
+        const fs::path file = replay_file(s.digest);
+        const fs::path temp = file.string() + "." + std::to_string(++temp_count_) + ".part";
+        if (!write_synced(temp, s.bytes) || std::rename(temp.c_str(), file.c_str()) != 0 || !sync_folder(runs_)) {
+            std::error_code ec;
+            fs::remove(temp, ec);
+            throw StoreError("cannot write " + file.string());
+        }
+        std::lock_guard lock(write_);
+        if (auto first = by_digest(s.digest)) return *first;  // the same bytes, stored a moment ago
+        Statement insert(writer_, "INSERT INTO runs(digest, name, date) VALUES (?, ?, ?)");
+        insert.bind(1, s.digest).bind(2, s.name).bind(3, s.date).step();
+        return {Submitted::Outcome::stored, sqlite3_last_insert_rowid(writer_), "pending"};
     }
 
     std::optional<Job> claim(std::chrono::seconds lease) override {
         std::lock_guard lock(write_);
+        const Durability relaxed(writer_);
         const int64_t now = int64_t(std::time(nullptr));
         Statement s(writer_,
                     "UPDATE runs SET lease_until = ? WHERE id = (SELECT id FROM runs WHERE status = 'pending' "
-                    "AND lease_until <= ? ORDER BY id LIMIT 1) RETURNING id");
+                    "AND lease_until <= ? ORDER BY id LIMIT 1) RETURNING id, digest");
         s.bind(1, now + int64_t(lease.count())).bind(2, now);
         if (!s.step()) return std::nullopt;
         Job job{s.integer(0), {}};
+        const std::string digest = s.text(1);
         while (s.step()) {
         }
-        std::ifstream in(replay_file(job.id), std::ios::binary);
+        std::ifstream in(replay_file(digest), std::ios::binary);
         job.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         return job;
     }
 
     bool finish(int64_t id, const Verdict& v) override {
         std::lock_guard lock(write_);
+        const Durability relaxed(writer_);
         exec(writer_, "BEGIN IMMEDIATE");
         try {
             Statement s(writer_,
@@ -252,8 +268,11 @@ public:
     }
 
     std::optional<std::vector<uint8_t>> replay(int64_t id) override {
-        if (!run(id)) return std::nullopt;
-        std::ifstream in(replay_file(id), std::ios::binary);
+        Reader r(*this);
+        Statement s(r.db, "SELECT digest FROM runs WHERE id = ?");
+        s.bind(1, id);
+        if (!s.step()) return std::nullopt;
+        std::ifstream in(replay_file(s.text(0)), std::ios::binary);
         if (!in) return std::nullopt;
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
@@ -310,11 +329,13 @@ private:
         Statement s(db, "SELECT count(*) FROM runs WHERE status = 'pending'");
         return s.step() ? s.integer(0) : 0;
     }
-    fs::path replay_file(int64_t id) const { return runs_ / (std::to_string(id) + ".swr"); }
+    // Named by the digest our own code made of the bytes, never by anything from outside.
+    fs::path replay_file(const std::string& digest) const { return runs_ / (digest + ".swr"); }
 
     fs::path file_, runs_;
     std::mutex write_;
     sqlite3* writer_ = nullptr;
+    std::atomic<uint64_t> temp_count_{0};
     std::mutex readers_lock_;
     std::vector<sqlite3*> readers_;
 };
