@@ -57,10 +57,19 @@ post_all() {  # out_file ports...
         printf "%s\n" "$(printf "%s" "$r" | tr -d "\n")"' sh "$work" |
     sed -n 's/^{"id":\([0-9]*\),"status":"[a-z]*"} \([0-9]*\) \(.*\)$/\2 \3 \1/p; s/^ 000 \(.*\)$/000 \1 -/p' > "$out"
 }
-# GETs of the boards from CLIENTS clients: one time a line.
-get_boards() {  # out_file n port query
+# GETs of the boards from CLIENTS clients (one time a line in out_file), then the same from one
+# client on one kept-alive connection (out_file.one), and the server's own handling times of the
+# first lot, from its log (out_file.server).
+get_boards() {  # out_file n port query log
+  local before; before=$(wc -l < "$5")
   seq 1 "$2" | xargs -P "$clients" -I{} curl -s --max-time 30 -o /dev/null -w '%{http_code} %{time_total}\n' \
     "http://127.0.0.1:$3/api/boards/arcade-normal?$4" > "$1"
+  tail -n +"$((before + 1))" "$5" | awk '$2 ~ /^\/api\/boards/ {sub("ms", "", $4); print 200, $4 / 1000}' > "$1.server"
+  seq 1 1000 | sed "s|.*|-o /dev/null http://127.0.0.1:$3/api/boards/arcade-normal?$4|" |
+    xargs curl -s --max-time 60 -w '%{http_code} %{time_total}\n' > "$1.one"
+}
+report_gets() {  # label out_file
+  echo "board-load: $1: $(percentiles "$2") from $clients clients; one client: $(percentiles "$2.one"); in the server: $(percentiles "$2.server")"
 }
 percentiles() {  # file (lines "code seconds ..."): p50 and p99 in ms
   awk '{print $2 * 1000}' "$1" | sort -n | awk '{a[NR] = $1} END {
@@ -105,8 +114,8 @@ took=$(seconds_since "$start")
 echo "board-load: SQLite: $count POSTs from $clients clients in $took s: $(awk -v n="$count" -v t="$took" 'BEGIN {printf "%.0f", n / t}')/s; POST $(percentiles "$work/sqlite.posts")"
 drain 18180
 echo "board-load: SQLite: $(cpu_rate 18180)"
-get_boards "$work/sqlite.gets" 2000 18180 "limit=100"
-echo "board-load: SQLite: GET /api/boards (best of each name, limit 100) $(percentiles "$work/sqlite.gets")"
+get_boards "$work/sqlite.gets" 2000 18180 "limit=100" "$work/sqlite.log"
+report_gets "SQLite: GET /api/boards (best of each name, limit 100)" "$work/sqlite.gets"
 check_hall "$work/sqlite.posts" 18180 SQLite --data "$work/sqlite"
 kill "${pids[-1]}"; wait "${pids[-1]}" || true
 
@@ -145,8 +154,8 @@ echo "board-load: PostgreSQL: $count POSTs over 3 boards from $clients clients i
 wait_up 18183
 drain 18181
 echo "board-load: PostgreSQL: $(cpu_rate 18181 18182 18183) (the killed board's own count is lost with it)"
-get_boards "$work/pg.gets" 2000 18181 "limit=100"
-echo "board-load: PostgreSQL: GET /api/boards (best of each name, limit 100) $(percentiles "$work/pg.gets")"
+get_boards "$work/pg.gets" 2000 18181 "limit=100" "$work/pg-18181.log"
+report_gets "PostgreSQL: GET /api/boards (best of each name, limit 100)" "$work/pg.gets"
 check_hall "$work/pg.posts" 18181 "PostgreSQL with a kill -9" --database "$url"
 rowsindb=$($as "$pgbin/psql" -h "$work/pg" -U postgres -d hall -Atc "SELECT count(*), count(DISTINCT digest) FROM runs")
 echo "board-load: PostgreSQL: runs stored, distinct replays: $rowsindb"
@@ -159,10 +168,10 @@ $as "$pgbin/psql" -q -h "$work/pg" -U postgres -d hall -c "
   INSERT INTO best(board, name, id, score)
   SELECT DISTINCT ON (name) board, name, id, score FROM runs WHERE digest LIKE 'filler%'
   ORDER BY name, score DESC, id ON CONFLICT DO NOTHING; ANALYZE;"
-get_boards "$work/pg-big.gets" 2000 18181 "limit=100"
-echo "board-load: PostgreSQL, $rows more runs: GET best-of-name $(percentiles "$work/pg-big.gets")"
-get_boards "$work/pg-big-all.gets" 2000 18181 "all=1&limit=100&offset=1000"
-echo "board-load: PostgreSQL, $rows more runs: GET all=1 offset=1000 $(percentiles "$work/pg-big-all.gets")"
+get_boards "$work/pg-big.gets" 2000 18181 "limit=100" "$work/pg-18181.log"
+report_gets "PostgreSQL, $rows more runs: GET best of each name" "$work/pg-big.gets"
+get_boards "$work/pg-big-all.gets" 2000 18181 "all=1&limit=100&offset=1000" "$work/pg-18181.log"
+report_gets "PostgreSQL, $rows more runs: GET all=1 offset=1000" "$work/pg-big-all.gets"
 for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
 wait 2>/dev/null || true
 pids=()
@@ -174,9 +183,9 @@ db.executemany("INSERT INTO runs(digest, name, date, status, board, score, areas
 db.execute("INSERT OR IGNORE INTO best(board, name, id, score) SELECT board, name, id, max(score) FROM runs WHERE digest LIKE 'filler%' GROUP BY name")
 db.commit(); db.execute("ANALYZE")
 PY
-"$board" --data "$work/sqlite" --listen 127.0.0.1:18180 --workers 0 2>/dev/null & pids+=($!)
+"$board" --data "$work/sqlite" --listen 127.0.0.1:18180 --workers 0 2>"$work/sqlite-big.log" & pids+=($!)
 wait_up 18180
-get_boards "$work/sqlite-big.gets" 2000 18180 "limit=100"
-echo "board-load: SQLite, $rows more runs: GET best-of-name $(percentiles "$work/sqlite-big.gets")"
-get_boards "$work/sqlite-big-all.gets" 2000 18180 "all=1&limit=100&offset=1000"
-echo "board-load: SQLite, $rows more runs: GET all=1 offset=1000 $(percentiles "$work/sqlite-big-all.gets")"
+get_boards "$work/sqlite-big.gets" 2000 18180 "limit=100" "$work/sqlite-big.log"
+report_gets "SQLite, $rows more runs: GET best of each name" "$work/sqlite-big.gets"
+get_boards "$work/sqlite-big-all.gets" 2000 18180 "all=1&limit=100&offset=1000" "$work/sqlite-big.log"
+report_gets "SQLite, $rows more runs: GET all=1 offset=1000" "$work/sqlite-big-all.gets"

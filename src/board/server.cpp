@@ -1,6 +1,8 @@
 #include "board/server.hpp"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <cctype>
@@ -119,10 +121,13 @@ struct Server::Impl {
     }
 
     void configure() {
-        // The default options, and the socket kept to widen its backlog once httplib listens.
+        // httplib's default option, two of ours, and the socket kept to widen its backlog.
         http.set_socket_options([this](socket_t sock) {
             const int yes = 1;
             ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            // Inherited by every accepted connection: an answer's head and body written apart
+            // would otherwise wait out a kept-alive client's delayed ACK (40 ms a request).
+            ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
             listening = sock;
         });
         const int threads = opt.threads;
