@@ -39,6 +39,14 @@ Bytes tampered(const std::string& name, const std::function<void(replay::Replay&
     return replay::encode(r);
 }
 
+// The score a golden run's header records (rerecording it may move it).
+double recorded_score(const std::string& name) {
+    replay::Replay r;
+    std::string error;
+    EXPECT_TRUE(replay::decode(golden(name), &r, &error)) << error;
+    return std::stod(r.get("score", "0"));
+}
+
 const Verifier& shared_verifier() {
     static const Verifier v = session::board_verifier();  // the art is drawn once per test program
     return v;
@@ -113,10 +121,10 @@ TEST_F(Hall, TheGoldenRunsAreVerifiedWithTheScoresTheirTablesRecord) {
         const char* reason;
     };
     // gameover_continue's header says 0, the score of the title it ends on; the game's own
-    // table holds 55 for both of its game overs.
+    // table holds 55 for both of its game overs (the save.ini its input script leaves).
     const Case cases[] = {
-        {"full_arcade_pilot", "verified", "arcade-normal", 359279.9, 7, ""},
-        {"caravan_timeup", "verified", "caravan", 102242.1, 0, ""},
+        {"full_arcade_pilot", "verified", "arcade-normal", recorded_score("full_arcade_pilot"), 7, ""},
+        {"caravan_timeup", "verified", "caravan", recorded_score("caravan_timeup"), 0, ""},
         {"gameover_continue", "verified", "arcade-normal", 55, 1, ""},
         {"area1_clear", "rejected", "", 0, 0, "the recording stops before its run ends"},
         {"bonus_secret", "rejected", "", 0, 0, "the recording stops before its run ends"},
@@ -183,12 +191,12 @@ TEST_F(Hall, AReplayIsJudgedByItsReRunNeverByWhatItClaims) {
         SCOPED_TRACE(cases[i].what);
         const json run = verdict(ids[i]);
         ASSERT_EQ(run.value("status", ""), cases[i].status) << run.dump();
-        if (run["status"] == "verified") EXPECT_EQ(run["score"].get<double>(), 359279.9);
+        if (run["status"] == "verified") EXPECT_EQ(run["score"].get<double>(), recorded_score("full_arcade_pilot"));
         else EXPECT_NE(run["reason"].get<std::string>().find(cases[i].reason), std::string::npos) << run["reason"];
     }
     const json board = get_json("/api/boards/arcade-normal");
     ASSERT_EQ(board["runs"].size(), 1u);
-    EXPECT_EQ(board["runs"][0]["score"].get<double>(), 359279.9);
+    EXPECT_EQ(board["runs"][0]["score"].get<double>(), recorded_score("full_arcade_pilot"));
     const httplib::Result rejected = client().Get(("/runs/" + std::to_string(ids[1]) + ".swr").c_str());
     EXPECT_EQ(rejected->status, 404) << "only verified runs are handed out";
 }
@@ -252,14 +260,17 @@ TEST_F(Hall, SubmissionsAreLimitedPerAddressAndByTheQueue) {
 TEST_F(Hall, ThePageShowsTheBoardsWithEveryNameEscaped) {
     start();
     const int64_t id = submit(golden("full_arcade_pilot"), "<b>&\"q'");
-    ASSERT_EQ(verdict(id).value("status", ""), "verified");
+    const json run = verdict(id);
+    ASSERT_EQ(run.value("status", ""), "verified");
     const httplib::Result page = client().Get("/");
     ASSERT_EQ(page->status, 200);
     EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
     EXPECT_NE(page->body.find("&lt;B&gt;&amp;&quot;Q&#39;"), std::string::npos) << page->body;
     EXPECT_EQ(page->body.find("<B>"), std::string::npos);
-    EXPECT_NE(page->body.find("359279.9"), std::string::npos);
-    EXPECT_NE(page->body.find("14:46"), std::string::npos) << "the run's length as minutes and seconds";
+    EXPECT_NE(page->body.find("<td>" + score_text(recorded_score("full_arcade_pilot")) + "</td>"), std::string::npos);
+    EXPECT_NE(page->body.find("<td>" + length_text(run["steps"].get<uint64_t>()) + "</td>"), std::string::npos)
+        << "the run's length as minutes and seconds";
+    EXPECT_EQ(length_text(53181), "14:46");
     EXPECT_NE(page->body.find("href=\"/runs/" + std::to_string(id) + ".swr\""), std::string::npos);
     const httplib::Result file = client().Get(("/runs/" + std::to_string(id) + ".swr").c_str());
     ASSERT_EQ(file->status, 200);
