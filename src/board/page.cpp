@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "board/server.hpp"
-#include "engine/ini.hpp"
+#include "game/hud/text.hpp"
 
 namespace sw::board {
 namespace {
@@ -72,7 +72,8 @@ std::string length_text(uint64_t steps) {
     return buf;
 }
 
-std::string score_text(double score) { return Ini::format_number(score); }
+// The whole part, as the game's own tables show it; the API keeps the exact score for ranking.
+std::string score_text(double score) { return game::number_text(score); }
 
 std::string hall_page(Store& store, int rows) {
     std::string out = head;

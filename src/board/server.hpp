@@ -54,7 +54,7 @@ std::string hall_page(Store& store, int rows);
 std::string html_escape(std::string_view text);
 // A run's length in steps as minutes and seconds of play ("3:05").
 std::string length_text(uint64_t steps);
-// A score as the game writes it (22708.6, 359279.9, 0).
+// A score as the game's tables show it (22708.6 reads 22708).
 std::string score_text(double score);
 
 }  // namespace sw::board

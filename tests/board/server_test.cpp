@@ -181,10 +181,18 @@ TEST_F(Hall, AReplayIsJudgedByItsReRunNeverByWhatItClaims) {
         {"a header that disagrees with the re-run",
          tampered("gameover_continue", [](replay::Replay& r) { r.set("areas", "5"); }), "rejected",
          "header says areas=5, the re-run played areas=1"},
+        {"a save value that is no number",
+         tampered("full_arcade_pilot", [](replay::Replay& r) { r.set("save.lives_setting", "nan"); }), "rejected",
+         "differs from the recording at step 600"},
+        {"a save value far out of range",
+         tampered("full_arcade_pilot", [](replay::Replay& r) { r.set("save.stage_clear", "1e300"); }), "rejected",
+         "differs from the recording"},
         {"a harder difficulty claimed",
          tampered("caravan_timeup", [](replay::Replay& r) { r.set("difficulty", "3"); }), "rejected", "difficulty=3"},
     };
-    start();
+    ServerOptions o;
+    o.submissions_per_minute = 0;  // more runs than one address may send in a burst
+    start(o);
     std::vector<int64_t> ids;
     for (const Case& c : cases) ids.push_back(submit(c.bytes));
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -271,6 +279,7 @@ TEST_F(Hall, ThePageShowsTheBoardsWithEveryNameEscaped) {
     EXPECT_NE(page->body.find("<td>" + length_text(run["steps"].get<uint64_t>()) + "</td>"), std::string::npos)
         << "the run's length as minutes and seconds";
     EXPECT_EQ(length_text(53181), "14:46");
+    EXPECT_EQ(score_text(261451.00000000003), "261451") << "the score as the game's tables show it";
     EXPECT_NE(page->body.find("href=\"/runs/" + std::to_string(id) + ".swr\""), std::string::npos);
     const httplib::Result file = client().Get(("/runs/" + std::to_string(id) + ".swr").c_str());
     ASSERT_EQ(file->status, 200);
