@@ -16,6 +16,7 @@
 #include "app/board_verify.hpp"
 #include "board/server.hpp"
 #include "engine/replay.hpp"
+#include "support/postgres_server.hpp"
 #include "support/temp_folder.hpp"
 
 namespace sw::board {
@@ -52,11 +53,20 @@ const Verifier& shared_verifier() {
     return v;
 }
 
-class Hall : public ::testing::Test {
+// Each case against both engines: SQLite always, PostgreSQL on the test's own server when
+// initdb and pg_ctl are installed.
+class Hall : public ::testing::TestWithParam<std::string> {
 protected:
+    void SetUp() override {
+        if (GetParam() != "postgresql") return;
+        std::string why;
+        test::PostgresServer* pg = test::PostgresServer::shared(&why);
+        if (!pg) GTEST_SKIP() << "no PostgreSQL test server: " << why;
+        url_ = pg->fresh_database();
+    }
     void start(ServerOptions o = {}, bool verify = true) {
         o.names = session::board_names();
-        store_ = open_sqlite(folder_.path);
+        store_ = url_.empty() ? open_sqlite(folder_.path) : open_postgres(url_, 8);
         if (verify) workers_ = std::make_unique<Workers>(*store_, shared_verifier(), 4, std::chrono::seconds(60),
                                                          [](const std::string&) {});
         server_ = std::make_unique<Server>(*store_, workers_.get(), o);
@@ -104,6 +114,7 @@ protected:
     }
 
     test::TempFolder folder_;
+    std::string url_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<Workers> workers_;
     std::unique_ptr<Server> server_;
@@ -111,7 +122,7 @@ protected:
     int port_ = 0;
 };
 
-TEST_F(Hall, TheGoldenRunsAreVerifiedWithTheScoresTheirTablesRecord) {
+TEST_P(Hall, TheGoldenRunsAreVerifiedWithTheScoresTheirTablesRecord) {
     struct Case {
         const char* run;
         const char* status;
@@ -155,7 +166,7 @@ TEST_F(Hall, TheGoldenRunsAreVerifiedWithTheScoresTheirTablesRecord) {
     EXPECT_EQ(board["runs"][1]["score"].get<double>(), 55);
 }
 
-TEST_F(Hall, AReplayIsJudgedByItsReRunNeverByWhatItClaims) {
+TEST_P(Hall, AReplayIsJudgedByItsReRunNeverByWhatItClaims) {
     struct Case {
         const char* what;
         Bytes bytes;
@@ -209,7 +220,7 @@ TEST_F(Hall, AReplayIsJudgedByItsReRunNeverByWhatItClaims) {
     EXPECT_EQ(rejected->status, 404) << "only verified runs are handed out";
 }
 
-TEST_F(Hall, BadRequestsAreAnsweredAndNothingIsStored) {
+TEST_P(Hall, BadRequestsAreAnsweredAndNothingIsStored) {
     struct Case {
         const char* what;
         std::string name, type;
@@ -239,7 +250,9 @@ TEST_F(Hall, BadRequestsAreAnsweredAndNothingIsStored) {
     EXPECT_EQ(store_->pending(), 0);
     EXPECT_TRUE(store_->finished_runs().empty());
     EXPECT_EQ(client().Get("/api/runs/1")->status, 404);
-    EXPECT_TRUE(std::filesystem::is_empty(folder_.file("runs")));
+    if (url_.empty()) {
+        EXPECT_TRUE(std::filesystem::is_empty(folder_.file("runs")));
+    }
 
     const std::pair<const char*, int> gets[] = {
         {"/api/runs/abc", 404},          {"/api/runs/123456789012345678901", 404}, {"/api/boards/nope", 404},
@@ -249,7 +262,7 @@ TEST_F(Hall, BadRequestsAreAnsweredAndNothingIsStored) {
     for (const auto& [path, status] : gets) EXPECT_EQ(client().Get(path)->status, status) << path;
 }
 
-TEST_F(Hall, SubmissionsAreLimitedPerAddressAndByTheQueue) {
+TEST_P(Hall, SubmissionsAreLimitedPerAddressAndByTheQueue) {
     ServerOptions o;
     o.submissions_per_minute = 1;
     o.submission_burst = 2;
@@ -265,7 +278,7 @@ TEST_F(Hall, SubmissionsAreLimitedPerAddressAndByTheQueue) {
     EXPECT_EQ(store_->pending(), 1) << "a refused submission leaves nothing behind";
 }
 
-TEST_F(Hall, ThePageShowsTheBoardsWithEveryNameEscaped) {
+TEST_P(Hall, ThePageShowsTheBoardsWithEveryNameEscaped) {
     start();
     const int64_t id = submit(golden("full_arcade_pilot"), "<b>&\"q'");
     const json run = verdict(id);
@@ -288,7 +301,7 @@ TEST_F(Hall, ThePageShowsTheBoardsWithEveryNameEscaped) {
     EXPECT_EQ(Bytes(file->body.begin(), file->body.end()), golden("full_arcade_pilot"));
 }
 
-TEST_F(Hall, ASlowClientHoldsOneConnectionNotTheServer) {
+TEST_P(Hall, ASlowClientHoldsOneConnectionNotTheServer) {
     ServerOptions o;
     o.read_timeout = std::chrono::seconds(1);
     start(o, false);
@@ -308,6 +321,9 @@ TEST_F(Hall, ASlowClientHoldsOneConnectionNotTheServer) {
     ::close(slow);
     EXPECT_EQ(store_->pending(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, Hall, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace sw::board
