@@ -322,6 +322,42 @@ TEST_P(Hall, ASlowClientHoldsOneConnectionNotTheServer) {
     EXPECT_EQ(store_->pending(), 0);
 }
 
+TEST(HallOnPostgres, ADatabaseThatGoesAwayIsAnsweredWith503AndLosesNothing) {
+    std::string why;
+    std::unique_ptr<test::PostgresServer> pg = test::PostgresServer::own(&why);
+    if (!pg) GTEST_SKIP() << "no PostgreSQL test server: " << why;
+    std::unique_ptr<Store> store = open_postgres(pg->fresh_database(), 4);
+    ServerOptions o;
+    o.names = session::board_names();
+    Server server(*store, nullptr, o);
+    const int port = server.bind("127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.serve(); });
+    httplib::Client c("127.0.0.1", port);
+    const Bytes run = golden("caravan_timeup");
+    auto post = [&](const Bytes& body) {
+        return c.Post("/api/runs", {{"X-Player-Name", "ACE"}}, std::string(body.begin(), body.end()),
+                      "application/octet-stream");
+    };
+    ASSERT_EQ(post(run)->status, 202);
+    ASSERT_TRUE(pg->stop());
+    const httplib::Result refused = post(golden("full_arcade_pilot"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503) << refused->body;
+    EXPECT_NE(refused->body.find("database"), std::string::npos) << refused->body;
+    EXPECT_TRUE(refused->has_header("Retry-After"));
+    EXPECT_EQ(c.Get("/healthz")->status, 503);
+    EXPECT_EQ(c.Get("/api/boards/caravan")->status, 503);
+    ASSERT_TRUE(pg->start_again());
+    EXPECT_EQ(c.Get("/healthz")->status, 200) << "the board reconnects by itself";
+    const Workers workers(*store, shared_verifier(), 1, std::chrono::seconds(60), [](const std::string&) {});
+    for (int look = 0; look < 3000 && store->pending() > 0; ++look) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(store->run(1)->status, "verified") << "the run stored before the database went away is kept";
+    EXPECT_FALSE(store->run(2)) << "the refused one left nothing";
+    server.stop();
+    serving.join();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Hall, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return info.param; });
 

@@ -26,6 +26,12 @@ public:
         return server.get();
     }
 
+    // A server of the caller's own, for a test that stops and starts it.
+    static std::unique_ptr<PostgresServer> own(std::string* why) { return start(*why); }
+
+    bool stop() { return run(bin_ + "/pg_ctl -D " + folder_.path + "/data -m fast -w stop >/dev/null 2>&1"); }
+    bool start_again() { return run(start_command()); }
+
     // A new, empty database and the connection string for it.
     std::string fresh_database() {
         static std::atomic<int> next{0};
@@ -66,12 +72,17 @@ private:
         const std::string& dir = s->folder_.path;
         if (!s->run(s->bin_ + "/initdb -D " + dir + "/data -A trust -U postgres --no-sync -E UTF8 >" + dir +
                     "/initdb.log 2>&1") ||
-            !s->run(s->bin_ + "/pg_ctl -D " + dir + "/data -l " + dir + "/server.log -w -o \"-k " + dir +
-                    " -c listen_addresses='' -c fsync=off\" start >/dev/null 2>&1")) {
+            !s->run(s->start_command())) {
             why = "the test's PostgreSQL server did not start (see " + dir + ")";
             return nullptr;
         }
         return s;
+    }
+
+    std::string start_command() const {
+        const std::string& dir = folder_.path;
+        return bin_ + "/pg_ctl -D " + dir + "/data -l " + dir + "/server.log -w -o \"-k " + dir +
+               " -c listen_addresses='' -c fsync=off\" start >/dev/null 2>&1";
     }
 
     bool run(const std::string& command) const { return std::system((as_ + command).c_str()) == 0; }
