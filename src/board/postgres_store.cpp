@@ -82,108 +82,118 @@ public:
     }
 
     Submitted submit(const Submission& s, int64_t max_pending) override {
-        Conn c(*this);
-        if (auto first = by_digest(c.pg, s.digest)) return *first;
-        if (count_pending(c.pg) >= max_pending) return {Submitted::Outcome::queue_full, 0, ""};
-        const Result r = query(c.pg,
-                               "INSERT INTO runs(digest, name, date, bytes) VALUES ($1, $2, $3, $4) "
-                               "ON CONFLICT (digest) DO NOTHING RETURNING id",
-                               {{s.digest}, {s.name}, {s.date}, {std::string(s.bytes.begin(), s.bytes.end()), true}});
-        if (r.rows() == 1) return {Submitted::Outcome::stored, r.integer(0, 0), "pending"};
-        // Another process stored the same bytes a moment ago.
-        if (auto first = by_digest(c.pg, s.digest)) return *first;
-        throw StoreError("PostgreSQL: a submission was neither stored nor found");
+        return with([&](PGconn* pg) -> Submitted {
+            if (auto first = by_digest(pg, s.digest)) return *first;
+            if (count_pending(pg) >= max_pending) return {Submitted::Outcome::queue_full, 0, ""};
+            const Result r = query(pg,
+                                   "INSERT INTO runs(digest, name, date, bytes) VALUES ($1, $2, $3, $4) "
+                                   "ON CONFLICT (digest) DO NOTHING RETURNING id",
+                                   {{s.digest}, {s.name}, {s.date}, {std::string(s.bytes.begin(), s.bytes.end()), true}});
+            if (r.rows() == 1) return {Submitted::Outcome::stored, r.integer(0, 0), "pending"};
+            // Another process stored the same bytes a moment ago.
+            if (auto first = by_digest(pg, s.digest)) return *first;
+            throw StoreError("PostgreSQL: a submission was neither stored nor found");
+        });
     }
 
     std::optional<Job> claim(std::chrono::seconds lease) override {
-        Conn c(*this);
-        const Result r = query(c.pg,
-                               "UPDATE runs SET lease_until = now() + make_interval(secs => $1::bigint) WHERE id = "
-                               "(SELECT id FROM runs WHERE status = 'pending' AND (lease_until IS NULL OR lease_until "
-                               "< now()) ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED) RETURNING id",
-                               {{std::to_string(lease.count())}});
-        if (r.rows() == 0) return std::nullopt;
-        Job job{r.integer(0, 0), {}};
-        const Result b = query(c.pg, "SELECT bytes FROM runs WHERE id = $1::bigint", {{std::to_string(job.id)}}, true);
-        if (b.rows() == 1) job.bytes = b.bytes(0, 0);
-        return job;
+        return with([&](PGconn* pg) -> std::optional<Job> {
+            const Result r = query(pg,
+                                   "UPDATE runs SET lease_until = now() + make_interval(secs => $1::bigint) WHERE id = "
+                                   "(SELECT id FROM runs WHERE status = 'pending' AND (lease_until IS NULL OR lease_until "
+                                   "< now()) ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED) RETURNING id",
+                                   {{std::to_string(lease.count())}});
+            if (r.rows() == 0) return std::nullopt;
+            Job job{r.integer(0, 0), {}};
+            const Result b = query(pg, "SELECT bytes FROM runs WHERE id = $1::bigint", {{std::to_string(job.id)}}, true);
+            if (b.rows() == 1) job.bytes = b.bytes(0, 0);
+            return job;
+        });
     }
 
     bool finish(int64_t id, const Verdict& v) override {
-        Conn c(*this);
-        query(c.pg, "BEGIN", {});
-        try {
-            const Result r = query(c.pg,
-                                   "UPDATE runs SET status = $2, board = $3, score = $4::float8, areas = $5::int, "
-                                   "steps = $6::bigint, reason = $7, lease_until = NULL "
-                                   "WHERE id = $1::bigint AND status = 'pending' RETURNING name",
-                                   {{std::to_string(id)}, {v.verified ? "verified" : "rejected"},
-                                    {v.verified ? v.board : ""}, {number(v.score)}, {std::to_string(v.areas)},
-                                    {std::to_string(v.steps)}, {v.reason}});
-            const bool first = r.rows() == 1;
-            if (first && v.verified)
-                query(c.pg,
-                      "INSERT INTO best(board, name, id, score) VALUES ($1, $2, $3::bigint, $4::float8) "
-                      "ON CONFLICT (board, name) DO UPDATE SET id = excluded.id, score = excluded.score "
-                      "WHERE excluded.score > best.score OR (excluded.score = best.score AND excluded.id < best.id)",
-                      {{v.board}, {r.text(0, 0)}, {std::to_string(id)}, {number(v.score)}});
-            query(c.pg, "COMMIT", {});
-            return first;
-        } catch (...) {
-            PQclear(PQexec(c.pg, "ROLLBACK"));
-            throw;
-        }
+        return with([&](PGconn* pg) -> bool {
+            query(pg, "BEGIN", {});
+            try {
+                const Result r = query(pg,
+                                       "UPDATE runs SET status = $2, board = $3, score = $4::float8, areas = $5::int, "
+                                       "steps = $6::bigint, reason = $7, lease_until = NULL "
+                                       "WHERE id = $1::bigint AND status = 'pending' RETURNING name",
+                                       {{std::to_string(id)}, {v.verified ? "verified" : "rejected"},
+                                        {v.verified ? v.board : ""}, {number(v.score)}, {std::to_string(v.areas)},
+                                        {std::to_string(v.steps)}, {v.reason}});
+                const bool first = r.rows() == 1;
+                if (first && v.verified)
+                    query(pg,
+                          "INSERT INTO best(board, name, id, score) VALUES ($1, $2, $3::bigint, $4::float8) "
+                          "ON CONFLICT (board, name) DO UPDATE SET id = excluded.id, score = excluded.score "
+                          "WHERE excluded.score > best.score OR (excluded.score = best.score AND excluded.id < best.id)",
+                          {{v.board}, {r.text(0, 0)}, {std::to_string(id)}, {number(v.score)}});
+                query(pg, "COMMIT", {});
+                return first;
+            } catch (...) {
+                PQclear(PQexec(pg, "ROLLBACK"));
+                throw;
+            }
+        });
     }
 
     std::optional<Run> run(int64_t id) override {
-        Conn c(*this);
-        const Result r = query(c.pg, (std::string("SELECT ") + run_columns + " FROM runs WHERE id = $1::bigint").c_str(),
-                               {{std::to_string(id)}});
-        if (r.rows() == 0) return std::nullopt;
-        return run_from(r, 0);
+        return with([&](PGconn* pg) -> std::optional<Run> {
+            const Result r = query(pg, (std::string("SELECT ") + run_columns + " FROM runs WHERE id = $1::bigint").c_str(),
+                                   {{std::to_string(id)}});
+            if (r.rows() == 0) return std::nullopt;
+            return run_from(r, 0);
+        });
     }
 
     std::vector<BoardRow> board(std::string_view board, int64_t offset, int limit, bool all) override {
-        Conn c(*this);
-        const Result r = query(c.pg,
-                               all ? "SELECT id, name, score, areas, steps, date FROM runs WHERE status = 'verified' "
-                                     "AND board = $1 ORDER BY score DESC, id LIMIT $2::bigint OFFSET $3::bigint"
-                                   : "SELECT r.id, r.name, r.score, r.areas, r.steps, r.date FROM best b JOIN runs r "
-                                     "ON r.id = b.id WHERE b.board = $1 ORDER BY b.score DESC, b.id "
-                                     "LIMIT $2::bigint OFFSET $3::bigint",
-                               {{std::string(board)}, {std::to_string(limit)}, {std::to_string(offset)}});
-        std::vector<BoardRow> rows;
-        for (int i = 0; i < r.rows(); ++i)
-            rows.push_back({offset + i + 1, r.integer(i, 0), r.text(i, 1), r.real(i, 2), int(r.integer(i, 3)),
-                            uint64_t(r.integer(i, 4)), r.text(i, 5)});
-        return rows;
+        return with([&](PGconn* pg) -> std::vector<BoardRow> {
+            const Result r = query(pg,
+                                   all ? "SELECT id, name, score, areas, steps, date FROM runs WHERE status = 'verified' "
+                                         "AND board = $1 ORDER BY score DESC, id LIMIT $2::bigint OFFSET $3::bigint"
+                                       : "SELECT r.id, r.name, r.score, r.areas, r.steps, r.date FROM best b JOIN runs r "
+                                         "ON r.id = b.id WHERE b.board = $1 ORDER BY b.score DESC, b.id "
+                                         "LIMIT $2::bigint OFFSET $3::bigint",
+                                   {{std::string(board)}, {std::to_string(limit)}, {std::to_string(offset)}});
+            std::vector<BoardRow> rows;
+            for (int i = 0; i < r.rows(); ++i)
+                rows.push_back({offset + i + 1, r.integer(i, 0), r.text(i, 1), r.real(i, 2), int(r.integer(i, 3)),
+                                uint64_t(r.integer(i, 4)), r.text(i, 5)});
+            return rows;
+        });
     }
 
     std::optional<std::vector<uint8_t>> replay(int64_t id) override {
-        Conn c(*this);
-        const Result r = query(c.pg, "SELECT bytes FROM runs WHERE id = $1::bigint",
-                               {{std::to_string(id)}}, true);
-        if (r.rows() == 0) return std::nullopt;
-        return r.bytes(0, 0);
+        return with([&](PGconn* pg) -> std::optional<std::vector<uint8_t>> {
+            const Result r = query(pg, "SELECT bytes FROM runs WHERE id = $1::bigint",
+                                   {{std::to_string(id)}}, true);
+            if (r.rows() == 0) return std::nullopt;
+            return r.bytes(0, 0);
+        });
     }
 
     int64_t pending() override {
-        Conn c(*this);
-        return count_pending(c.pg);
+        return with([&](PGconn* pg) {
+            return count_pending(pg);
+        });
     }
 
     std::vector<Run> finished_runs() override {
-        Conn c(*this);
-        const Result r =
-            query(c.pg, (std::string("SELECT ") + run_columns + " FROM runs WHERE status <> 'pending' ORDER BY id").c_str(), {});
-        std::vector<Run> out;
-        for (int i = 0; i < r.rows(); ++i) out.push_back(run_from(r, i));
-        return out;
+        return with([&](PGconn* pg) -> std::vector<Run> {
+            const Result r =
+                query(pg, (std::string("SELECT ") + run_columns + " FROM runs WHERE status <> 'pending' ORDER BY id").c_str(), {});
+            std::vector<Run> out;
+            for (int i = 0; i < r.rows(); ++i) out.push_back(run_from(r, i));
+            return out;
+        });
     }
 
     void ping() override {
-        Conn c(*this);
-        query(c.pg, "SELECT 1", {});
+        with([&](PGconn* pg) {
+            query(pg, "SELECT 1", {});
+            return 0;
+        });
     }
 
 private:
@@ -196,6 +206,22 @@ private:
         explicit Conn(PostgresStore& s) : store(s), pg(s.take()) {}
         ~Conn() { store.give_back(pg); }
     };
+
+    // One call on a connection of the pool. A connection the server dropped (a restart, an idle
+    // timeout) fails its first query: the call is made once more on a fresh one. Every call is
+    // safe to repeat: a submission is one row per digest, a verdict counts only once, a lease
+    // lost with its answer runs out.
+    template <class F>
+    auto with(F&& call) -> decltype(call(nullptr)) {
+        for (int attempt = 0;; ++attempt) {
+            Conn c(*this);
+            try {
+                return call(c.pg);
+            } catch (const StoreError&) {
+                if (attempt > 0 || PQstatus(c.pg) != CONNECTION_BAD) throw;
+            }
+        }
+    }
 
     PGconn* take() {
         std::unique_lock lock(mutex_);

@@ -350,6 +350,11 @@ TEST(HallOnPostgres, ADatabaseThatGoesAwayIsAnsweredWith503AndLosesNothing) {
     EXPECT_EQ(c.Get("/api/boards/caravan")->status, 503);
     ASSERT_TRUE(pg->start_again());
     EXPECT_EQ(c.Get("/healthz")->status, 200) << "the board reconnects by itself";
+    // A restart drops the pool's connections that were open: their first query fails, and is
+    // made again on a fresh one.
+    ASSERT_TRUE(pg->stop());
+    ASSERT_TRUE(pg->start_again());
+    EXPECT_EQ(c.Get("/api/boards/caravan")->status, 200) << "a connection the restart dropped is not an error";
     const Workers workers(*store, shared_verifier(), 1, std::chrono::seconds(60), [](const std::string&) {});
     for (int look = 0; look < 3000 && store->pending() > 0; ++look) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(store->run(1)->status, "verified") << "the run stored before the database went away is kept";
