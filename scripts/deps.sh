@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages SKY WARDEN builds with, when they are missing.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev googletest libbenchmark-dev desktop-file-utils appstream man-db)
+packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev googletest libbenchmark-dev desktop-file-utils appstream man-db
+          libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev)
 if [ "${1:-}" = "--with-xvfb" ]; then packages+=(xvfb xauth); fi
 missing=()
 for p in "${packages[@]}"; do
