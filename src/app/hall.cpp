@@ -151,10 +151,35 @@ std::string clean_words(std::string_view words, size_t max_chars) {
     return out;
 }
 
+std::string wrap_words(std::string_view words, size_t width, size_t max_lines) {
+    std::string out;
+    size_t line = 0, lines = 1;
+    while (!words.empty()) {
+        const size_t space = words.find(' ');
+        std::string_view word = words.substr(0, space);
+        words = space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
+        if (word.empty()) continue;
+        word = word.substr(0, width);
+        if (line > 0 && line + 1 + word.size() > width) {
+            if (++lines > max_lines) break;
+            out += '#';
+            line = 0;
+        } else if (line > 0) {
+            out += ' ';
+            ++line;
+        }
+        out += word;
+        line += word.size();
+    }
+    return out;
+}
+
 std::string notice_text(const Answer& a) {
-    if (a.status == "verified") return "RUN " + std::to_string(a.id) + " SENT: VERIFIED " + eight_digits(a.score);
-    if (a.status == "rejected") return "RUN " + std::to_string(a.id) + " SENT: REJECTED#" + a.reason;
-    return "RUN NOT SENT: REFUSED#" + a.reason;
+    const std::string run = "RUN " + std::to_string(a.id) + " SENT: ";
+    if (a.status == "verified") return run + "VERIFIED#" + eight_digits(a.score);
+    const std::string why = a.reason.empty() ? std::string() : "#" + wrap_words(a.reason, notice_width, 3);
+    if (a.status == "rejected") return run + "REJECTED" + why;
+    return "RUN NOT SENT: REFUSED" + why;
 }
 
 std::string stem_of(std::string_view bytes) {

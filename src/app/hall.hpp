@@ -62,9 +62,12 @@ struct Answer {
     double score = 0;     // the score the hall's re-run gave
     std::string reason;   // the hall's words for a rejection or refusal, checked and cut short
 };
-// What the title shows once: "RUN 3 SENT: VERIFIED 00012345", "RUN 3 SENT: REJECTED#<REASON>",
-// "RUN NOT SENT: REFUSED#<REASON>".
+// What the title shows once, in lines the view's width holds: "RUN 3 SENT: VERIFIED#00012345",
+// "RUN 3 SENT: REJECTED#<REASON>", "RUN NOT SENT: REFUSED#<REASON>" (the reason on up to three).
 std::string notice_text(const Answer& a);
+constexpr size_t notice_width = 26;  // menu-font characters across the 240-pixel view
+// `words` broken at spaces into lines of at most `width` ("#" between), no more than `max_lines`.
+std::string wrap_words(std::string_view words, size_t width, size_t max_lines);
 // The hall's words made safe to keep and draw: the menu font's characters, upper case, cut short.
 std::string clean_words(std::string_view words, size_t max_chars);
 

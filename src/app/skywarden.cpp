@@ -10,6 +10,7 @@
 
 #include "app/runs.hpp"
 #include "app/window_args.hpp"
+#include "platform/net/curl_client.hpp"
 
 namespace {
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         std::cout << sw::app::window_version();
         return 0;
     }
+    args.window.http = [] { return std::make_unique<sw::net::CurlClient>(); };
     if (args.window.replays.list) return sw::app::list_stored_replays(game_folder(args.window.save_dir));
     std::unique_ptr<sw::app::PilotDriver> pilot;
     if (args.pilot)

@@ -14,6 +14,7 @@
 #include "app/window_replays.hpp"
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
+#include "engine/http.hpp"
 #include "engine/storage.hpp"
 #include "engine/write_behind.hpp"
 #include "engine/world.hpp"
@@ -50,6 +51,8 @@ struct WindowOptions {
     // Where save.ini lives, kept by the caller and used as it is, with no worker writing behind
     // it (a browser page's: in memory, with no threads). Null: the game's folder.
     Storage* storage = nullptr;
+    // Makes the HTTP client runs are sent to a hall of fame with; asked only when a hall is set.
+    std::function<std::unique_ptr<http::Client>()> http;
     // The window is a page's canvas, sized by the page: the game's own window-size steps are
     // left alone.
     bool page_sized = false;

@@ -54,6 +54,19 @@ bool take_replay_options(std::vector<std::string>& args, ReplayOptions& out, std
             if (!value(out.record, "a file to write the session's replay to")) return false;
         } else if (a == "--replays") {
             out.list = true;
+        } else if (a == "--board") {
+            std::string why;
+            if (!value(out.board, "the hall's address")) return false;
+            if (!hall::check_url(out.board, &out.board, &why)) {
+                if (error) *error = "--board: " + why;
+                return false;
+            }
+        } else if (a == "--name") {
+            std::string why;
+            if (!value(out.name, "the player's name") || !hall::check_name(out.name, &why)) {
+                if (error && !why.empty()) *error = "--name: " + why;
+                return false;
+            }
         } else {
             rest.push_back(a);
         }
@@ -70,6 +83,10 @@ std::string replay_usage() {
     return R"(  --replay FILE          watch a replay: Tab held plays it at 4x, P or Space pauses
   --replays              list the replays kept with the top tens, then exit
   --record FILE          also write the whole session's replay to FILE when the window closes
+  --board URL            send every run to this hall of fame (skywarden-board) as it ends
+                           (default: save.ini's board_url; none: nothing is sent)
+  --name NAME            the player's name runs are sent under, 1 to 16 characters
+                           (default: save.ini's player_name, else PLAYER)
 )";
 }
 
@@ -124,7 +141,22 @@ bool WindowReplays::attach(World& live, const SpriteTable& sprites, AudioOut& au
     return watch_ != nullptr;
 }
 
+void WindowReplays::join_hall(const Storage& save, const std::function<std::unique_ptr<http::Client>()>& make_client,
+                              bool write_behind) {
+    std::string why;
+    const hall::Settings settings = hall::settings_for(save, opt_.board, opt_.name, &why);
+    if (!why.empty()) std::cerr << "skywarden: " << why << "; it is passed over\n";
+    // No runs are kept from a session started in a room, so none are sent either.
+    if (!settings.on() || save_dir_.empty() || !make_client || !recorder_.on_run) return;
+    if (!hall::open_link(hall_, settings, save_dir_, make_client(), write_behind, &why)) {
+        std::cerr << "skywarden: " << why << "; no run is sent to the hall\n";
+        return;
+    }
+    recorder_.on_replay = [this](const replay::Replay& r) { hall_.sender->post(r); };
+}
+
 void WindowReplays::step(World& live) {
+    if (hall_.sender) hall_.sender->poll(hall::Link::now());
     const InputState in = live.input;
     if (watch_) {
         step_watch(in);
@@ -148,7 +180,22 @@ void WindowReplays::step_live(World& live) {
     recorder_.after_step(live);
     const bool on_title = live.room_info().name == std::string_view("rm_title");
     idle_ = on_title && !touched(live.input, last_input_) ? idle_ + 1 : 0;
+    title_steps_ = on_title ? title_steps_ + 1 : 0;
+    step_notice();
     if (idle_ > 0 && idle_ % demo_after_steps == 0) start_demo();
+}
+
+// The hall's answers are shown on the title one at a time, once each, once its menu is up.
+constexpr uint64_t notice_after_steps = 90, notice_steps = 6 * uint64_t(game::fps);
+
+void WindowReplays::step_notice() {
+    if (!hall_.sender || !hall_.sender->notice() || title_steps_ < notice_after_steps) {
+        notice_steps_ = 0;
+        return;
+    }
+    if (++notice_steps_ < notice_steps) return;
+    hall_.sender->shown();
+    notice_steps_ = 0;
 }
 
 bool WindowReplays::start_demo() {
@@ -193,7 +240,15 @@ void WindowReplays::caption(DrawList& out, const World& w) const {
         if ((w.frame() / 30) % 2 == 0) game::text(w, out, 120, y, "DEMO PLAY", colors::white, Align::center);
         return;
     }
-    if (!watch_) return;
+    if (!watch_) {
+        if (notice_steps_ > 0 && hall_.sender && hall_.sender->notice()) {
+            const hall::Answer& a = *hall_.sender->notice();
+            // Between the menu's buttons and the footer.
+            game::text(w, out, 120, w.view_top() + 248, hall::notice_text(a),
+                       a.status == "verified" ? colors::cyan : colors::yellow, Align::center);
+        }
+        return;
+    }
     std::string words = paused_ ? "PAUSED" : fast_ ? "REPLAY  X4" : "REPLAY";
     if (!watch_->trouble.empty()) words = watch_->trouble;
     game::text(w, out, 120, y, words, colors::white, Align::center);

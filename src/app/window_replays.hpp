@@ -4,11 +4,13 @@
 // title is left untouched for 30 seconds, until any input gives the title back as it was.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/hall.hpp"
 #include "app/session.hpp"
 #include "engine/draw.hpp"
 
@@ -18,6 +20,8 @@ struct ReplayOptions {
     std::string watch;   // --replay FILE
     std::string record;  // --record FILE: the whole session's replay, written when the window closes
     bool list = false;   // --replays
+    std::string board;   // --board URL: the hall of fame runs go to (else save.ini's board_url)
+    std::string name;    // --name NAME: the name they go under (else save.ini's player_name)
 };
 
 // Takes the replay options out of `args`, leaving the others; false with a message for a bad one.
@@ -55,6 +59,11 @@ public:
     // `from_boot` false (a session started in a room): the tables' files still move with the
     // entries, but no run is kept, since none could be re-run from the program's start.
     bool attach(World& live, const SpriteTable& sprites, AudioOut& audio, bool from_boot, std::string* error);
+    // Joins the hall of fame the settings name, if any: every run from now on is sent to it.
+    // `make_client` is asked for the HTTP client only then; `write_behind`: the outbox's files
+    // are written on a worker (a page without threads writes them at once).
+    void join_hall(const Storage& save, const std::function<std::unique_ptr<http::Client>()>& make_client,
+                   bool write_behind);
     // One step of the window; `live.input` holds what the devices say now.
     void step(World& live);
     // The world to draw, and the words drawn over it.
@@ -80,6 +89,7 @@ private:
     std::unique_ptr<Shown> open_replay(const std::string& file, AudioOut* audio, std::string* error) const;
     void step_watch(const InputState& in);
     void step_live(World& live);
+    void step_notice();
     bool start_demo();
 
     ReplayOptions opt_;
@@ -91,6 +101,9 @@ private:
     bool paused_ = false, fast_ = false;
     uint64_t idle_ = 0;
     InputState last_input_{};
+    hall::Link hall_;
+    uint64_t title_steps_ = 0;   // steps the live title has been on show
+    uint64_t notice_steps_ = 0;  // steps the hall's last answer has been on show
 };
 
 // `skywarden --replays`: the stored replays of the game's folder, one a line.

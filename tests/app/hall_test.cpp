@@ -180,7 +180,7 @@ TEST_F(SenderFixture, ARunGoesOutIsJudgedAndIsShownOnce) {
     EXPECT_EQ(sender->waiting(), 0u);
     EXPECT_FALSE(outbox.files.count(swr)) << "a judged run stays in the outbox";
     ASSERT_NE(sender->notice(), nullptr);
-    EXPECT_EQ(hall::notice_text(*sender->notice()), "RUN 3 SENT: VERIFIED 00012345");
+    EXPECT_EQ(hall::notice_text(*sender->notice()), "RUN 3 SENT: VERIFIED#00012345");
     // Kept beside the run until shown: a new start still has it to show.
     sender = make();
     ASSERT_NE(sender->notice(), nullptr);
@@ -235,7 +235,7 @@ TEST_F(SenderFixture, RejectedAndRefusedRunsKeepTheHallsReason) {
     reply(200, R"({"id": 8, "status": "rejected", "score": 0, "reason": "desync at step 601#\u0007bell"})");
     tick();
     ASSERT_NE(sender->notice(), nullptr);
-    EXPECT_EQ(hall::notice_text(*sender->notice()), "RUN 8 SENT: REJECTED#DESYNC AT STEP 601  BELL");
+    EXPECT_EQ(hall::notice_text(*sender->notice()), "RUN 8 SENT: REJECTED#DESYNC AT STEP 601 BELL");
     sender->shown();
 
     sender->post(a_run("2"));
@@ -244,7 +244,7 @@ TEST_F(SenderFixture, RejectedAndRefusedRunsKeepTheHallsReason) {
     tick();
     EXPECT_EQ(sender->waiting(), 0u) << "a refused run is tried again and again";
     ASSERT_NE(sender->notice(), nullptr);
-    EXPECT_EQ(hall::notice_text(*sender->notice()), "RUN NOT SENT: REFUSED#THE NAME HOLDS A CHARACTER THE FONT CANNOT DRAW");
+    EXPECT_EQ(hall::notice_text(*sender->notice()), "RUN NOT SENT: REFUSED#THE NAME HOLDS A CHARACTER#THE FONT CANNOT DRAW");
     // A reason of any length is cut to what a screen can hold.
     sender->shown();
     sender->post(a_run("3"));
@@ -253,6 +253,12 @@ TEST_F(SenderFixture, RejectedAndRefusedRunsKeepTheHallsReason) {
     tick();
     ASSERT_NE(sender->notice(), nullptr);
     EXPECT_EQ(sender->notice()->reason.size(), hall::max_reason_chars);
+    // However long, every line of the notice fits the view.
+    const std::string notice = hall::notice_text(*sender->notice());
+    for (size_t at = 0, next; at <= notice.size(); at = next + 1) {
+        next = std::min(notice.find('#', at), notice.size());
+        EXPECT_LE(next - at, hall::notice_width) << notice;
+    }
 }
 
 TEST_F(SenderFixture, WithoutAHallNothingIsSent) {
@@ -339,7 +345,7 @@ TEST_F(SimHall, ARunIsSentVerifiedAndToldBeforeTheSimExits) {
     std::string why;
     ASSERT_TRUE(replay::decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &sent, &why)) << why;
     EXPECT_EQ(sent.get("ended"), "1");
-    EXPECT_NE(r.err.find("hall: RUN 1 SENT: VERIFIED"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("hall: RUN 1 SENT: VERIFIED 00000000"), std::string::npos) << r.err;
     EXPECT_EQ(in_outbox(".swr"), 0u);
 }
 
