@@ -2,7 +2,8 @@
 # Installs the Debian packages SKY WARDEN builds with, when they are missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev googletest libbenchmark-dev desktop-file-utils appstream man-db
-          libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev)
+          libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev postgresql curl
+          libcurl4-openssl-dev)
 if [ "${1:-}" = "--with-xvfb" ]; then packages+=(xvfb xauth); fi
 missing=()
 for p in "${packages[@]}"; do

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "art/art.hpp"
 #include "engine/ini.hpp"
 #include "engine/write_behind.hpp"
 #include "game/frame/save_file.hpp"
@@ -97,9 +98,12 @@ bool check_name(std::string_view name, std::string* why) {
     };
     if (name.empty()) return fail("the name is empty");
     if (name.size() > max_name_chars) return fail("the name is longer than 16 characters");
+    static const std::string drawn = art::menu_font_characters();
     for (const char c : name) {
-        if (c < 0x20 || c > 0x7e) return fail("the name holds a character the game cannot draw");
         if (c == '"' || c == '\\' || c == '#') return fail(std::string("the name holds a '") + c + "'");
+        const char upper = char(std::toupper(static_cast<unsigned char>(c)));
+        if (c != ' ' && (c < 0x20 || c > 0x7e || drawn.find(upper) == std::string::npos))
+            return fail("the name holds a character the game's font cannot draw");
     }
     if (name.front() == ' ' || name.back() == ' ') return fail("the name begins or ends with a space");
     return true;
