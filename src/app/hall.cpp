@@ -237,7 +237,7 @@ void drain(Sender& sender, double seconds) {
     const double until = Link::now() + seconds;
     for (;;) {
         sender.poll(Link::now());
-        if (sender.waiting() == 0 || Link::now() >= until) return;
+        if (sender.waiting() == 0 || sender.unreached() >= 2 || Link::now() >= until) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
@@ -324,6 +324,7 @@ void Sender::ask(Run& run) {
 
 void Sender::took(const std::string& stem, const http::Response& r) {
     busy_ = false;
+    unreached_ = r.answered() ? 0 : unreached_ + 1;
     Run* run = find(stem);
     if (!run) return;
     if (r.status == 200 || r.status == 201 || r.status == 202) {
@@ -347,6 +348,7 @@ void Sender::took(const std::string& stem, const http::Response& r) {
 
 void Sender::judged(const std::string& stem, const http::Response& r) {
     busy_ = false;
+    unreached_ = r.answered() ? 0 : unreached_ + 1;
     Run* run = find(stem);
     if (!run) return;
     const auto j = r.status == 200 ? parse_object(r.body) : std::nullopt;

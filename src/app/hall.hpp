@@ -88,6 +88,8 @@ public:
     void shown();
     // The last thing that went wrong with the hall, in a few words ("" when all went well).
     const std::string& trouble() const { return trouble_; }
+    // Tries in a row that found no hall at all (no answer of any kind).
+    int unreached() const { return unreached_; }
     const Settings& settings() const { return settings_; }
 
     // Between tries when the hall could not be reached, doubling from the first to the last.
@@ -119,6 +121,7 @@ private:
     bool busy_ = false;            // one request at a time
     double now_ = 0;
     std::string trouble_;
+    int unreached_ = 0;
 };
 
 // The settings a program plays with: --board and --name when given (already checked), else
@@ -138,7 +141,8 @@ struct Link {
 // Makes the outbox folder and the sender; false with the reason when the folder cannot be made.
 bool open_link(Link& link, const Settings& s, const std::string& save_dir, std::unique_ptr<http::Client> client,
                bool write_behind, std::string* why);
-// Polls until every run in the outbox is judged, or `seconds` have gone by.
+// Polls until every run in the outbox is judged, or `seconds` have gone by, or the hall could
+// not be reached twice running (it is down: waiting longer only delays the program's end).
 void drain(Sender& sender, double seconds);
 
 // The file name a run is filed under in the outbox: the FNV-1a hash of its bytes, in hex.

@@ -1,16 +1,14 @@
 // Joining a hall of fame: the settings a player can give, the outbox and its sender against a
-// hall that answers as the test says (through a client of the test's own, then through libcurl
-// and real HTTP on 127.0.0.1), and the sim that plays a run and sends it.
+// hall that answers as the test says (through a client of the test's own), and the libcurl
+// client against real HTTP on 127.0.0.1. hall_e2e_test.cpp plays runs against the real hall.
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <filesystem>
 
 #include "app/hall.hpp"
 #include "engine/ini.hpp"
 #include "engine/storage.hpp"
 #include "platform/net/curl_client.hpp"
-#include "support/sim_run.hpp"
 #include "support/stub_hall.hpp"
 #include "support/temp_folder.hpp"
 
@@ -312,61 +310,6 @@ TEST(CurlClient, SpeaksToARealServerAndKeepsItsLimits) {
     EXPECT_FALSE(got[2].answered());
     EXPECT_FALSE(got[2].error.empty());
     EXPECT_EQ(client.in_flight(), 0u);
-}
-
-// The save folder of a player with one ship and no credit: the run ends at the first loss.
-struct SimHall : ::testing::Test {
-    test::TempFolder save;
-    test::StubHall hall;
-    void SetUp() override { save.put("save.ini", "[common]\nlives_setting=1\ncontinue_setting=0\n"); }
-    std::string input() {
-        save.put("input.txt", "1 tap space\n120 tap space\n180 tap space\n240 tap space\n");
-        return save.file("input.txt");
-    }
-    test::SimRun play(const std::string& url) {
-        return test::run_sim({"--save-dir", save.path, "--input", input(), "--frames", "5000", "--board", url,
-                              "--name", "ACE"});
-    }
-    size_t in_outbox(const std::string& ext) {
-        size_t n = 0;
-        for (const auto& e : std::filesystem::directory_iterator(save.file("replays/outbox")))
-            n += e.path().extension() == ext;
-        return n;
-    }
-};
-
-TEST_F(SimHall, ARunIsSentVerifiedAndToldBeforeTheSimExits) {
-    const test::SimRun r = play(hall.url());
-    ASSERT_EQ(r.code, 0) << r.err;
-    ASSERT_EQ(hall.posted().size(), 1u) << r.err;
-    EXPECT_EQ(hall.posted()[0].name, "ACE");
-    replay::Replay sent;
-    const std::string bytes = hall.posted()[0].body;
-    std::string why;
-    ASSERT_TRUE(replay::decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &sent, &why)) << why;
-    EXPECT_EQ(sent.get("ended"), "1");
-    EXPECT_NE(r.err.find("hall: RUN 1 SENT: VERIFIED 00000000"), std::string::npos) << r.err;
-    EXPECT_EQ(in_outbox(".swr"), 0u);
-}
-
-TEST_F(SimHall, WithTheHallDownTheRunWaitsAndGoesOutOnTheNextStart) {
-    std::string down;
-    {
-        test::StubHall gone;
-        down = gone.url();
-    }
-    test::SimRun r = play(down);
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find("1 run waits in the outbox"), std::string::npos) << r.err;
-    EXPECT_EQ(in_outbox(".swr"), 1u);
-    // The next start, with the hall up and a rejecting mood: the waiting run goes out with the new one.
-    hall.verdict = "rejected";
-    hall.reason = "desync at step 600";
-    r = play(hall.url());
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(hall.posted().size(), 2u) << r.err;
-    EXPECT_NE(r.err.find("SENT: REJECTED DESYNC AT STEP 600"), std::string::npos) << r.err;
-    EXPECT_EQ(in_outbox(".swr"), 0u);
 }
 
 }  // namespace
