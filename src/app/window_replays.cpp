@@ -141,7 +141,7 @@ bool WindowReplays::attach(World& live, const SpriteTable& sprites, AudioOut& au
     return watch_ != nullptr;
 }
 
-void WindowReplays::join_hall(const Storage& save, const std::function<std::unique_ptr<http::Client>()>& make_client,
+void WindowReplays::join_hall(Storage& save, const std::function<std::unique_ptr<http::Client>()>& make_client,
                               bool write_behind) {
     std::string why;
     const hall::Settings settings = hall::settings_for(save, opt_.board, opt_.name, &why);
@@ -153,12 +153,16 @@ void WindowReplays::join_hall(const Storage& save, const std::function<std::uniq
         return;
     }
     recorder_.on_replay = [this](const replay::Replay& r) { hall_.sender->post(r); };
+    boards_ = std::make_unique<hall::BoardWatch>(settings.url, save, *hall_.client);
 }
 
 void WindowReplays::step(World& live) {
     if (hall_.sender) hall_.sender->poll(hall::Link::now());
+    if (boards_) boards_->poll(hall::Link::now());
     const InputState in = live.input;
-    if (watch_) {
+    if (step_boards(in)) {
+        // The input that took the boards away is not the title's, as for the demo.
+    } else if (watch_) {
         step_watch(in);
     } else if (demo_) {
         // Any input gives the title back as it was; that input is not the title's.
@@ -182,7 +186,38 @@ void WindowReplays::step_live(World& live) {
     idle_ = on_title && !touched(live.input, last_input_) ? idle_ + 1 : 0;
     title_steps_ = on_title ? title_steps_ + 1 : 0;
     step_notice();
-    if (idle_ > 0 && idle_ % demo_after_steps == 0) start_demo();
+    // With a hall, the cycle shows its boards first, then the demo.
+    if (idle_ > 0 && idle_ % demo_after_steps == 0 && !start_boards()) start_demo();
+}
+
+// Each board of the hall that has runs is shown this long.
+constexpr uint64_t board_steps = 5 * uint64_t(game::fps);
+
+bool WindowReplays::start_boards() {
+    if (!boards_ || !boards_->boards().any()) return false;
+    board_ = -1;
+    board_steps_ = board_steps;
+    return true;
+}
+
+bool WindowReplays::step_boards(const InputState& in) {
+    if (!boards_ || board_steps_ == 0) return false;
+    if (touched(in, last_input_)) {
+        board_ = -1;
+        board_steps_ = idle_ = 0;
+        return true;
+    }
+    if (++board_steps_ < board_steps) return false;
+    board_steps_ = 1;
+    const auto& rows = boards_->boards().rows;
+    do ++board_;
+    while (board_ < int(rows.size()) && rows[size_t(board_)].empty());
+    if (board_ >= int(rows.size())) {
+        board_ = -1;
+        board_steps_ = 0;
+        start_demo();
+    }
+    return false;
 }
 
 // The hall's answers are shown on the title one at a time, once each, once its menu is up.
@@ -241,6 +276,7 @@ void WindowReplays::caption(DrawList& out, const World& w) const {
         return;
     }
     if (!watch_) {
+        if (board_ >= 0) return hall::draw_board(w, out, size_t(board_), boards_->boards().rows[size_t(board_)]);
         if (notice_steps_ > 0 && hall_.sender && hall_.sender->notice()) {
             const hall::Answer& a = *hall_.sender->notice();
             // Between the menu's buttons and the footer.

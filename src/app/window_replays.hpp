@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/hall.hpp"
+#include "app/hall_boards.hpp"
 #include "app/session.hpp"
 #include "engine/draw.hpp"
 
@@ -62,7 +63,8 @@ public:
     // Joins the hall of fame the settings name, if any: every run from now on is sent to it.
     // `make_client` is asked for the HTTP client only then; `write_behind`: the outbox's files
     // are written on a worker (a page without threads writes them at once).
-    void join_hall(const Storage& save, const std::function<std::unique_ptr<http::Client>()>& make_client,
+    // The title's attract cycle then also shows the hall's boards, before the demo.
+    void join_hall(Storage& save, const std::function<std::unique_ptr<http::Client>()>& make_client,
                    bool write_behind);
     // One step of the window; `live.input` holds what the devices say now.
     void step(World& live);
@@ -75,6 +77,8 @@ public:
     bool watching() const { return watch_ != nullptr; }
     bool paused() const { return paused_; }
     bool demo_playing() const { return demo_ != nullptr; }
+    // The hall's board the title shows now (an index of hall::board_names), or -1.
+    int board_shown() const { return board_; }
     // Steps the title has been left untouched.
     uint64_t idle_steps() const { return idle_; }
 
@@ -90,6 +94,8 @@ private:
     void step_watch(const InputState& in);
     void step_live(World& live);
     void step_notice();
+    bool step_boards(const InputState& in);
+    bool start_boards();
     bool start_demo();
 
     ReplayOptions opt_;
@@ -102,6 +108,9 @@ private:
     uint64_t idle_ = 0;
     InputState last_input_{};
     hall::Link hall_;
+    std::unique_ptr<hall::BoardWatch> boards_;
+    int board_ = -1;           // the board on show in the attract cycle
+    uint64_t board_steps_ = 0;  // how long it has been
     uint64_t title_steps_ = 0;   // steps the live title has been on show
     uint64_t notice_steps_ = 0;  // steps the hall's last answer has been on show
 };

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "app/hall.hpp"
+#include "app/hall_boards.hpp"
 #include "engine/ini.hpp"
 #include "engine/storage.hpp"
 #include "platform/net/curl_client.hpp"
@@ -265,6 +266,60 @@ TEST_F(SenderFixture, WithoutAHallNothingIsSent) {
     sender->post(a_run("1"));
     tick(1000);
     EXPECT_TRUE(client.open.empty());
+}
+
+TEST(HallBoards, OnlyRowsThatMakeSenseAreKeptAndTheCacheIsTheHallsOwn) {
+    const std::string good = R"({"board": "arcade-hard", "runs": [
+        {"rank": 1, "id": 7, "name": "ace", "score": 12345, "areas": 3, "steps": 9000, "date": "2027-01-01"},
+        {"rank": 2, "id": -1, "name": "BAD ID", "score": 10},
+        {"rank": 3, "id": 8, "name": "NO SCORE"},
+        {"rank": 99, "id": 9, "name": "BAD RANK", "score": 5},
+        {"rank": 4, "id": 10, "name": "A NAME FAR TOO LONG#\r\nX", "score": 4}]})";
+    const std::optional<hall::Board> b = hall::parse_board(good, "arcade-hard");
+    ASSERT_TRUE(b);
+    ASSERT_EQ(b->size(), 2u);
+    EXPECT_EQ((*b)[0].name, "ACE");
+    EXPECT_EQ((*b)[0].id, 7);
+    EXPECT_EQ((*b)[1].name, "A NAME FAR TOO L");
+    for (const char* bad : {"", "null", "<html>", R"({"board": "caravan", "runs": []})", R"({"runs": []})"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(hall::parse_board(bad, "arcade-hard"));
+    }
+    hall::Boards kept;
+    kept.url = "http://127.0.0.1:7000";
+    kept.rows[2] = *b;
+    const std::string text = hall::boards_text(kept);
+    EXPECT_EQ(hall::read_boards(text, kept.url).rows[2].size(), 2u);
+    EXPECT_FALSE(hall::read_boards(text, "http://other.hall").any()) << "another hall's table shown as this one's";
+    EXPECT_FALSE(hall::read_boards("{garbage", kept.url).any());
+}
+
+TEST(HallBoards, TheFourBoardsAreFetchedInTurnAndKeptForTheNextStart) {
+    FakeClient client;
+    MemoryStorage save;
+    {
+        hall::BoardWatch watch("http://127.0.0.1:7000", save, client);
+        watch.poll(0);
+        for (size_t i = 0; i < hall::board_names.size(); ++i) {
+            SCOPED_TRACE(hall::board_names[i]);
+            ASSERT_EQ(client.open.size(), 1u);
+            const std::string url = client.open.front().request.url;
+            EXPECT_EQ(url, std::string("http://127.0.0.1:7000/api/boards/") + hall::board_names[i] + "?offset=0&limit=10");
+            // The caravan board is down: what the cache had stays.
+            if (i == 3) client.answer(0, "");
+            else client.answer(200, std::string(R"({"board": ")") + hall::board_names[i] +
+                                        R"(", "runs": [{"rank": 1, "id": )" + std::to_string(i + 1) +
+                                        R"(, "name": "ACE", "score": 100}]})");
+            client.poll();
+        }
+        EXPECT_TRUE(client.open.empty());
+        EXPECT_EQ(watch.boards().rows[1][0].id, 2);
+        watch.poll(hall::BoardWatch::refresh_s - 1);
+        EXPECT_TRUE(client.open.empty()) << "asked again before five minutes";
+    }
+    const hall::BoardWatch again("http://127.0.0.1:7000", save, client);
+    EXPECT_EQ(again.boards().rows[0].size(), 1u);
+    EXPECT_TRUE(again.boards().rows[3].empty());
 }
 
 TEST(CurlClient, SpeaksToARealServerAndKeepsItsLimits) {

@@ -1,15 +1,20 @@
 // The window sends its runs to a hall of fame and shows the hall's answer on the title, once,
 // while its frames keep their pace: on the X display when there is one (xvfb-run -a), else on
-// SDL's dummy driver. The frame times during the send are written out as a figure.
+// SDL's dummy driver. The frame times during the send are written out as a figure. The title's
+// attract cycle shows the hall's boards before the demo.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "app/hall_boards.hpp"
 #include "app/window_game.hpp"
+#include "app/window_replays.hpp"
+#include "game/game.hpp"
 #include "platform/headless/script.hpp"
 #include "platform/net/curl_client.hpp"
+#include "support/replay_fixture.hpp"
 #include "support/stub_hall.hpp"
 #include "support/temp_folder.hpp"
 
@@ -66,6 +71,52 @@ TEST(HallWindow, ARunIsSentWhilePlayingOnAndItsVerdictShownOnceOnTheTitle) {
                 "draw %.3f ms, present %.3f ms\n",
                 opt.video_driver.c_str(), run.frames, static_cast<unsigned long long>(shown_from),
                 run.phase[0].worst_ms, run.phase[1].worst_ms, run.phase[2].worst_ms);
+}
+
+TEST(HallAttract, TheTitleShowsTheHallsBoardsBeforeTheDemoAndAnyInputGivesItBack) {
+    const test::TempFolder dir;
+    test::StubHall hall;
+    MemoryStorage storage;
+    storage.files["save.ini"] = "[common]\nboard_url=\"" + hall.url() + "\"\n";
+    // The cache of an earlier start: two boards with runs (the hall of this test serves none).
+    hall::Boards cached;
+    cached.url = hall.url();
+    cached.rows[1] = {{1, 5, "ACE", 4200}};
+    cached.rows[3] = {{1, 6, "BOB", 900}, {2, 7, "CY", 800}};
+    storage.files[hall::boards_cache] = hall::boards_text(cached);
+    test::RecordingAudio audio;
+    std::unique_ptr<World> live = game::make_world(test::game_sprites(), audio, storage, 5);
+    WindowReplays replays(5, storage, dir.path, {});
+    std::string error;
+    ASSERT_TRUE(replays.attach(*live, test::game_sprites(), audio, true, &error)) << error;
+    replays.join_hall(storage, [] { return std::make_unique<net::CurlClient>(); }, false);
+    game::start_boot(*live);
+    auto step = [&] {
+        live->input.new_frame();
+        replays.step(*live);
+    };
+    std::vector<int> shown;  // the boards in the order they came, each once
+    uint64_t first_at = 0;
+    for (uint64_t i = 1; i <= 60 * 60 && shown.size() < 2; ++i) {
+        step();
+        const int b = replays.board_shown();
+        if (b >= 0 && (shown.empty() || shown.back() != b)) shown.push_back(b);
+        if (b >= 0 && first_at == 0) first_at = i;
+    }
+    EXPECT_EQ(shown, (std::vector<int>{1, 3})) << "the empty boards are skipped, the others come in order";
+    EXPECT_EQ(replays.idle_steps(), 30u * 60u + 5u * 60u) << "the second board comes five seconds after the first";
+    DrawList words;
+    replays.caption(words, replays.shown(*live));
+    EXPECT_TRUE(shows(words, "WORLD BEST#CALAVAN"));
+    EXPECT_TRUE(shows(words, "BOB"));
+    const uint64_t title = session::world_hash(*live);
+    InputState::press(live->input.keys[vk::x]);
+    replays.step(*live);
+    EXPECT_EQ(replays.board_shown(), -1);
+    EXPECT_EQ(session::world_hash(*live), title) << "the input that ended the boards reached the title";
+    words.clear();
+    replays.caption(words, replays.shown(*live));
+    EXPECT_FALSE(shows(words, "WORLD BEST"));
 }
 
 }  // namespace
