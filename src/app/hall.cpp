@@ -242,6 +242,41 @@ void drain(Sender& sender, double seconds) {
     }
 }
 
+http::Response fetch_now(http::Client& client, http::Request request, double seconds) {
+    std::optional<http::Response> got;
+    client.start(std::move(request), [&](http::Response r) { got = std::move(r); });
+    const double until = Link::now() + seconds;
+    while (!got && Link::now() < until) {
+        client.poll();
+        if (!got) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (got) return *got;
+    http::Response none;
+    none.error = "no answer in " + std::to_string(int(seconds)) + " s";
+    return none;
+}
+
+bool download_run(http::Client& client, const std::string& url, const std::string& id, std::string* bytes,
+                  std::string* why) {
+    http::Request r;
+    r.url = url + "/runs/" + id + ".swr";
+    const http::Response got = fetch_now(client, r);
+    if (!got.answered()) {
+        *why = "the hall cannot be reached (" + got.error + ")";
+        return false;
+    }
+    if (got.status == 404) {
+        *why = "the hall has no verified run " + id;
+        return false;
+    }
+    if (got.status != 200 || got.body.empty() || got.body.size() > max_run_bytes) {
+        *why = "the hall answered HTTP " + std::to_string(got.status) + " with no replay";
+        return false;
+    }
+    *bytes = got.body;
+    return true;
+}
+
 // ---- the sender --------------------------------------------------------------------------------
 
 Sender::Sender(Settings settings, Storage& outbox, std::vector<std::string> names, http::Client& client)

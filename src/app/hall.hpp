@@ -145,6 +145,12 @@ bool open_link(Link& link, const Settings& s, const std::string& save_dir, std::
 // not be reached twice running (it is down: waiting longer only delays the program's end).
 void drain(Sender& sender, double seconds);
 
+// For the command line, before any window opens: waits for one request, at most `seconds`.
+http::Response fetch_now(http::Client& client, http::Request request, double seconds = 20);
+// Downloads a verified run's replay (`id`: digits only, checked by the caller); false with why.
+bool download_run(http::Client& client, const std::string& url, const std::string& id, std::string* bytes,
+                  std::string* why);
+
 // The file name a run is filed under in the outbox: the FNV-1a hash of its bytes, in hex.
 std::string stem_of(std::string_view bytes);
 

@@ -1,6 +1,8 @@
 #include "app/hall_boards.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <ostream>
 #include <nlohmann/json.hpp>
 
 #include "app/hall.hpp"
@@ -121,6 +123,32 @@ void BoardWatch::fetch(size_t board) {
             if (auto rows = parse_board(res.body, board_names[board])) boards_.rows[board] = std::move(*rows);
         fetch(board + 1);
     });
+}
+
+int list_boards(http::Client& client, const std::string& url, std::ostream& out, std::ostream& err) {
+    int answered = 0;
+    std::string trouble;
+    for (const char* board : board_names) {
+        http::Request r;
+        r.url = url + "/api/boards/" + board + "?offset=0&limit=" + std::to_string(board_rows);
+        const http::Response got = fetch_now(client, r);
+        const std::optional<Board> rows = got.status == 200 ? parse_board(got.body, board) : std::nullopt;
+        if (!rows) {
+            trouble = got.answered() ? "HTTP " + std::to_string(got.status) : got.error;
+            continue;
+        }
+        ++answered;
+        out << "hall " << board << (rows->empty() ? ": no runs yet" : "") << "\n";
+        for (const BoardRow& row : *rows) {
+            char line[128];
+            std::snprintf(line, sizeof line, "  %2d  %-16s  score %10s  watch: --watch %lld\n", row.rank,
+                          row.name.c_str(), game::number_text(row.score).c_str(), static_cast<long long>(row.id));
+            out << line;
+        }
+    }
+    if (answered > 0) return 0;
+    err << "skywarden: the hall " << url << " gave no board (" << trouble << ")\n";
+    return 1;
 }
 
 void draw_board(const World& w, DrawList& out, size_t board, const Board& rows) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,10 @@ private:
     double due_ = 0;
     bool busy_ = false;
 };
+
+// `skywarden --replays` with a hall: the top ten of each board, one run a line, as the hall
+// has them now. 0, or 1 with the reason on `err` when the hall gave none of them.
+int list_boards(http::Client& client, const std::string& url, std::ostream& out, std::ostream& err);
 
 // One board drawn over the title: "WORLD BEST" and the board's name in the results' title panel,
 // then the ten rows (rank, name, score) in a panel as wide as the view. `board` indexes

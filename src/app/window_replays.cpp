@@ -54,6 +54,13 @@ bool take_replay_options(std::vector<std::string>& args, ReplayOptions& out, std
             if (!value(out.record, "a file to write the session's replay to")) return false;
         } else if (a == "--replays") {
             out.list = true;
+        } else if (a == "--watch") {
+            if (!value(out.watch_id, "the id of a run on the hall")) return false;
+            if (out.watch_id.size() > 15 || out.watch_id.find_first_not_of("0123456789") != std::string::npos ||
+                out.watch_id.front() == '0') {
+                if (error) *error = "--watch takes the id of a run on the hall, a whole number from 1";
+                return false;
+            }
         } else if (a == "--board") {
             std::string why;
             if (!value(out.board, "the hall's address")) return false;
@@ -71,6 +78,10 @@ bool take_replay_options(std::vector<std::string>& args, ReplayOptions& out, std
             rest.push_back(a);
         }
     }
+    if (!out.watch_id.empty() && (!out.watch.empty() || !out.record.empty())) {
+        if (error) *error = "--watch shows a run of the hall; it goes with neither --replay nor --record";
+        return false;
+    }
     if (!out.watch.empty() && !out.record.empty()) {
         if (error) *error = "--replay shows a replay; it records nothing, so --record does not go with it";
         return false;
@@ -81,8 +92,11 @@ bool take_replay_options(std::vector<std::string>& args, ReplayOptions& out, std
 
 std::string replay_usage() {
     return R"(  --replay FILE          watch a replay: Tab held plays it at 4x, P or Space pauses
-  --replays              list the replays kept with the top tens, then exit
+  --replays              list the replays kept with the top tens, then exit; with a hall
+                           (--board, else save.ini's), the top ten of each of its boards too
   --record FILE          also write the whole session's replay to FILE when the window closes
+  --watch ID             download run ID from the hall (--board, else save.ini's) and watch it
+                           as --replay does
   --board URL            send every run to this hall of fame (skywarden-board) as it ends
                            (default: save.ini's board_url; none: nothing is sent)
   --name NAME            the player's name runs are sent under, 1 to 16 characters
@@ -106,6 +120,11 @@ std::unique_ptr<WindowReplays::Shown> WindowReplays::open_replay(const std::stri
                                                                  std::string* error) const {
     auto s = std::make_unique<Shown>();
     if (!replay::load_file(file, &s->replay, error)) return nullptr;
+    return start_replay(std::move(s), file, audio, error);
+}
+
+std::unique_ptr<WindowReplays::Shown> WindowReplays::start_replay(std::unique_ptr<Shown> s, const std::string& file,
+                                                                  AudioOut* audio, std::string* error) const {
     s->silence = std::make_unique<SilentAudio>();
     s->audio = std::make_unique<GatedAudio>(audio ? *audio : *s->silence);
     s->playback = std::make_unique<session::Playback>(s->replay, *sprites_, *s->audio);
@@ -135,6 +154,18 @@ bool WindowReplays::attach(World& live, const SpriteTable& sprites, AudioOut& au
             if (error) *error = "--record records from the program's start: it does not go with --room";
             return false;
         }
+    }
+    if (!opt_.watch_bytes.empty()) {
+        // A run downloaded from a hall (--watch ID): decoded from memory, never kept as a file.
+        auto s = std::make_unique<Shown>();
+        const auto* b = reinterpret_cast<const uint8_t*>(opt_.watch_bytes.data());
+        std::string why;
+        if (!replay::decode({b, opt_.watch_bytes.size()}, &s->replay, &why)) {
+            if (error) *error = opt_.watch_label + ": " + why;
+            return false;
+        }
+        watch_ = start_replay(std::move(s), opt_.watch_label, &audio, error);
+        return watch_ != nullptr;
     }
     if (opt_.watch.empty()) return true;
     watch_ = open_replay(opt_.watch, &audio, error);

@@ -23,6 +23,9 @@ struct ReplayOptions {
     bool list = false;   // --replays
     std::string board;   // --board URL: the hall of fame runs go to (else save.ini's board_url)
     std::string name;    // --name NAME: the name they go under (else save.ini's player_name)
+    std::string watch_id;  // --watch ID: a run of the hall to download and watch
+    // The run downloaded for --watch, and what to call it in messages.
+    std::string watch_bytes, watch_label;
 };
 
 // Takes the replay options out of `args`, leaving the others; false with a message for a bad one.
@@ -91,6 +94,9 @@ private:
         std::string trouble;  // why it stopped early
     };
     std::unique_ptr<Shown> open_replay(const std::string& file, AudioOut* audio, std::string* error) const;
+    // A replay loaded into `s`, made ready to show from its run's start.
+    std::unique_ptr<Shown> start_replay(std::unique_ptr<Shown> s, const std::string& file, AudioOut* audio,
+                                        std::string* error) const;
     void step_watch(const InputState& in);
     void step_live(World& live);
     void step_notice();

@@ -6,13 +6,20 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "app/hall.hpp"
+#include "app/hall_boards.hpp"
+#include "app/window_replays.hpp"
+#include "game/frame/game_state.hpp"
+#include "game/game.hpp"
+#include "platform/net/curl_client.hpp"
 #include "engine/ini.hpp"
 #include "engine/replay_shelf.hpp"
 #include "engine/storage.hpp"
 #include "support/board_process.hpp"
+#include "support/replay_fixture.hpp"
 #include "support/sim_run.hpp"
 #include "support/temp_folder.hpp"
 
@@ -110,6 +117,40 @@ TEST_F(RealHall, ARunTheReRunDoesNotBearOutIsRejectedAndItsReasonTold) {
     EXPECT_FALSE(reason.empty());
     EXPECT_NE(r.err.find(reason.substr(0, 20)), std::string::npos) << r.err;
     EXPECT_EQ(waiting(), 0u);
+}
+
+TEST_F(RealHall, TheHallsRunsAreListedAndAnyOneIsWatchedToItsEnd) {
+    test::SimRun r = play(board->url());
+    ASSERT_EQ(r.code, 0) << r.err;
+    net::CurlClient client;
+    std::ostringstream out, err;
+    EXPECT_EQ(hall::list_boards(client, board->url(), out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("   1  ACE               score "), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("watch: --watch 1\n"), std::string::npos) << out.str();
+
+    app::ReplayOptions opt;
+    std::string why;
+    ASSERT_TRUE(hall::download_run(client, board->url(), "1", &opt.watch_bytes, &why)) << why;
+    EXPECT_FALSE(hall::download_run(client, board->url(), "2", &opt.watch_label, &why));
+    EXPECT_NE(why.find("no verified run 2"), std::string::npos) << why;
+    opt.watch_label = "run 1";
+    MemoryStorage storage;
+    test::RecordingAudio audio;
+    std::unique_ptr<World> live = game::make_world(test::game_sprites(), audio, storage, 3);
+    app::WindowReplays viewer(3, storage, "", opt);
+    ASSERT_TRUE(viewer.attach(*live, test::game_sprites(), audio, true, &why)) << why;
+    ASSERT_TRUE(viewer.watching());
+    bool ended = false;
+    for (int i = 0; i < 5000 && !ended; ++i) {
+        live->input.new_frame();
+        viewer.step(*live);
+        DrawList words;
+        viewer.caption(words, viewer.shown(*live));
+        for (const DrawCommand& c : words)
+            if (const auto* t = std::get_if<DrawText>(&c.what); t && t->text == "END OF REPLAY") ended = true;
+    }
+    EXPECT_TRUE(ended) << "the hall's run did not play to its end as it was played";
+    EXPECT_EQ(game::gs(viewer.shown(*live)).hi_score, local_best());
 }
 
 }  // namespace
