@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds SKY WARDEN for the browser: build-web/skywarden.html, .js and .wasm.
+# Builds SKY WARDEN for the browser: build-web/skywarden.html, .js and .wasm, each with its .gz
+# and .br copies (what skywarden-board --web serves to the browsers that take them).
 #
 # Debian's emscripten compiles the game. SDL2 comes from Debian's own source package, built for
 # the browser once and kept in build-web/ (emscripten's own SDL2 port would download its
@@ -18,7 +19,7 @@ jobs=$(nproc)
 export NODE_PATH=/usr/share/nodejs
 
 missing=()
-for p in emscripten dpkg-dev; do
+for p in emscripten dpkg-dev brotli; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -58,4 +59,8 @@ fi
 emcmake cmake -S . -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DSKYWARDEN_WEB_SDL2="$sdl" \
   -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$out" >/dev/null
 cmake --build "$out/cmake" -j"$jobs" --target skywarden
-ls -l "$out"/skywarden.html "$out"/skywarden.js "$out"/skywarden.wasm
+for f in "$out"/skywarden.html "$out"/skywarden.js "$out"/skywarden.wasm; do
+  gzip -9 -k -f -n "$f"
+  brotli -f -q 11 "$f"
+done
+ls -l "$out"/skywarden.html* "$out"/skywarden.js* "$out"/skywarden.wasm*
