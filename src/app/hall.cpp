@@ -134,6 +134,8 @@ Settings read_settings(std::string_view save_ini, std::string* why) {
     Settings s;
     std::string problem;
     const std::string url = ini.read_text(game::save_section, url_key);
+    // "off": the player left the hall, and the page's own hall is not joined either.
+    if (url == off) return s;
     if (!url.empty() && !check_url(url, &s.url, &problem) && why) *why = "save.ini's board_url: " + problem;
     const std::string name = ini.read_text(game::save_section, name_key);
     if (!name.empty()) {

@@ -34,6 +34,8 @@ constexpr const char* outbox_folder = "replays/outbox";
 // The save.ini keys, beside the game's own in its section.
 constexpr const char* url_key = "board_url";
 constexpr const char* name_key = "player_name";
+// board_url's value for "no hall, not even the one the page was served from".
+constexpr const char* off = "off";
 // A player who gave no name is sent as this one.
 constexpr const char* default_name = "PLAYER";
 

@@ -73,6 +73,11 @@ TEST(HallSettings, SaveFileKeysAreReadAndABadOneIsPassedOver) {
     EXPECT_FALSE(s.on());
     EXPECT_EQ(s.sent_name(), "PLAYER");
     EXPECT_NE(why.find("board_url"), std::string::npos) << why;
+    // "off": the player left the hall.
+    save.files["save.ini"] = "[common]\nboard_url=\"off\"\n";
+    why.clear();
+    EXPECT_FALSE(hall::settings_for(save, "", "", &why).on());
+    EXPECT_TRUE(why.empty()) << why;
     // No keys: no hall, and nothing is ever sent.
     save.files["save.ini"] = "[common]\nmode=1\n";
     EXPECT_FALSE(hall::settings_for(save, "", "", nullptr).on());
