@@ -34,7 +34,8 @@ using ScriptedInput = std::function<void(uint64_t frame, InputState& in)>;
 
 struct WindowOptions {
     std::string video_driver;  // empty: SDL's choice (or SDL_VIDEODRIVER)
-    std::string save_dir;      // empty: the game's own folder from SDL_GetPrefPath
+    std::string save_dir;      // empty: the game's own folder from SDL_GetPrefPath (with `storage`
+                               // set: only where a hall's outbox is kept)
     bool audio = true;         // false: silent until start_audio()
     uint64_t seed = 0;         // 0: a fresh seed from the clock
     // Unset: as save.ini keeps them (renderer, scale_mode, rotation); set: for this run only.

@@ -147,6 +147,8 @@ std::unique_ptr<WindowReplays::Shown> WindowReplays::start_replay(std::unique_pt
 bool WindowReplays::attach(World& live, const SpriteTable& sprites, AudioOut& audio, bool from_boot,
                            std::string* error) {
     sprites_ = &sprites;
+    audio_ = &audio;
+    from_boot_ = from_boot;
     game::listen_to_runs(live, recorder_);
     if (!from_boot) {
         recorder_.on_run = nullptr;
@@ -173,13 +175,13 @@ bool WindowReplays::attach(World& live, const SpriteTable& sprites, AudioOut& au
 }
 
 void WindowReplays::join_hall(Storage& save, const std::function<std::unique_ptr<http::Client>()>& make_client,
-                              bool write_behind) {
+                              bool write_behind, const std::string& folder) {
     std::string why;
     const hall::Settings settings = hall::settings_for(save, opt_.board, opt_.name, &why);
     if (!why.empty()) std::cerr << "skywarden: " << why << "; it is passed over\n";
     // No runs are kept from a session started in a room, so none are sent either.
-    if (!settings.on() || save_dir_.empty() || !make_client || !recorder_.on_run) return;
-    if (!hall::open_link(hall_, settings, save_dir_, make_client(), write_behind, &why)) {
+    if (!settings.on() || folder.empty() || !make_client || !from_boot_) return;
+    if (!hall::open_link(hall_, settings, folder, make_client(), write_behind, &why)) {
         std::cerr << "skywarden: " << why << "; no run is sent to the hall\n";
         return;
     }
@@ -191,10 +193,16 @@ void WindowReplays::step(World& live) {
     if (hall_.sender) hall_.sender->poll(hall::Link::now());
     if (boards_) boards_->poll(hall::Link::now());
     const InputState in = live.input;
-    if (step_boards(in)) {
+    if (step_boards(live, in)) {
         // The input that took the boards away is not the title's, as for the demo.
     } else if (watch_) {
         step_watch(in);
+        // A run chosen on the title gives it back: the return key at once, any input at its end.
+        if (from_title_ && (in.key(vk::backspace).pressed || (!watch_->trouble.empty() && touched(in, last_input_)))) {
+            watch_.reset();
+            from_title_ = paused_ = false;
+            idle_ = 0;
+        }
     } else if (demo_) {
         // Any input gives the title back as it was; that input is not the title's.
         const bool done = touched(in, last_input_) ||
@@ -231,8 +239,13 @@ bool WindowReplays::start_boards() {
     return true;
 }
 
-bool WindowReplays::step_boards(const InputState& in) {
+bool WindowReplays::step_boards(const World& live, const InputState& in) {
     if (!boards_ || board_steps_ == 0) return false;
+    if (board_ >= 0 && in.pointer[0].left.pressed) {
+        const int rank = hall::row_at(live, in.pointer[0].x, live.view_top() + in.pointer[0].y);
+        for (const hall::BoardRow& r : boards_->boards().rows[size_t(board_)])
+            if (r.rank == rank) watch_run(r.id);
+    }
     if (touched(in, last_input_)) {
         board_ = -1;
         board_steps_ = idle_ = 0;
@@ -262,6 +275,21 @@ void WindowReplays::step_notice() {
     if (++notice_steps_ < notice_steps) return;
     hall_.sender->shown();
     notice_steps_ = 0;
+}
+
+void WindowReplays::watch_run(int64_t id) {
+    http::Request r;
+    r.url = hall_.sender->settings().url + "/runs/" + std::to_string(id) + ".swr";
+    hall_.client->start(std::move(r), [this, id](http::Response got) {
+        // Chosen while the title was untouched: anything done since then wins.
+        if (watch_ || demo_ || got.status != 200 || got.body.empty() || got.body.size() > hall::max_run_bytes) return;
+        auto s = std::make_unique<Shown>();
+        const auto* b = reinterpret_cast<const uint8_t*>(got.body.data());
+        std::string why;
+        if (!replay::decode({b, got.body.size()}, &s->replay, &why)) return;
+        watch_ = start_replay(std::move(s), "run " + std::to_string(id), audio_, &why);
+        from_title_ = watch_ != nullptr;
+    });
 }
 
 bool WindowReplays::start_demo() {

@@ -67,8 +67,9 @@ public:
     // `make_client` is asked for the HTTP client only then; `write_behind`: the outbox's files
     // are written on a worker (a page without threads writes them at once).
     // The title's attract cycle then also shows the hall's boards, before the demo.
+    // `folder`: where the outbox goes (the save folder; a page's, which keeps no other replays).
     void join_hall(Storage& save, const std::function<std::unique_ptr<http::Client>()>& make_client,
-                   bool write_behind);
+                   bool write_behind, const std::string& folder);
     // One step of the window; `live.input` holds what the devices say now.
     void step(World& live);
     // The world to draw, and the words drawn over it.
@@ -100,7 +101,9 @@ private:
     void step_watch(const InputState& in);
     void step_live(World& live);
     void step_notice();
-    bool step_boards(const InputState& in);
+    bool step_boards(const World& live, const InputState& in);
+    // A run of the hall pressed on its board: downloaded, then watched until it ends.
+    void watch_run(int64_t id);
     bool start_boards();
     bool start_demo();
 
@@ -115,6 +118,9 @@ private:
     InputState last_input_{};
     hall::Link hall_;
     std::unique_ptr<hall::BoardWatch> boards_;
+    AudioOut* audio_ = nullptr;
+    bool from_title_ = false;
+    bool from_boot_ = false;  // the session began at the boot: its runs can be re-run, and sent  // the run watched was chosen on the title: it gives the title back
     int board_ = -1;           // the board on show in the attract cycle
     uint64_t board_steps_ = 0;  // how long it has been
     uint64_t title_steps_ = 0;   // steps the live title has been on show

@@ -89,7 +89,7 @@ TEST(HallAttract, TheTitleShowsTheHallsBoardsBeforeTheDemoAndAnyInputGivesItBack
     WindowReplays replays(5, storage, dir.path, {});
     std::string error;
     ASSERT_TRUE(replays.attach(*live, test::game_sprites(), audio, true, &error)) << error;
-    replays.join_hall(storage, [] { return std::make_unique<net::CurlClient>(); }, false);
+    replays.join_hall(storage, [] { return std::make_unique<net::CurlClient>(); }, false, dir.path);
     game::start_boot(*live);
     auto step = [&] {
         live->input.new_frame();
