@@ -238,6 +238,16 @@ Image stage05() {
     }
     // Piers between the two berths.
     for (int y = 400; y < b_bottom - 100; y += 420) fill_rect(img, 104, y, 112, y + 160, kPlate.base);
+    // The carrier's launch pier. It sets its tanks down at x 144, 24 below its centre, and they
+    // drive off its stern down the map at half a pixel a frame against the ground; the carrier
+    // climbs the basin as it bobs, so the road they need runs under its berth the whole length
+    // of the basin, down onto the quay at its foot. The hull covers the pier where it lies.
+    constexpr float launch_x = 144, launch_half = 12;
+    road(img, kPlate, launch_x, float(b_top), launch_x, float(b_bottom + 10), launch_half, 56);
+    for (int y = b_top + 50; y < b_bottom; y += 60) {
+        disc(img, launch_x - launch_half - 2, float(y), 2.0f, kPlate.mark);
+        disc(img, launch_x + launch_half + 2, float(y), 2.0f, kPlate.mark);
+    }
     return img;
 }
 
@@ -268,12 +278,11 @@ Image paint_ground_map(std::string_view name) {
     return {};
 }
 
-void add_ground_maps(ArtSet& set) {
+void add_ground_map(ArtSet& set, const char* name) {
     // Tiles of 16: four times fewer for the renderer to draw than tiles of 8, for 40 % more
     // memory (the grain makes nearly every tile that holds ground its own).
     constexpr int tile = 16;
-    for (const char* name : {"ground_stage02", "ground_stage04", "ground_stage05", "ground_stage_bonus"})
-        set.tile_maps.push_back(make_tile_map(name, paint_ground_map(name), tile));
+    set.tile_maps.push_back(make_tile_map(name, paint_ground_map(name), tile));
 }
 
 }  // namespace sw::art

@@ -10,6 +10,7 @@
 #include "app/sim.hpp"
 #include "support/processes.hpp"
 #include "support/sim_run.hpp"
+#include "support/temp_folder.hpp"
 
 namespace sw::app {
 namespace {
@@ -39,6 +40,7 @@ TEST(Sim, BadArgumentsAreRefusedWithAReason) {
         {"--room", "rm_stage01", "--set", "mode=fast", "--frames", "1"},
         {"--spawn", "no_such_kind:1:2", "--frames", "1"},
         {"--input", "/nonexistent/input.txt"},
+        {"--input", "/dev/zero"},
         {"--window-shot", "5:800:x.png"},
         {"--window-shot", "0:800x480:x.png"},
         {"--window-shot", "5:800x480:"},
@@ -61,7 +63,8 @@ TEST(Sim, ABadInputLineNamesItsLine) {
         "12 jump space", "12 pointer 0 1e39 10",           "12 pointer 0 10 -70000",
         "12 stick 5 0",  "99999999999999999999 tap space", "12 hold space 99999999999999999999",
     };
-    const std::string path = ::testing::TempDir() + "sim_bad_input.txt";
+    const test::TempFolder dir("sim-input");
+    const std::string path = dir.file("bad_input.txt");
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         std::ofstream(path) << "# fly\n10 down space\n" << line << "\n";
@@ -71,15 +74,13 @@ TEST(Sim, ABadInputLineNamesItsLine) {
     }
     std::ofstream(path) << "10 pointer 0 -300 1100\n11 stick -1 1\n";
     EXPECT_EQ(run({"--input", path, "--frames", "12"}).code, 0) << "a pointer off the window, a stick at its stops";
-    std::remove(path.c_str());
 }
 
 // Copies of the sim entering their scores into one save folder at once, as players running
 // several windows would: every score is in the table, best first.
 TEST(Sim, CopiesOnOneSaveFolderEachKeepTheirScore) {
-    char pattern[] = "/tmp/skywarden-sim-copies-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const test::TempFolder folder("sim-copies");
+    const std::string& dir = folder.path;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         std::filesystem::remove(dir + "/save.ini");
@@ -101,7 +102,6 @@ TEST(Sim, CopiesOnOneSaveFolderEachKeepTheirScore) {
             EXPECT_NE(text.str().find(line), std::string::npos) << line << "missing from\n" << text.str();
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Sim, SameArgumentsSameOutput) {
@@ -115,12 +115,12 @@ TEST(Sim, SameArgumentsSameOutput) {
 // The run's own mix, 800 stereo frames a game frame, as a 16-bit WAV; a file that cannot be
 // written is a failure with its reason, not a crash.
 TEST(Sim, RecordAudioKeepsTheRunsMix) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "sw_sim_record_test.wav";
-    const SimRun r = run({"--room", "rm_stage01", "--frames", "90", "--record-audio", file.string()});
+    const test::TempFolder dir("sim-audio");
+    const std::string file = dir.file("record.wav");
+    const SimRun r = run({"--room", "rm_stage01", "--frames", "90", "--record-audio", file});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("before the limiter"), std::string::npos);
     EXPECT_EQ(std::filesystem::file_size(file), 44u + 90u * 800u * 4u);
-    std::filesystem::remove(file);
 
     const SimRun bad = run({"--room", "rm_stage01", "--frames", "2", "--record-audio", "/nonexistent/dir/x.wav"});
     EXPECT_EQ(bad.code, 1);
@@ -149,8 +149,8 @@ TEST(Sim, SetOverridesGameStateBeforeTheRoomStarts) {
 }
 
 TEST(Sim, WindowShotsTakeTheTurnFromSaveIniOrTheCommandLine) {
-    const std::string dir = testing::TempDir() + "/skywarden-sim-tate";
-    std::filesystem::remove_all(dir);
+    const test::TempFolder folder("sim-tate");
+    const std::string& dir = folder.path;
     std::filesystem::create_directories(dir + "/kept");
     std::filesystem::create_directories(dir + "/none");
     std::ofstream(dir + "/kept/save.ini") << "[common]\nrotation=\"90\"\nscale_mode=\"1\"\n";
@@ -177,7 +177,30 @@ TEST(Sim, WindowShotsTakeTheTurnFromSaveIniOrTheCommandLine) {
     EXPECT_NE(bytes("kept.png"), bytes("upright.png"));
     EXPECT_EQ(shoot("kept", "bad.png", {"--set", "rotation=45"}), 2);
     EXPECT_EQ(shoot("kept", "bad.png", {"--set", "scale_mode=2"}), 2);
-    std::filesystem::remove_all(dir);
+}
+
+// Each thing that went wrong with the run's files is told once, as it happened: save.ini that
+// cannot be read is told by the game alone, though the sim read it first for its window shots,
+// and a write that failed again and again is one line that says how often.
+TEST(Sim, EachFailureOfTheSaveFolderIsToldOnceAndTruly) {
+    const test::TempFolder dir("sim-failures");
+    std::filesystem::create_directories(dir.file("refused/save.ini"));
+    const std::vector<std::string> shot = {SKYWARDEN_SIM, "--frames", "1", "--save-dir", dir.file("refused"),
+                                           "--window-shot", "1:480x800:" + dir.file("shot.png")};
+    ASSERT_EQ(test::wait_exit(test::spawn(shot, "/dev/null", dir.file("refused.err"))), 0);
+    const std::string refused = dir.get("refused.err");
+    EXPECT_NE(refused.find("save.ini is not a regular file (a folder)"), std::string::npos) << refused;
+    EXPECT_EQ(refused.find("save.ini"), refused.rfind("save.ini")) << refused;
+
+    // A folder where the lock file goes: no write to the folder can be made.
+    std::filesystem::create_directories(dir.file("locked/.lock"));
+    std::ofstream(dir.file("locked/save.ini")) << "[common]\nlives_setting=1\ncontinue_setting=1\n";
+    std::ofstream(dir.file("input.txt")) << "1 tap space\n120 tap space\n180 tap space\n240 tap space\n380 down space\n";
+    const SimRun r = run({"--save-dir", dir.file("locked"), "--input", dir.file("input.txt"), "--frames", "1700"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.err.find("cannot write save.ini"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("cannot write save.ini"), r.err.rfind("cannot write save.ini")) << r.err;
+    EXPECT_NE(r.err.find("times in the run"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The window's command line: what each word sets, and a clear message for every bad one.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "app/window_args.hpp"
+#include "support/temp_folder.hpp"
 
 namespace sw::app {
 namespace {
@@ -51,8 +53,8 @@ TEST(WindowArgs, BadArgumentsAreRefusedWithAReason) {
 }
 
 TEST(WindowArgs, TheInputScriptIsCheckedBeforeTheWindowOpens) {
-    const std::string dir = testing::TempDir() + "/skywarden-window-args";
-    std::filesystem::create_directories(dir);
+    const test::TempFolder folder("window-args");
+    const std::string& dir = folder.path;
     std::ofstream(dir + "/good.txt") << "1 down z\n5 up z\n";
     std::ofstream(dir + "/bad.txt") << "1 down z\n2 jump\n";
     WindowArgs a;
@@ -66,9 +68,13 @@ TEST(WindowArgs, TheInputScriptIsCheckedBeforeTheWindowOpens) {
     a.input_file = dir + "/bad.txt";
     EXPECT_FALSE(load_window_script(a, &error));
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
-    a.input_file = dir + "/missing.txt";
-    EXPECT_FALSE(load_window_script(a, &error));
-    std::filesystem::remove_all(dir);
+    // The sim's own checks: a missing file, a pipe nobody writes to, a device read for ever.
+    ::mkfifo((dir + "/pipe").c_str(), 0600);
+    for (const std::string& refused : {dir + "/missing.txt", dir + "/pipe", std::string("/dev/zero")}) {
+        a.input_file = refused;
+        EXPECT_FALSE(load_window_script(a, &error)) << refused;
+        EXPECT_NE(error.find("input file"), std::string::npos) << error;
+    }
 }
 
 }  // namespace
