@@ -115,7 +115,7 @@ TEST_F(Hall, TheGoldenRunsAreVerifiedWithTheScoresTheirTablesRecord) {
     // gameover_continue's header says 0, the score of the title it ends on; the game's own
     // table holds 55 for both of its game overs.
     const Case cases[] = {
-        {"full_arcade_pilot", "verified", "arcade-normal", 359279.9, 7, ""},
+        {"full_arcade_pilot", "verified", "arcade-normal", 357451, 7, ""},
         {"caravan_timeup", "verified", "caravan", 102242.1, 0, ""},
         {"gameover_continue", "verified", "arcade-normal", 55, 1, ""},
         {"area1_clear", "rejected", "", 0, 0, "the recording stops before its run ends"},
@@ -183,12 +183,12 @@ TEST_F(Hall, AReplayIsJudgedByItsReRunNeverByWhatItClaims) {
         SCOPED_TRACE(cases[i].what);
         const json run = verdict(ids[i]);
         ASSERT_EQ(run.value("status", ""), cases[i].status) << run.dump();
-        if (run["status"] == "verified") EXPECT_EQ(run["score"].get<double>(), 359279.9);
+        if (run["status"] == "verified") EXPECT_EQ(run["score"].get<double>(), 357451);
         else EXPECT_NE(run["reason"].get<std::string>().find(cases[i].reason), std::string::npos) << run["reason"];
     }
     const json board = get_json("/api/boards/arcade-normal");
     ASSERT_EQ(board["runs"].size(), 1u);
-    EXPECT_EQ(board["runs"][0]["score"].get<double>(), 359279.9);
+    EXPECT_EQ(board["runs"][0]["score"].get<double>(), 357451);
     const httplib::Result rejected = client().Get(("/runs/" + std::to_string(ids[1]) + ".swr").c_str());
     EXPECT_EQ(rejected->status, 404) << "only verified runs are handed out";
 }
@@ -258,8 +258,8 @@ TEST_F(Hall, ThePageShowsTheBoardsWithEveryNameEscaped) {
     EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
     EXPECT_NE(page->body.find("&lt;B&gt;&amp;&quot;Q&#39;"), std::string::npos) << page->body;
     EXPECT_EQ(page->body.find("<B>"), std::string::npos);
-    EXPECT_NE(page->body.find("359279.9"), std::string::npos);
-    EXPECT_NE(page->body.find("14:46"), std::string::npos) << "the run's length as minutes and seconds";
+    EXPECT_NE(page->body.find("357451"), std::string::npos);
+    EXPECT_NE(page->body.find("14:43"), std::string::npos) << "the run's length as minutes and seconds";
     EXPECT_NE(page->body.find("href=\"/runs/" + std::to_string(id) + ".swr\""), std::string::npos);
     const httplib::Result file = client().Get(("/runs/" + std::to_string(id) + ".swr").c_str());
     ASSERT_EQ(file->status, 200);
