@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "app/hall_boards.hpp"
 #include "app/window_game.hpp"
@@ -117,6 +119,59 @@ TEST(HallAttract, TheTitleShowsTheHallsBoardsBeforeTheDemoAndAnyInputGivesItBack
     words.clear();
     replays.caption(words, replays.shown(*live));
     EXPECT_FALSE(shows(words, "WORLD BEST"));
+}
+
+TEST(HallAttract, ARowPressedOnABoardIsWatchedAndTheReturnKeyGivesTheTitleBack) {
+    const test::TempFolder dir;
+    test::StubHall hall;
+    // A short run of the pilot's, held by the hall as run 1 and standing first on the normal board.
+    test::RecordedSession played(3, "[common]\nlives_setting=1\ncontinue_setting=0\n");
+    const test::Pilot pilot = [](uint64_t step, const World&, InputState& in) {
+        for (uint64_t at : {1, 120, 180, 240})
+            if (step == at) InputState::press(in.keys[vk::space]);
+            else if (step == at + 1) InputState::release(in.keys[vk::space]);
+    };
+    ASSERT_TRUE(played.run(pilot, [&](const World&) { return !played.runs.empty(); }, 5000));
+    const std::vector<uint8_t> bytes = replay::encode(played.runs[0]);
+    const size_t id = hall.keep(std::string(bytes.begin(), bytes.end()));
+    MemoryStorage storage;
+    storage.files["save.ini"] = "[common]\nboard_url=\"" + hall.url() + "\"\n";
+    hall::Boards cached;
+    cached.url = hall.url();
+    cached.rows[1] = {{1, int64_t(id), "ACE", 4200}};
+    storage.files[hall::boards_cache] = hall::boards_text(cached);
+    test::RecordingAudio audio;
+    std::unique_ptr<World> live = game::make_world(test::game_sprites(), audio, storage, 5);
+    WindowReplays replays(5, storage, dir.path, {});
+    std::string error;
+    ASSERT_TRUE(replays.attach(*live, test::game_sprites(), audio, true, &error)) << error;
+    replays.join_hall(storage, [] { return std::make_unique<net::CurlClient>(); }, false, dir.path);
+    game::start_boot(*live);
+    auto step = [&] {
+        live->input.new_frame();
+        replays.step(*live);
+    };
+    for (int i = 0; i < 60 * 60 && replays.board_shown() < 0; ++i) step();
+    ASSERT_EQ(replays.board_shown(), 1);
+    const uint64_t title = session::world_hash(*live);
+    // The first row, 284 above the room's bottom: 116 down the view.
+    live->input.new_frame();
+    live->input.pointer[0].x = 120;
+    live->input.pointer[0].y = 117;
+    InputState::press(live->input.pointer[0].left);
+    replays.step(*live);
+    for (int i = 0; i < 500 && !replays.watching(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        step();
+    }
+    ASSERT_TRUE(replays.watching()) << "the run pressed on the board was never shown";
+    for (int i = 0; i < 60; ++i) step();
+    EXPECT_EQ(session::world_hash(*live), title) << "the title moved while the hall's run was watched";
+    live->input.new_frame();
+    InputState::press(live->input.keys[vk::backspace]);
+    replays.step(*live);
+    EXPECT_FALSE(replays.watching());
+    EXPECT_EQ(&replays.shown(*live), live.get());
 }
 
 }  // namespace

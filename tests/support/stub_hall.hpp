@@ -29,6 +29,12 @@ public:
     StubHall() {
         server_.Post("/api/runs", [this](const httplib::Request& q, httplib::Response& a) { post(q, a); });
         server_.Get(R"(/api/runs/(\d+))", [this](const httplib::Request& q, httplib::Response& a) { run(q, a); });
+        server_.Get(R"(/runs/(\d+)\.swr)", [this](const httplib::Request& q, httplib::Response& a) {
+            std::lock_guard lock(mutex_);
+            const size_t id = std::stoul(q.matches[1]);
+            if (id == 0 || id > runs_.size()) a.status = 404;
+            else a.set_content(runs_[id - 1], "application/octet-stream");
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         // Bound and listening already: a client that comes before the accept loop waits in the queue.
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -40,6 +46,12 @@ public:
         thread_.join();
     }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // A run the hall holds as if it had been posted; its id.
+    size_t keep(std::string bytes) {
+        std::lock_guard lock(mutex_);
+        runs_.push_back(std::move(bytes));
+        return runs_.size();
+    }
     std::vector<Posted> posted() const {
         std::lock_guard lock(mutex_);
         return posted_;
