@@ -75,35 +75,44 @@ TEST(HallWindow, ARunIsSentWhilePlayingOnAndItsVerdictShownOnceOnTheTitle) {
                 run.phase[0].worst_ms, run.phase[1].worst_ms, run.phase[2].worst_ms);
 }
 
-TEST(HallAttract, TheTitleShowsTheHallsBoardsBeforeTheDemoAndAnyInputGivesItBack) {
-    const test::TempFolder dir;
+// The title of a game that joined a hall, its boards as an earlier start cached them.
+struct TitleWithHall : ::testing::Test {
+    test::TempFolder dir;
     test::StubHall hall;
     MemoryStorage storage;
-    storage.files["save.ini"] = "[common]\nboard_url=\"" + hall.url() + "\"\n";
-    // The cache of an earlier start: two boards with runs (the hall of this test serves none).
+    test::RecordingAudio audio;
+    std::unique_ptr<World> live;
+    std::unique_ptr<WindowReplays> replays;
+    void start(const hall::Boards& cached) {
+        storage.files["save.ini"] = "[common]\nboard_url=\"" + hall.url() + "\"\n";
+        storage.files[hall::boards_cache] = hall::boards_text(cached);
+        live = game::make_world(test::game_sprites(), audio, storage, 5);
+        replays = std::make_unique<WindowReplays>(5, storage, dir.path, ReplayOptions{});
+        std::string error;
+        ASSERT_TRUE(replays->attach(*live, test::game_sprites(), audio, true, &error)) << error;
+        replays->join_hall(storage, [] { return std::make_unique<net::CurlClient>(); }, false, dir.path);
+        game::start_boot(*live);
+    }
+    void step() {
+        live->input.new_frame();
+        replays->step(*live);
+    }
+};
+
+TEST_F(TitleWithHall, TheHallsBoardsComeBeforeTheDemoAndAnyInputGivesTheTitleBack) {
+    // Two boards with runs (the hall of this test serves none: the cache is what shows).
     hall::Boards cached;
     cached.url = hall.url();
     cached.rows[1] = {{1, 5, "ACE", 4200}};
     cached.rows[3] = {{1, 6, "BOB", 900}, {2, 7, "CY", 800}};
-    storage.files[hall::boards_cache] = hall::boards_text(cached);
-    test::RecordingAudio audio;
-    std::unique_ptr<World> live = game::make_world(test::game_sprites(), audio, storage, 5);
-    WindowReplays replays(5, storage, dir.path, {});
-    std::string error;
-    ASSERT_TRUE(replays.attach(*live, test::game_sprites(), audio, true, &error)) << error;
-    replays.join_hall(storage, [] { return std::make_unique<net::CurlClient>(); }, false, dir.path);
-    game::start_boot(*live);
-    auto step = [&] {
-        live->input.new_frame();
-        replays.step(*live);
-    };
+    start(cached);
+    if (HasFatalFailure()) return;
+    WindowReplays& replays = *this->replays;
     std::vector<int> shown;  // the boards in the order they came, each once
-    uint64_t first_at = 0;
-    for (uint64_t i = 1; i <= 60 * 60 && shown.size() < 2; ++i) {
+    for (int i = 0; i < 60 * 60 && shown.size() < 2; ++i) {
         step();
         const int b = replays.board_shown();
         if (b >= 0 && (shown.empty() || shown.back() != b)) shown.push_back(b);
-        if (b >= 0 && first_at == 0) first_at = i;
     }
     EXPECT_EQ(shown, (std::vector<int>{1, 3})) << "the empty boards are skipped, the others come in order";
     EXPECT_EQ(replays.idle_steps(), 30u * 60u + 5u * 60u) << "the second board comes five seconds after the first";
@@ -121,9 +130,7 @@ TEST(HallAttract, TheTitleShowsTheHallsBoardsBeforeTheDemoAndAnyInputGivesItBack
     EXPECT_FALSE(shows(words, "WORLD BEST"));
 }
 
-TEST(HallAttract, ARowPressedOnABoardIsWatchedAndTheReturnKeyGivesTheTitleBack) {
-    const test::TempFolder dir;
-    test::StubHall hall;
+TEST_F(TitleWithHall, ARowPressedOnABoardIsWatchedAndTheReturnKeyGivesTheTitleBack) {
     // A short run of the pilot's, held by the hall as run 1 and standing first on the normal board.
     test::RecordedSession played(3, "[common]\nlives_setting=1\ncontinue_setting=0\n");
     const test::Pilot pilot = [](uint64_t step, const World&, InputState& in) {
@@ -134,23 +141,12 @@ TEST(HallAttract, ARowPressedOnABoardIsWatchedAndTheReturnKeyGivesTheTitleBack) 
     ASSERT_TRUE(played.run(pilot, [&](const World&) { return !played.runs.empty(); }, 5000));
     const std::vector<uint8_t> bytes = replay::encode(played.runs[0]);
     const size_t id = hall.keep(std::string(bytes.begin(), bytes.end()));
-    MemoryStorage storage;
-    storage.files["save.ini"] = "[common]\nboard_url=\"" + hall.url() + "\"\n";
     hall::Boards cached;
     cached.url = hall.url();
     cached.rows[1] = {{1, int64_t(id), "ACE", 4200}};
-    storage.files[hall::boards_cache] = hall::boards_text(cached);
-    test::RecordingAudio audio;
-    std::unique_ptr<World> live = game::make_world(test::game_sprites(), audio, storage, 5);
-    WindowReplays replays(5, storage, dir.path, {});
-    std::string error;
-    ASSERT_TRUE(replays.attach(*live, test::game_sprites(), audio, true, &error)) << error;
-    replays.join_hall(storage, [] { return std::make_unique<net::CurlClient>(); }, false, dir.path);
-    game::start_boot(*live);
-    auto step = [&] {
-        live->input.new_frame();
-        replays.step(*live);
-    };
+    start(cached);
+    if (HasFatalFailure()) return;
+    WindowReplays& replays = *this->replays;
     for (int i = 0; i < 60 * 60 && replays.board_shown() < 0; ++i) step();
     ASSERT_EQ(replays.board_shown(), 1);
     const uint64_t title = session::world_hash(*live);
