@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -32,6 +33,9 @@ core and ranks what the re-run scored, never what a file claims.
   --lease SECONDS        how long a verifier holds a run before another may take it (default 60)
   --max-pending N        runs waiting for verification before submissions get 503 (default 1000)
   --rate N               submissions per minute from one address, 0 for no limit (default 30)
+  --web DIR              also serve the game's browser page from DIR (scripts/web.sh builds it
+                         in build-web/) under /play/, with its .br and .gz copies; the page
+                         sends its runs here, and every run on the hall's page links to it
   --trust-forwarded      take the client's address from X-Forwarded-For (behind a reverse proxy)
   --check                re-verify every finished run from scratch, say where the hall differs
                          and exit (0 when it agrees everywhere)
@@ -45,6 +49,7 @@ struct Options {
     int64_t lease = 60, max_pending = 1000;
     double rate = 30;
     bool trust_forwarded = false, check = false, help = false, version = false;
+    std::string web;
 };
 
 bool whole(const std::string& text, int64_t max, int64_t& out) {
@@ -82,6 +87,7 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& error)
         else if (a == "--version") o.version = true;
         else if (a == "--check") o.check = true;
         else if (a == "--trust-forwarded") o.trust_forwarded = true;
+        else if (a == "--web") { if (!value(o.web) || !std::filesystem::is_directory(o.web)) return error = "--web needs the folder scripts/web.sh built", false; }
         else if (a == "--data") { if (!value(o.data)) return error = "--data needs a folder", false; }
         else if (a == "--database") { if (!value(o.database)) return error = "--database needs a URL", false; }
         else if (a == "--listen") { if (!value(v) || !parse_listen(v, o)) return error = "--listen takes HOST:PORT", false; }
@@ -132,6 +138,7 @@ int serve(const Options& o, sw::board::Store& store) {
     so.max_pending = o.max_pending;
     so.submissions_per_minute = o.rate;
     so.trust_forwarded = o.trust_forwarded;
+    so.web_dir = o.web;
     // Blocked before any thread starts, so every thread leaves the signals to the one that waits.
     sigset_t set;
     sigemptyset(&set);

@@ -135,6 +135,7 @@ void Recorder::after_step(const World& w) {
     in_run_ = ending_ = false;
     entries_.clear();
     if (on_run) on_run(r, entries);
+    if (on_replay) on_replay(r);
 }
 
 void Recorder::run_started(std::string_view mode) {

@@ -62,6 +62,8 @@ public:
     std::function<void(const TableEntry&)> on_entry;
     // Told after the step a run ended on: its replay and the entries it made, at their ranks now.
     std::function<void(const replay::Replay&, const std::vector<TableEntry>&)> on_run;
+    // Told next, with the same replay, whatever its score: where a run leaves for a hall of fame.
+    std::function<void(const replay::Replay&)> on_replay;
 
     // The session so far as one replay (the sim's --record): its run from the first one's start.
     replay::Replay session(const World& w) const;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <sstream>
 
 #include "app/arg_words.hpp"
+#include "app/hall.hpp"
 #include "app/session.hpp"
 #include "art/art.hpp"
 #include "engine/assets.hpp"
@@ -23,6 +25,7 @@
 #include "game/game.hpp"
 #include "platform/headless/json.hpp"
 #include "platform/headless/script.hpp"
+#include "platform/net/curl_client.hpp"
 #include "sound/mixer.hpp"
 #include "sound/render.hpp"
 
@@ -67,6 +70,11 @@ which is ~/.local/share/Osprel/SkyWarden/ when XDG_DATA_HOME is not set.
                          --room, --set or --spawn)
   --replay FILE --verify re-run a replay headless: exit 0 when every state hash and the final
                          score match, 3 naming the first step that differs, 2 for a bad file
+  --board URL            send the run to this hall of fame (skywarden-board) as it ends, and
+                           wait at most 10 s for the hall's verdict before exiting
+                           (default: save.ini's board_url; none: nothing is sent)
+  --name NAME            the player's name the run is sent under (default: save.ini's
+                           player_name, else PLAYER); 1 to 16 characters
   --timing               end with a JSON line: the run's speed as a multiple of real time
                            and its mean and worst frame (step and draw) in ms
   --help                 this text
@@ -159,6 +167,13 @@ bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::st
             if (taken < 0) return false;
         } else if (const int word = in.shared(shared); word != 0) {
             if (word < 0) return false;
+        } else if (a == "--board") {
+            std::string why;
+            if (!next(v) || !hall::check_url(v, &o.board_url, &why)) return fail("--board: " + (why.empty() ? "needs the hall's address" : why));
+        } else if (a == "--name") {
+            std::string why;
+            if (!next(v) || !hall::check_name(v, &why)) return fail("--name: " + why);
+            o.player_name = v;
         } else if (a == "--set") {
             if (!next(v)) return fail("--set needs FIELD=VALUE");
             const size_t eq = v.find('=');
@@ -443,6 +458,26 @@ std::string dump_frame(uint64_t frame, World& w, const DrawList& list,
     return j.str();
 }
 
+namespace {
+
+// The sim waits for the hall's word on its runs, at most this long, so scripts and tests can read it.
+constexpr double hall_wait_s = 10;
+
+void tell_hall(hall::Sender& sender, std::ostream& err) {
+    hall::drain(sender, hall_wait_s);
+    for (const hall::Answer* a; (a = sender.notice()) != nullptr; sender.shown()) {
+        std::string line = hall::notice_text(*a);
+        std::replace(line.begin(), line.end(), '#', ' ');
+        err << "skywarden-sim: hall: " << line << "\n";
+    }
+    if (sender.waiting() > 0)
+        err << "skywarden-sim: hall: " << sender.waiting() << (sender.waiting() == 1 ? " run waits" : " runs wait")
+            << " in the outbox (" << (sender.trouble().empty() ? "the hall has not judged it yet" : sender.trouble())
+            << "); it goes out on a later start\n";
+}
+
+}  // namespace
+
 int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const FrameHook& hook,
             const StepHook& before_step) {
     if (opt.help) {
@@ -517,6 +552,19 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
     session::Recorder recorder(opt.seed, storage, session::now_text());
     session::ShelfKeeper shelf(save_dir, [&](const std::string& why) { failures.add("cannot keep a replay", why); });
     shelf.listen(recorder, keep_replays);
+    // A hall of fame set: every run's replay goes to the outbox as it ends, and out from there.
+    hall::Link hall_link;
+    {
+        std::string why;
+        const hall::Settings hall = hall::settings_for(folder, opt.board_url, opt.player_name, &why);
+        if (!why.empty()) err << "skywarden-sim: " << why << "; it is passed over\n";
+        if (hall.on() && keep_replays) {
+            if (!hall::open_link(hall_link, hall, save_dir, std::make_unique<net::CurlClient>(), false, &why))
+                err << "skywarden-sim: " << why << "; no run is sent\n";
+            else
+                recorder.on_replay = [&](const replay::Replay& r) { hall_link.sender->post(r); };
+        }
+    }
     std::unique_ptr<World> world = game::make_world(sprites, mixer, storage, opt.seed);
     World& w = *world;
     game::listen_to_runs(w, recorder);
@@ -560,6 +608,7 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
         if (keep_replays) recorder.before_step(w.input);
         w.step();
         if (keep_replays) recorder.after_step(w);
+        if (hall_link.sender) hall_link.sender->poll(hall::Link::now());
         mixer.mix(audio.data(), 800);
         if (!opt.record_audio.empty()) recording.insert(recording.end(), audio.begin(), audio.end());
         list.clear();
@@ -589,6 +638,7 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
     out.flush();
     shelf.flush();
     tell_failures();
+    if (hall_link.sender) tell_hall(*hall_link.sender, err);
     if (!opt.record_audio.empty()) {
         if (!sound::write_wav(opt.record_audio, recording, &error)) {
             err << "skywarden-sim: --record-audio: " << error << "\n";

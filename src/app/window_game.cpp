@@ -164,6 +164,7 @@ bool WindowGame::open(std::string* error) {
         bad_argument_ = true;
         return false;
     }
+    replays_->join_hall(saves, opt_.http, !opt_.storage, folder ? folder->dir() : opt_.save_dir);
     // The boot's creation reads save.ini into GameState, the window size with it.
     if (opt_.room.empty()) {
         game::start_boot(*world_);

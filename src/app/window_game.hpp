@@ -14,6 +14,7 @@
 #include "app/window_replays.hpp"
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
+#include "engine/http.hpp"
 #include "engine/storage.hpp"
 #include "engine/write_behind.hpp"
 #include "engine/world.hpp"
@@ -33,7 +34,8 @@ using ScriptedInput = std::function<void(uint64_t frame, InputState& in)>;
 
 struct WindowOptions {
     std::string video_driver;  // empty: SDL's choice (or SDL_VIDEODRIVER)
-    std::string save_dir;      // empty: the game's own folder from SDL_GetPrefPath
+    std::string save_dir;      // empty: the game's own folder from SDL_GetPrefPath (with `storage`
+                               // set: only where a hall's outbox is kept)
     bool audio = true;         // false: silent until start_audio()
     uint64_t seed = 0;         // 0: a fresh seed from the clock
     // Unset: as save.ini keeps them (renderer, scale_mode, rotation); set: for this run only.
@@ -50,6 +52,8 @@ struct WindowOptions {
     // Where save.ini lives, kept by the caller and used as it is, with no worker writing behind
     // it (a browser page's: in memory, with no threads). Null: the game's folder.
     Storage* storage = nullptr;
+    // Makes the HTTP client runs are sent to a hall of fame with; asked only when a hall is set.
+    std::function<std::unique_ptr<http::Client>()> http;
     // The window is a page's canvas, sized by the page: the game's own window-size steps are
     // left alone.
     bool page_sized = false;

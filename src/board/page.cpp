@@ -29,7 +29,7 @@ const char* board_title(std::string_view board) {
     return "CALAVAN";
 }
 
-void add_board(std::string& out, Store& store, std::string_view board, int rows) {
+void add_board(std::string& out, Store& store, std::string_view board, int rows, bool play_links) {
     out += "<h2 id=\"" + std::string(board) + "\">" + board_title(board) + "</h2>\n";
     const std::vector<BoardRow> runs = store.board(board, 0, rows, false);
     if (runs.empty()) {
@@ -43,7 +43,8 @@ void add_board(std::string& out, Store& store, std::string_view board, int rows)
         out += "<tr><td>" + std::to_string(r.rank) + "</td><td class=\"n\">" + html_escape(r.name) + "</td><td>" +
                score_text(r.score) + "</td><td>" + (board == "caravan" ? "-" : std::to_string(r.areas)) + "</td><td>" +
                length_text(r.steps) + "</td><td>" + html_escape(r.date.substr(0, 16)) + "</td><td><a href=\"/runs/" +
-               id + ".swr\">" + id + ".swr</a></td></tr>\n";
+               id + ".swr\">" + id + ".swr</a>" +
+               (play_links ? " <a href=\"/play/?watch=" + id + "\">watch</a>" : std::string()) + "</td></tr>\n";
     }
     out += "</table>\n";
 }
@@ -75,9 +76,10 @@ std::string length_text(uint64_t steps) {
 // The whole part, as the game's own tables show it; the API keeps the exact score for ranking.
 std::string score_text(double score) { return game::number_text(score); }
 
-std::string hall_page(Store& store, int rows) {
+std::string hall_page(Store& store, int rows, bool play_links) {
     std::string out = head;
-    for (std::string_view b : boards) add_board(out, store, b, rows);
+    if (play_links) out += "<p><a href=\"/play/\">Play SKY WARDEN here</a>: your runs join this hall.</p>\n";
+    for (std::string_view b : boards) add_board(out, store, b, rows, play_links);
     out += "<p>Watch a run: <code>skywarden --replay FILE.swr</code>. "
            "Check one: <code>skywarden-sim --replay FILE.swr --verify</code>.</p>\n</body></html>\n";
     return out;

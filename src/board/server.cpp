@@ -1,4 +1,5 @@
 #include "board/server.hpp"
+#include "board/web_files.hpp"
 
 #include <httplib.h>
 #include <netinet/in.h>
@@ -192,8 +193,9 @@ struct Server::Impl {
         });
         http.Get("/", [this](const httplib::Request&, httplib::Response& res) {
             res.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
-            res.set_content(hall_page(store, opt.page_rows), "text/html; charset=utf-8");
+            res.set_content(hall_page(store, opt.page_rows, !opt.web_dir.empty()), "text/html; charset=utf-8");
         });
+        if (!opt.web_dir.empty()) web_routes();
         http.Get("/healthz", [this](const httplib::Request&, httplib::Response& res) {
             store.ping();
             json j = {{"status", "ok"}, {"pending", store.pending()}};
@@ -202,6 +204,23 @@ struct Server::Impl {
                 j["verify_cpu_seconds"] = workers->cpu_seconds();
             }
             send_json(res, 200, j);
+        });
+    }
+
+    // The game's page: only names of its folder, read whole, the compressed copy the browser takes.
+    void web_routes() {
+        http.Get("/play", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/play/"); });
+        http.Get(R"(/play/([A-Za-z0-9_.-]{0,64}))", [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string name = req.matches[1].str().empty() ? "skywarden.html" : req.matches[1].str();
+            auto file = std::make_shared<WebFile>(web_file(opt.web_dir, name, req.get_header_value("Accept-Encoding")));
+            if (file->status != 200) return send_error(res, 404, "the page has no such file");
+            res.set_header("Vary", "Accept-Encoding");
+            if (!file->content_encoding.empty()) res.set_header("Content-Encoding", file->content_encoding);
+            // Sent with its length as it is: the server must not compress a compressed copy again.
+            res.set_content_provider(file->body.size(), file->content_type,
+                                     [file](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         return sink.write(file->body.data() + offset, length);
+                                     });
         });
     }
 

@@ -27,6 +27,9 @@ struct ServerOptions {
     std::chrono::seconds body_deadline{15};  // a body still arriving after this is dropped
     int threads = 64;
     int page_rows = 20;  // per board on the HTML page
+    // The game's browser page (scripts/web.sh's output) served under /play/; empty: none. Then
+    // each run on the hall's page links to it, to be watched there.
+    std::string web_dir{};
 };
 
 class Server {
@@ -48,8 +51,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The page of the four boards.
-std::string hall_page(Store& store, int rows);
+// The page of the four boards; `play_links`: each run also links to the game's page of the hall.
+std::string hall_page(Store& store, int rows, bool play_links = false);
 // Text made safe inside HTML elements and attribute values.
 std::string html_escape(std::string_view text);
 // A run's length in steps as minutes and seconds of play ("3:05").
