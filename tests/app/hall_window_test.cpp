@@ -149,7 +149,6 @@ TEST_F(TitleWithHall, ARowPressedOnABoardIsWatchedAndTheReturnKeyGivesTheTitleBa
     WindowReplays& replays = *this->replays;
     for (int i = 0; i < 60 * 60 && replays.board_shown() < 0; ++i) step();
     ASSERT_EQ(replays.board_shown(), 1);
-    const uint64_t title = session::world_hash(*live);
     // The first row, 284 above the room's bottom: 116 down the view.
     live->input.new_frame();
     live->input.pointer[0].x = 120;
@@ -161,6 +160,8 @@ TEST_F(TitleWithHall, ARowPressedOnABoardIsWatchedAndTheReturnKeyGivesTheTitleBa
         step();
     }
     ASSERT_TRUE(replays.watching()) << "the run pressed on the board was never shown";
+    // Taken once the run shows: how many steps the download took depends on the machine's load.
+    const uint64_t title = session::world_hash(*live);
     for (int i = 0; i < 60; ++i) step();
     EXPECT_EQ(session::world_hash(*live), title) << "the title moved while the hall's run was watched";
     live->input.new_frame();
