@@ -5,10 +5,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "app/window_game.hpp"
 #include "engine/storage.hpp"
 #include "game/frame/game_state.hpp"
+#include "game/game.hpp"
+#include "game/pause/pause.hpp"
 #include "platform/sdl/window_size.hpp"
 
 namespace sw::app {
@@ -40,6 +43,16 @@ protected:
         if (g.open(&error)) return;
         if (std::string(GetParam()) == "x11") GTEST_SKIP() << "the X display can't be used: " << error;
         FAIL() << error;
+    }
+    // A silent game on this test's driver and folder, started in `room` (the boot when empty).
+    WindowOptions silent_in(const char* room) const {
+        WindowOptions opt;
+        opt.video_driver = GetParam();
+        opt.save_dir = dir_;
+        opt.seed = 1;
+        opt.audio = false;
+        opt.room = room;
+        return opt;
     }
     std::string dir_;
 };
@@ -257,6 +270,96 @@ TEST_P(Window, AScriptedRunPlaysItsFramesAndQuits) {
     EXPECT_FALSE(bad.open(&error));
     EXPECT_TRUE(bad.bad_argument());
     EXPECT_NE(error.find("rm_nowhere"), std::string::npos);
+}
+
+// Takes the keyboard away from the game as another program would: on X by giving it to a
+// window of the test's own, so the X server tells the game's window it lost its focus; the
+// dummy driver has no focus to lose, and is told the way the window's events tell it.
+class FocusThief {
+public:
+    explicit FocusThief(WindowGame& g) : g_(g), x11_(SDL_GetCurrentVideoDriver() == std::string("x11")) {
+        if (x11_) other_ = SDL_CreateWindow("elsewhere", 0, 0, 64, 64, SDL_WINDOW_SHOWN);
+    }
+    ~FocusThief() {
+        if (other_) SDL_DestroyWindow(other_);
+    }
+    FocusThief(const FocusThief&) = delete;
+    FocusThief& operator=(const FocusThief&) = delete;
+
+    // Waits, a display frame at a time, until the game has heard of it.
+    void take() { move(false); }
+    void give_back() { move(true); }
+
+private:
+    void move(bool to_game) {
+        if (!x11_) return g_.focus_changed(to_game);
+        SDL_SetWindowInputFocus(to_game ? g_.window() : other_);
+        for (int i = 0; i < 100 && g_.has_focus() != to_game; ++i) {
+            SDL_Delay(5);
+            g_.frame();
+        }
+        ASSERT_EQ(g_.has_focus(), to_game) << "the X server never moved the focus";
+    }
+    WindowGame& g_;
+    bool x11_;
+    SDL_Window* other_ = nullptr;
+};
+
+TEST_P(Window, LosingFocusInPlayOpensThePauseMenuAndElsewhereStopsTheGameWhereItStands) {
+    const WindowOptions opt = silent_in("rm_stage01");
+    WindowGame g(opt);
+    open(g);
+    if (IsSkipped() || HasFatalFailure()) return;
+    FocusThief thief(g);
+    thief.give_back();  // on X the new window may not have been given the keyboard yet
+    play(g, 80);  // the pause is armed from the play manager's 60th frame
+    ASSERT_TRUE(game::pause_armed(g.world()));
+    thief.take();
+    if (HasFatalFailure()) return;
+    const game::pause* p = g.world().first<game::pause>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->status, 3) << "the pause menu is open, as the pause key opens it";
+    // The menu waits for the player: no step is taken while the game is away.
+    const uint64_t away = g.steps();
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(g.frame());
+    EXPECT_EQ(g.steps(), away);
+    thief.give_back();
+    play(g, 5);
+    EXPECT_EQ(g.world().first<game::pause>()->status, 3) << "coming back leaves the menu open";
+
+    // The title, away, stops where it stands and goes on from there without catching up.
+    WindowGame t(silent_in(""));
+    open(t);
+    if (IsSkipped() || HasFatalFailure()) return;
+    FocusThief thief2(t);
+    thief2.give_back();
+    play(t, 200);
+    ASSERT_EQ(t.world().room_info().name, std::string("rm_title"));
+    thief2.take();
+    if (HasFatalFailure()) return;
+    const uint64_t frame = t.world().frame();
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(t.frame());
+    EXPECT_EQ(t.world().frame(), frame);
+    SDL_Delay(100);  // six steps' worth of time away, owed to nobody
+    thief2.give_back();
+    ASSERT_TRUE(t.frame());
+    EXPECT_LE(t.world().frame(), frame + 2);
+    EXPECT_EQ(t.world().room_info().name, std::string("rm_title"));
+}
+
+TEST_P(Window, WithPauseOnFocusLossOffTheGamePlaysOnAway) {
+    std::ofstream(dir_ + "/save.ini") << "[common]\npause_on_focus_loss=0\n";
+    const WindowOptions opt = silent_in("rm_stage01");
+    WindowGame g(opt);
+    open(g);
+    if (IsSkipped() || HasFatalFailure()) return;
+    FocusThief thief(g);
+    thief.give_back();
+    play(g, 80);
+    thief.take();
+    if (HasFatalFailure()) return;
+    play(g, 10);
+    EXPECT_EQ(g.world().first<game::pause>()->status, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Window, ::testing::Values("dummy", "x11"));
