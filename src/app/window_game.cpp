@@ -307,6 +307,8 @@ void WindowGame::toggle_fullscreen() {
             SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
         }
     }
+    // The options screen shows it, and the window follows the options from here on.
+    if (world_) game::context(*world_).settings.fullscreen = followed_.fullscreen = fullscreen() ? 1 : 0;
     dirty_ = true;
 }
 
@@ -462,7 +464,6 @@ void WindowGame::handle(const SDL_Event& e) {
                 const SDL_Keycode k = e.key.keysym.sym;
                 if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
                     toggle_fullscreen();
-                    game::context(*world_).settings.fullscreen = followed_.fullscreen = fullscreen() ? 1 : 0;
                     return;
                 }
                 if (k == SDLK_F10) return cycle_scale_mode();

@@ -362,6 +362,49 @@ TEST_P(Window, WithPauseOnFocusLossOffTheGamePlaysOnAway) {
     EXPECT_EQ(g.world().first<game::pause>()->status, 1);
 }
 
+TEST_P(Window, FollowsTheOptionsAtOnceAndRemembersItsPlaceSizeAndFullscreen) {
+    {
+        WindowGame g(silent_in(""));
+        open(g);
+        if (IsSkipped() || HasFatalFailure()) return;
+        play(g, 2);
+        // As the options screen changes them.
+        game::Settings& s = game::context(g.world()).settings;
+        s.scale_mode = 1;
+        s.rotation = 90;
+        s.fullscreen = 1;
+        play(g, 2);
+        EXPECT_EQ(g.scale_mode(), ScaleMode::fit);
+        EXPECT_EQ(g.rotation(), 90);
+        EXPECT_TRUE(g.fullscreen());
+        s.fullscreen = 0;
+        s.rotation = 0;
+        play(g, 2);
+        EXPECT_FALSE(g.fullscreen());
+        SDL_SetWindowSize(g.window(), 360, 600);
+        SDL_SetWindowPosition(g.window(), 50, 60);
+        play(g, 2);
+    }
+    {
+        WindowGame g(silent_in(""));
+        open(g);
+        if (HasFatalFailure()) return;
+        int w = 0, h = 0, x = 0, y = 0;
+        SDL_GetWindowSize(g.window(), &w, &h);
+        SDL_GetWindowPosition(g.window(), &x, &y);
+        EXPECT_EQ((Size{w, h}), (Size{360, 600}));
+        EXPECT_EQ(x, 50);
+        EXPECT_EQ(y, 60);
+        EXPECT_FALSE(g.fullscreen());
+        g.toggle_fullscreen();  // as F11 does
+    }
+    WindowGame g(silent_in(""));
+    open(g);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(g.fullscreen()) << "fullscreen when it was left fullscreen";
+    EXPECT_EQ(game::context(g.world()).settings.fullscreen, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, Window, ::testing::Values("dummy", "x11"));
 
 }  // namespace
