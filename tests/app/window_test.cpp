@@ -379,6 +379,8 @@ TEST_P(Window, FollowsTheOptionsAtOnceAndRemembersItsPlaceSizeAndFullscreen) {
         EXPECT_TRUE(g.fullscreen());
         s.fullscreen = 0;
         s.rotation = 0;
+        s.renderer = 2;  // software, from the next start
+        game::write_settings(*game::context(g.world()).save, s);
         play(g, 2);
         EXPECT_FALSE(g.fullscreen());
         SDL_SetWindowSize(g.window(), 360, 600);
@@ -396,6 +398,8 @@ TEST_P(Window, FollowsTheOptionsAtOnceAndRemembersItsPlaceSizeAndFullscreen) {
         EXPECT_EQ(x, 50);
         EXPECT_EQ(y, 60);
         EXPECT_FALSE(g.fullscreen());
+        EXPECT_EQ(g.scale_mode(), ScaleMode::fit);
+        EXPECT_EQ(g.renderer_kind(), sdl::RendererKind::software);
         g.toggle_fullscreen();  // as F11 does
     }
     WindowGame g(silent_in(""));
@@ -403,6 +407,26 @@ TEST_P(Window, FollowsTheOptionsAtOnceAndRemembersItsPlaceSizeAndFullscreen) {
     if (HasFatalFailure()) return;
     EXPECT_TRUE(g.fullscreen()) << "fullscreen when it was left fullscreen";
     EXPECT_EQ(game::context(g.world()).settings.fullscreen, 1);
+}
+
+TEST_P(Window, KeysAreReadByPlaceAndBoundAsTheOptionsSay) {
+    std::ofstream(dir_ + "/save.ini") << "[common]\nkey_fire=75\n";  // K fires
+    WindowGame g(silent_in("rm_stage01"));
+    open(g);
+    if (IsSkipped() || HasFatalFailure()) return;
+    play(g, 1);
+    auto press = [&](SDL_Scancode sc, SDL_Keycode printed) {
+        SDL_Event e = key_down(g, printed);
+        e.key.keysym.scancode = sc;
+        SDL_PushEvent(&e);
+        play(g, 1);
+    };
+    press(SDL_SCANCODE_K, SDLK_k);
+    EXPECT_TRUE(g.world().input.key(vk::z).pressed) << "K fires";
+    // The place of W on an AZERTY keyboard prints Z: it still moves up.
+    press(SDL_SCANCODE_W, SDLK_z);
+    EXPECT_TRUE(g.world().input.key(vk::w).pressed);
+    EXPECT_FALSE(g.world().input.key(vk::z).pressed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Window, ::testing::Values("dummy", "x11"));
