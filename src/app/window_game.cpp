@@ -209,6 +209,7 @@ bool WindowGame::open(std::string* error) {
     settings.scale_mode = scale_mode_ == ScaleMode::fit ? 1 : 0;
     settings.rotation = rotation_;
     game::context(*world_).names = {sdl::key_name_at, game::pad_button_name};
+    if (opt_.pause_on_focus_loss) settings.pause_on_focus_loss = *opt_.pause_on_focus_loss ? 1 : 0;
     followed_ = settings;
     followed_.music_volume = followed_.effects_volume = -1;  // taken at the first step
     followed_.keys.fill(-1);
@@ -391,8 +392,10 @@ void WindowGame::follow_settings() {
     followed_.fullscreen = fullscreen() ? 1 : 0;
 }
 
+// A run of a set number of frames or from a script (a measurement, a demonstration) has no
+// player to be away: it plays its frames whatever the focus.
 bool WindowGame::away_stops_play() const {
-    return game::context(*world_).settings.pause_on_focus_loss != 0;
+    return game::context(*world_).settings.pause_on_focus_loss != 0 && !opt_.script && opt_.frames == 0;
 }
 
 void WindowGame::focus_changed(bool has_focus) {

@@ -41,7 +41,9 @@ struct WindowOptions {
     std::optional<sdl::RendererPref> renderer;
     std::optional<ScaleMode> scale_mode;
     std::optional<int> rotation;
-    std::optional<bool> fullscreen;  // unset: windowed
+    std::optional<bool> fullscreen;  // unset: as save.ini keeps it
+    // Unset: save.ini's pause_on_focus_loss; set: for this run only (the options still change it).
+    std::optional<bool> pause_on_focus_loss;
     std::string room;                // empty: the boot room; else straight into it as a new run
     uint64_t frames = 0;             // quit after this many steps; 0: play until closed
     ScriptedInput script;            // empty: the devices

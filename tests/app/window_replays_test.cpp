@@ -63,6 +63,8 @@ protected:
     WindowOptions options(const test::TempFolder& dir) const {
         WindowOptions opt;
         opt.video_driver = GetParam();
+        // Other tests' windows on the same X display take the focus as they open.
+        opt.pause_on_focus_loss = false;
         opt.save_dir = dir.path;
         opt.audio = false;
         opt.seed = 11;

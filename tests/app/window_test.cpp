@@ -46,6 +46,8 @@ protected:
     WindowOptions silent_in(const char* room) const {
         WindowOptions opt;
         opt.video_driver = GetParam();
+        // Other tests' windows on the same X display take the focus as they open.
+        opt.pause_on_focus_loss = false;
         opt.save_dir = dir_;
         opt.seed = 1;
         opt.audio = false;
@@ -57,6 +59,8 @@ protected:
 TEST_P(Window, OpensPlaysTogglesFullscreenAndCloses) {
     WindowOptions opt;
     opt.video_driver = GetParam();
+    // Other tests' windows on the same X display take the focus as they open.
+    opt.pause_on_focus_loss = false;
     opt.save_dir = dir_;
     opt.seed = 1;
     WindowGame g(opt);
@@ -138,6 +142,8 @@ TEST_P(Window, InAPageUsesItsStorageKeepsItsSizeAndStartsSoundWhenAsked) {
     page_storage.files["save.ini"] = "[common]\nwindow_width=360\nwindow_height=600\n";
     WindowOptions opt;
     opt.video_driver = GetParam();
+    // Other tests' windows on the same X display take the focus as they open.
+    opt.pause_on_focus_loss = false;
     opt.storage = &page_storage;
     opt.page_sized = true;
     opt.audio = false;
@@ -176,6 +182,8 @@ SDL_Event key_down(WindowGame& g, SDL_Keycode k) {
 TEST_P(Window, TurnsScalesAndKeepsBothInSaveIni) {
     WindowOptions opt;
     opt.video_driver = GetParam();
+    // Other tests' windows on the same X display take the focus as they open.
+    opt.pause_on_focus_loss = false;
     opt.save_dir = dir_;
     opt.seed = 1;
     opt.audio = false;
@@ -239,6 +247,8 @@ TEST_P(Window, TurnsScalesAndKeepsBothInSaveIni) {
 TEST_P(Window, AScriptedRunPlaysItsFramesAndQuits) {
     WindowOptions opt;
     opt.video_driver = GetParam();
+    // Other tests' windows on the same X display take the focus as they open.
+    opt.pause_on_focus_loss = false;
     opt.save_dir = dir_;
     opt.seed = 1;
     opt.audio = false;
@@ -286,6 +296,26 @@ public:
     // Waits, a display frame at a time, until the game has heard of it.
     void take() { move(false); }
     void give_back() { move(true); }
+    // Plays `steps` steps in focus: a window another test opens on the same display takes the
+    // focus, and it is taken back; a pause menu that opened meanwhile is closed with P.
+    void play_in_focus(uint64_t steps) {
+        const uint64_t until = g_.steps() + steps;
+        for (int guard = 0; g_.steps() < until && guard < 2000; ++guard) {
+            if (!g_.has_focus() && x11_) SDL_SetWindowInputFocus(g_.window());
+            if (!g_.has_focus() && !x11_) g_.focus_changed(true);
+            ASSERT_TRUE(g_.frame());
+        }
+        const game::pause* p = g_.world().first<game::pause>();
+        for (int i = 0; i < 10 && p && p->status == 3; ++i)
+            for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                SDL_Event e{};
+                e.type = type;
+                e.key.keysym.scancode = SDL_SCANCODE_P;
+                e.key.windowID = SDL_GetWindowID(g_.window());
+                SDL_PushEvent(&e);
+                g_.frame();
+            }
+    }
 
 private:
     void move(bool to_game) {
@@ -303,13 +333,14 @@ private:
 };
 
 TEST_P(Window, LosingFocusInPlayOpensThePauseMenuAndElsewhereStopsTheGameWhereItStands) {
-    const WindowOptions opt = silent_in("rm_stage01");
+    WindowOptions opt = silent_in("rm_stage01");
+    opt.pause_on_focus_loss = true;
     WindowGame g(opt);
     open(g);
     if (IsSkipped() || HasFatalFailure()) return;
     FocusThief thief(g);
     thief.give_back();  // on X the new window may not have been given the keyboard yet
-    play(g, 80);  // the pause is armed from the play manager's 60th frame
+    thief.play_in_focus(80);  // the pause is armed from the play manager's 60th frame
     ASSERT_TRUE(game::pause_armed(g.world()));
     thief.take();
     if (HasFatalFailure()) return;
@@ -325,12 +356,13 @@ TEST_P(Window, LosingFocusInPlayOpensThePauseMenuAndElsewhereStopsTheGameWhereIt
     EXPECT_EQ(g.world().first<game::pause>()->status, 3) << "coming back leaves the menu open";
 
     // The title, away, stops where it stands and goes on from there without catching up.
-    WindowGame t(silent_in(""));
+    opt.room.clear();
+    WindowGame t(opt);
     open(t);
     if (IsSkipped() || HasFatalFailure()) return;
     FocusThief thief2(t);
     thief2.give_back();
-    play(t, 200);
+    thief2.play_in_focus(200);
     ASSERT_EQ(t.world().room_info().name, std::string("rm_title"));
     thief2.take();
     if (HasFatalFailure()) return;
@@ -346,7 +378,8 @@ TEST_P(Window, LosingFocusInPlayOpensThePauseMenuAndElsewhereStopsTheGameWhereIt
 
 TEST_P(Window, WithPauseOnFocusLossOffTheGamePlaysOnAway) {
     std::ofstream(dir_ + "/save.ini") << "[common]\npause_on_focus_loss=0\n";
-    const WindowOptions opt = silent_in("rm_stage01");
+    WindowOptions opt = silent_in("rm_stage01");
+    opt.pause_on_focus_loss.reset();  // as save.ini says
     WindowGame g(opt);
     open(g);
     if (IsSkipped() || HasFatalFailure()) return;
