@@ -332,12 +332,19 @@ private:
     SDL_Window* other_ = nullptr;
 };
 
+// On an X display shared with other tests, their windows take the keyboard as they open: the
+// focus tests run on a display of their own (Window.FocusOnADisplayOfItsOwn gives them one).
+bool shared_display() {
+    return SDL_GetCurrentVideoDriver() == std::string("x11") && !std::getenv("SKYWARDEN_OWN_DISPLAY");
+}
+
 TEST_P(Window, LosingFocusInPlayOpensThePauseMenuAndElsewhereStopsTheGameWhereItStands) {
     WindowOptions opt = silent_in("rm_stage01");
     opt.pause_on_focus_loss = true;
     WindowGame g(opt);
     open(g);
     if (IsSkipped() || HasFatalFailure()) return;
+    if (shared_display()) GTEST_SKIP() << "the focus tests need an X display of their own";
     FocusThief thief(g);
     thief.give_back();  // on X the new window may not have been given the keyboard yet
     thief.play_in_focus(80);  // the pause is armed from the play manager's 60th frame
@@ -383,6 +390,7 @@ TEST_P(Window, WithPauseOnFocusLossOffTheGamePlaysOnAway) {
     WindowGame g(opt);
     open(g);
     if (IsSkipped() || HasFatalFailure()) return;
+    if (shared_display()) GTEST_SKIP() << "the focus tests need an X display of their own";
     FocusThief thief(g);
     thief.give_back();
     play(g, 80);
