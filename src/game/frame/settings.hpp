@@ -43,8 +43,9 @@ constexpr std::array<PadAction, 3> pad_actions = {{
     {"pad_pause", "PAUSE", Pad::start},
 }};
 
-// The keys each action keeps whatever it is bound to (shown beside the bound one).
-constexpr std::array<const char*, 7> fixed_keys = {"UP", "DOWN", "LEFT", "RIGHT", "SPACE", "C V", ""};
+// The other keys each action has, by place (shown beside the bound one; 0 for none).
+constexpr std::array<std::array<int, 2>, key_actions.size()> other_keys = {
+    {{vk::up, 0}, {vk::down, 0}, {vk::left, 0}, {vk::right, 0}, {vk::space, 0}, {vk::c, vk::v}, {0, 0}}};
 
 // Giving an action a key swaps the jobs of two keys: the new key does the action's, and the
 // key that did it takes the new key's old job, so no key's job is ever lost.

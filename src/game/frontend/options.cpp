@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/frame/controls.hpp"
 #include "game/frame/depths.hpp"
@@ -51,10 +52,11 @@ int turn_index(int rotation) {
     return 0;
 }
 
-// The keys an action's label shows: the one bound, then those it keeps, while they fit.
-std::string keys_label(const std::string& head, const std::string& bound, const char* fixed) {
+// The keys an action's label shows: the one bound, then the others it has, while they fit.
+std::string keys_label(const std::string& head, const std::string& bound, const std::vector<std::string>& others) {
     std::string s = head + ": " + bound;
-    if (fixed[0] && s.size() + 1 + std::string(fixed).size() <= label_room) s += std::string(" ") + fixed;
+    for (const std::string& o : others)
+        if (s.size() + 1 + o.size() <= label_room) s += " " + o;
     return s.substr(0, label_room);
 }
 
@@ -217,11 +219,15 @@ std::string options::label(const World& w, int row) const {
         if (row < first_pad_row) {
             const size_t i = size_t(row - 1);
             const std::string head = key_actions[i].label;
-            return asked ? head + ": PRESS A KEY" : keys_label(head, ctx.names.key(s.keys[i]), fixed_keys[i]);
+            if (asked) return head + ": PRESS A KEY";
+            std::vector<std::string> others;
+            for (int k : other_keys[i])
+                if (k) others.push_back(ctx.names.key(k));
+            return keys_label(head, ctx.names.key(s.keys[i]), others);
         }
         const size_t i = size_t(row - first_pad_row);
         const std::string head = std::string("PAD ") + pad_actions[i].label;
-        return asked ? head + ": PRESS" : keys_label(head, ctx.names.pad(s.pads[i]), "");
+        return asked ? head + ": PRESS" : keys_label(head, ctx.names.pad(s.pads[i]), {});
     }
     switch (row) {
         case setting_row::music: return "MUSIC " + std::to_string(s.music_volume) + "%";
