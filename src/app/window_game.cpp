@@ -6,16 +6,20 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
+#include <future>
 #include <iostream>
 #include <thread>
 #include <utility>
 
 #include "art/art.hpp"
+#include "engine/background.hpp"
 #include "game/frame/game_state.hpp"
 #include "game/frame/settings.hpp"
 #include "game/game.hpp"
 #include "platform/sdl/window_size.hpp"
+#include "sound/assets.hpp"
 
 namespace sw::app {
 
@@ -49,6 +53,21 @@ bool accelerated_driver() {
         if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED)) return true;
     }
     return false;
+}
+
+// Without a display to show it SDL falls back on a driver that draws nowhere, and the game would
+// play on unseen. A console's own graphics (kmsdrm) are there when SDL_VIDEODRIVER asks for them.
+bool display_missing(const WindowOptions& o) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return o.video_driver.empty() && !set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+#else
+    (void)o;
+    return false;
+#endif
 }
 
 Size desktop_size(SDL_Window* w) {
@@ -96,6 +115,11 @@ bool WindowGame::open(std::string* error) {
         if (error) *error = why + (SDL_GetError()[0] ? std::string(": ") + SDL_GetError() : std::string());
         return false;
     };
+    if (display_missing(opt_)) {
+        no_display_ = true;
+        if (error) *error = "there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
     if (!opt_.video_driver.empty())
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, opt_.video_driver.c_str(), SDL_HINT_OVERRIDE);
     // Touches are read as fingers; SDL's mouse copies of them are dropped by InputDevices.
@@ -123,15 +147,22 @@ bool WindowGame::open(std::string* error) {
     // The OpenGL question is asked apart before SDL video starts here, answered while the art
     // is drawn, and the renderer chosen from it before the window is made.
     Storage& own = opt_.storage ? *opt_.storage : *storage_;
-    const RendererPref pref = opt_.renderer.value_or(renderer_pref_of(game::SaveFile(own).read("renderer")));
+    const RendererPref pref = opt_.renderer.value_or(renderer_pref_of(game::SaveFile(own, game::SaveFile::Voice::quiet).read("renderer")));
     std::optional<GlProbe> probe;
     if (pref == RendererPref::automatic) probe.emplace(GlProbe::start());
+    // The art is painted and the sounds synthesised on workers while SDL starts and OpenGL is
+    // asked its name: the window waits for the slowest of them instead of for all in turn, and
+    // shows the same pictures and sounds. Only once the question's child is forked: a fork
+    // copies this thread alone, and a worker's lock held at that moment would stay held there.
+    std::future<ArtSet> painted = in_background([] { return art::build_art(); });
+    std::future<void> synthesised = in_background([] { sound::warm_up(); });
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
         return fail("cannot start SDL video");
     video_ = true;
 
-    art_ = std::make_unique<ArtSet>(art::build_art());
+    art_ = std::make_unique<ArtSet>(painted.get());
     sprites_ = std::make_unique<SpriteTable>(*art_);
+    synthesised.get();
     mixer_ = std::make_unique<sound::Mixer>();
     const uint64_t seed = opt_.seed ? opt_.seed : SDL_GetPerformanceCounter() ^ uint64_t(std::time(nullptr));
     if (!opt_.storage) {
@@ -179,8 +210,10 @@ bool WindowGame::open(std::string* error) {
                   << "x" << sane.h << "\n";
     // A turned picture opens a landscape window of the same scale.
     const Size size = turned(fit_desktop(sane, turned(desktop_size(nullptr), rotation_)), rotation_);
+    // A page's canvas is backed at the screen's own density, so the picture is sharp there.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (opt_.page_sized ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
     const SDL_Point at = window_place(save.read("window_x"), save.read("window_y"), size);
-    window_ = SDL_CreateWindow("SKY WARDEN", at.x, at.y, size.w, size.h, SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow("SKY WARDEN", at.x, at.y, size.w, size.h, flags);
     if (!window_) return fail("cannot open the window");
     // Opened as a window and then filled, the way F11 does it, so it fills the screen without
     // a window manager too.
@@ -335,12 +368,16 @@ void WindowGame::change_window(int step) {
 void WindowGame::fit_window_to_rotation() {
     const Size least = turned({Scene::view_w / 2, Scene::view_h / 2}, rotation_);
     SDL_SetWindowMinimumSize(window_, least.w, least.h);
-    if (fullscreen()) return;
+    // A portrait window for an upright picture, a landscape one for a turned picture.
+    const bool wants_landscape = rotation_ != 0;
+    if (fullscreen()) {
+        // Turned while filling the screen: the window it goes back to is turned with it.
+        if (windowed_.w > 0 && (windowed_.w > windowed_.h) != wants_landscape) std::swap(windowed_.w, windowed_.h);
+        return;
+    }
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    // A portrait window for an upright picture, a landscape one for a turned picture.
-    const bool landscape = w > h, wants_landscape = rotation_ != 0;
-    if (landscape != wants_landscape) SDL_SetWindowSize(window_, h, w);
+    if ((w > h) != wants_landscape) SDL_SetWindowSize(window_, h, w);
 }
 
 void WindowGame::cycle_scale_mode() {

@@ -1,10 +1,13 @@
 // The window's command line: what each word sets, and a clear message for every bad one.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "app/sim.hpp"
 #include "app/window_args.hpp"
+#include "app/window_replays.hpp"
 #include "support/temp_folder.hpp"
 
 namespace sw::app {
@@ -34,6 +37,21 @@ TEST(WindowArgs, EveryWordSetsItsOption) {
     EXPECT_EQ(later.window.fullscreen, false);  // the last word wins
     EXPECT_TRUE(later.help && later.version);
     EXPECT_NE(window_usage().find("--tate"), std::string::npos);
+}
+
+// A player who asks either program where the settings, the top tens and their replays are
+// gets the folder's name, not only "the game's own folder".
+TEST(WindowArgs, BothHelpTextsNameTheSaveFolderAndTheReplays) {
+    const std::pair<const char*, std::string> helps[] = {
+        {"skywarden", window_usage() + replay_usage()},
+        {"skywarden-sim", sim_usage()},
+    };
+    for (const auto& [program, help] : helps) {
+        SCOPED_TRACE(program);
+        for (const char* word : {"save.ini", "replays/", "$XDG_DATA_HOME/Osprel/SkyWarden/",
+                                 "~/.local/share/Osprel/SkyWarden/", "--save-dir"})
+            EXPECT_NE(help.find(word), std::string::npos) << "--help does not mention " << word;
+    }
 }
 
 TEST(WindowArgs, BadArgumentsAreRefusedWithAReason) {
@@ -67,8 +85,13 @@ TEST(WindowArgs, TheInputScriptIsCheckedBeforeTheWindowOpens) {
     a.input_file = dir + "/bad.txt";
     EXPECT_FALSE(load_window_script(a, &error));
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
-    a.input_file = dir + "/missing.txt";
-    EXPECT_FALSE(load_window_script(a, &error));
+    // The sim's own checks: a missing file, a pipe nobody writes to, a device read for ever.
+    ::mkfifo((dir + "/pipe").c_str(), 0600);
+    for (const std::string& refused : {dir + "/missing.txt", dir + "/pipe", std::string("/dev/zero")}) {
+        a.input_file = refused;
+        EXPECT_FALSE(load_window_script(a, &error)) << refused;
+        EXPECT_NE(error.find("input file"), std::string::npos) << error;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/window_game.hpp"
 #include "engine/storage.hpp"
@@ -39,11 +42,8 @@ protected:
         if (std::string(GetParam()) == "x11") GTEST_SKIP() << "the X display can't be used: " << error;
         FAIL() << error;
     }
-    // One folder per test: run side by side, they must not share a save.ini.
-    const test::TempFolder folder_{"window"};
-    const std::string& dir_ = folder_.path;
-    // A silent game on this test's driver and folder, started in `room` (the boot when empty).
-    WindowOptions silent_in(const char* room) const {
+    // This run's driver and folder, seeded, silent.
+    WindowOptions silent_options() const {
         WindowOptions opt;
         opt.video_driver = GetParam();
         // Other tests' windows on the same X display take the focus as they open.
@@ -51,6 +51,14 @@ protected:
         opt.save_dir = dir_;
         opt.seed = 1;
         opt.audio = false;
+        return opt;
+    }
+    // One folder per test: run side by side, they must not share a save.ini.
+    const test::TempFolder folder_{"window"};
+    const std::string& dir_ = folder_.path;
+    // The same, started in `room` (the boot when empty).
+    WindowOptions silent_in(const char* room) const {
+        WindowOptions opt = silent_options();
         opt.room = room;
         return opt;
     }
@@ -180,13 +188,7 @@ SDL_Event key_down(WindowGame& g, SDL_Keycode k) {
 }
 
 TEST_P(Window, TurnsScalesAndKeepsBothInSaveIni) {
-    WindowOptions opt;
-    opt.video_driver = GetParam();
-    // Other tests' windows on the same X display take the focus as they open.
-    opt.pause_on_focus_loss = false;
-    opt.save_dir = dir_;
-    opt.seed = 1;
-    opt.audio = false;
+    WindowOptions opt = silent_options();
     {
         WindowGame g(opt);
         std::string error;
@@ -244,14 +246,32 @@ TEST_P(Window, TurnsScalesAndKeepsBothInSaveIni) {
     EXPECT_EQ(g.scale_mode(), ScaleMode::integer);
 }
 
+// F9 pressed while fullscreen: the window that fullscreen gives back is turned with the picture,
+// at the scale it had, not the portrait window from before the turn.
+TEST_P(Window, TurnedWhileFullscreenComesBackTurned) {
+    WindowOptions opt = silent_options();
+    WindowGame g(opt);
+    open(g);
+    if (IsSkipped() || HasFatalFailure()) return;
+    int w0 = 0, h0 = 0;
+    SDL_GetWindowSize(g.window(), &w0, &h0);
+    ASSERT_LT(w0, h0);
+    const SDL_Keycode keys[] = {SDLK_F11, SDLK_F9, SDLK_F11};
+    for (SDL_Keycode k : keys) {
+        SDL_Event e = key_down(g, k);
+        SDL_PushEvent(&e);
+        play(g, 2);
+    }
+    EXPECT_FALSE(g.fullscreen());
+    EXPECT_EQ(g.rotation(), 90);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(g.window(), &w, &h);
+    EXPECT_EQ(w, h0) << "the window came back " << w << " x " << h << " for a picture turned in fullscreen";
+    EXPECT_EQ(h, w0);
+}
+
 TEST_P(Window, AScriptedRunPlaysItsFramesAndQuits) {
-    WindowOptions opt;
-    opt.video_driver = GetParam();
-    // Other tests' windows on the same X display take the focus as they open.
-    opt.pause_on_focus_loss = false;
-    opt.save_dir = dir_;
-    opt.seed = 1;
-    opt.audio = false;
+    WindowOptions opt = silent_options();
     opt.room = "rm_stage01";
     opt.frames = 30;
     std::vector<uint64_t> asked;
@@ -467,7 +487,52 @@ TEST_P(Window, KeysAreReadByPlaceAndBoundAsTheOptionsSay) {
     EXPECT_FALSE(g.world().input.key(vk::z).pressed);
 }
 
+// The window reads save.ini for its renderer before the game reads it: a save.ini that cannot
+// be read is told once, by the game.
+TEST_P(Window, ASaveFileThatCannotBeReadIsToldOnce) {
+    std::filesystem::create_directories(dir_ + "/save.ini");
+    WindowOptions opt;
+    opt.video_driver = GetParam();
+    // Other tests' windows on the same X display take the focus as they open.
+    opt.pause_on_focus_loss = false;
+    opt.save_dir = dir_;
+    opt.seed = 1;
+    opt.audio = false;
+    testing::internal::CaptureStderr();
+    {
+        WindowGame g(opt);
+        std::string error;
+        const bool opened = g.open(&error);
+        if (opened) play(g, 5);
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (!opened && std::string(GetParam()) == "x11") GTEST_SKIP() << "the X display can't be used: " << error;
+        ASSERT_TRUE(opened) << error;
+        EXPECT_NE(said.find("save.ini is not a regular file"), std::string::npos) << said;
+        EXPECT_EQ(said.find("save.ini"), said.rfind("save.ini")) << said;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, Window, ::testing::Values("dummy", "x11"));
+
+// Started where no display is named and no driver asked for, the game says so and opens
+// nothing, instead of playing on in a window no one can see.
+TEST(WindowWithoutDisplay, SaysThereIsNoDisplay) {
+    const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<std::pair<const char*, std::string>> kept;
+    for (const char* name : names)
+        if (const char* v = std::getenv(name)) kept.emplace_back(name, v);
+    for (const char* name : names) unsetenv(name);
+    const test::TempFolder folder("no-display");
+    WindowOptions opt;
+    opt.save_dir = folder.path;
+    WindowGame g(opt);
+    std::string error;
+    EXPECT_FALSE(g.open(&error));
+    EXPECT_TRUE(g.no_display());
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    EXPECT_EQ(g.window(), nullptr);
+    for (const auto& [name, value] : kept) setenv(name, value.c_str(), 1);
+}
 
 }  // namespace
 }  // namespace sw::app
