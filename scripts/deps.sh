@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages SKY WARDEN builds with, when they are missing.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev googletest libbenchmark-dev desktop-file-utils appstream man-db)
+packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev googletest libbenchmark-dev desktop-file-utils appstream man-db
+          libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev postgresql curl)
 # --with-xvfb: an X server of its own for the window tests; --with-fuzz: clang and its libFuzzer;
 # --with-timing: Xvfb and the Python X library scripts/first-picture.py reads the screen with;
 # --packaging: what the Debian package is built and checked with.
