@@ -42,7 +42,8 @@ the run, unless --save-dir names one: the game's own is $XDG_DATA_HOME/Osprel/Sk
 which is ~/.local/share/Osprel/SkyWarden/ when XDG_DATA_HOME is not set.
 
   --room NAME            start in room NAME (e.g. rm_stage01) as a new arcade run, instead of rm_boost
-  --set FIELD=VALUE      override a GameState field before the room starts (repeatable)
+  --set FIELD=VALUE      override a GameState field before the room starts, or set an option
+                         by its save.ini key (music_volume=30, key_fire=75; repeatable)
   --frames N             frames to run (default 600)
   --seed S               random seed (default 1)
   --save-dir DIR         folder holding save.ini and replays/ (default: a fresh temporary folder)
@@ -337,19 +338,18 @@ struct TempDir {
     }
 };
 
-bool set_field(game::GameState& g, const std::string& name, const std::string& value, std::string* error) {
+bool set_field(game::GameState& g, game::Settings& settings, const std::string& name, const std::string& value,
+               std::string* error) {
     FieldList fields;
     g.fields(fields);
     const Field* f = fields.find(name);
-    if (!f) {
-        *error = "--set: GameState has no field '" + name + "'";
-        return false;
-    }
     double v = 0;
     if (!parse_double(value, v)) {
         *error = "--set " + name + ": '" + value + "' is not a number";
         return false;
     }
+    // The player's options are set where the game keeps them, by their save.ini keys.
+    if (!f) return game::set_option(settings, name, v, error);
     bool ok = true;
     std::visit(
         [&](auto* p) {
@@ -572,7 +572,7 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
     std::string error;
     auto apply_sets = [&](World& wd) {
         for (const auto& [k, v] : opt.sets)
-            if (error.empty() && !set_field(game::gs(wd), k, v, &error)) return;
+            if (error.empty() && !set_field(game::gs(wd), game::context(wd).settings, k, v, &error)) return;
     };
     if (opt.room.empty()) {
         game::start_boot(w);
@@ -609,6 +609,8 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
         w.step();
         if (keep_replays) recorder.after_step(w);
         if (hall_link.sender) hall_link.sender->poll(hall::Link::now());
+        const game::Settings& settings = game::context(w).settings;
+        mixer.set_volumes(float(settings.music_volume) / 100.f, float(settings.effects_volume) / 100.f);
         mixer.mix(audio.data(), 800);
         if (!opt.record_audio.empty()) recording.insert(recording.end(), audio.begin(), audio.end());
         list.clear();

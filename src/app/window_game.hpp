@@ -19,6 +19,7 @@
 #include "engine/write_behind.hpp"
 #include "engine/world.hpp"
 #include "engine/letterbox.hpp"
+#include "game/frame/settings.hpp"
 #include "platform/sdl/frame_stats.hpp"
 #include "platform/sdl/input.hpp"
 #include "platform/sdl/pacing.hpp"
@@ -42,7 +43,9 @@ struct WindowOptions {
     std::optional<sdl::RendererPref> renderer;
     std::optional<ScaleMode> scale_mode;
     std::optional<int> rotation;
-    std::optional<bool> fullscreen;  // unset: windowed
+    std::optional<bool> fullscreen;  // unset: as save.ini keeps it
+    // Unset: save.ini's pause_on_focus_loss; set: for this run only (the options still change it).
+    std::optional<bool> pause_on_focus_loss;
     std::string room;                // empty: the boot room; else straight into it as a new run
     uint64_t frames = 0;             // quit after this many steps; 0: play until closed
     ScriptedInput script;            // empty: the devices
@@ -85,6 +88,13 @@ public:
     // has pressed, clicked or touched something). Until then the mixer runs silent.
     void start_audio();
 
+    // The window gained or lost the player's attention (its focus; minimised or hidden; a page's
+    // tab hidden). Away during play with the pause armed, the game opens its pause menu as the
+    // pause key does; anywhere else it stops stepping until the focus comes back, and then goes
+    // on from where it stood without catching up. `pause_on_focus_loss` 0 turns both off.
+    void focus_changed(bool has_focus);
+    bool has_focus() const { return has_focus_; }
+
     void toggle_fullscreen();
     bool fullscreen() const;
     // The window size the title's left or right asks for (-1 smaller, +1 larger).
@@ -118,6 +128,9 @@ private:
     void present();
     bool make_renderer(sdl::RendererKind kind);
     void fit_window_to_rotation();
+    bool away_stops_play() const;
+    void follow_settings();
+    void remember_window();
     void open_audio();
     static void audio_callback(void* mixer, Uint8* stream, int len);
 
@@ -154,6 +167,13 @@ private:
     bool no_display_ = false;
     bool vsync_ = false;  // presenting waits for the display
     uint64_t steps_ = 0;
+    bool has_focus_ = true;
+    // The pause key the window presses for the player who went away, and lets go of next step.
+    enum class PauseKey : uint8_t { idle, press, release };
+    PauseKey pause_key_ = PauseKey::idle;
+    game::Settings followed_;  // the options as the window and the mixer last took them
+    bool started_fullscreen_ = false;
+    bool binding_wanted_ = false;
 };
 
 }  // namespace sw::app

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "game/frame/game_state.hpp"
+#include "game/frontend/options.hpp"
 #include "game/game.hpp"
 #include "game/hud/text.hpp"
 
@@ -221,7 +222,8 @@ void WindowReplays::step_live(World& live) {
     recorder_.before_step(live.input);
     live.step();
     recorder_.after_step(live);
-    const bool on_title = live.room_info().name == std::string_view("rm_title");
+    // The options open over the title are the player's business, however long they take.
+    const bool on_title = live.room_info().name == std::string_view("rm_title") && !game::options_open(live);
     idle_ = on_title && !touched(live.input, last_input_) ? idle_ + 1 : 0;
     title_steps_ = on_title ? title_steps_ + 1 : 0;
     step_notice();

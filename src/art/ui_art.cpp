@@ -193,6 +193,24 @@ Image pause_btn_image() {
     return img;
 }
 
+// The title's options button (origin top-left): the pause button's plate with a gear of eight
+// teeth on it.
+Image gear_image() {
+    Image img(22, 22);
+    plate(img, 0, 0, 22, 22, with_alpha(pal::night, 170), false);
+    constexpr float pi = 3.14159265f;
+    for (int y = 2; y < 20; ++y)
+        for (int x = 2; x < 20; ++x) {
+            const float dx = float(x) - 10.5f, dy = float(y) - 10.5f, r = dist2d(dx, dy);
+            // A tooth wherever the angle lies in the first half of one of eight sectors.
+            const float a = std::atan2(dy, dx) + pi + pi / 16;
+            const bool tooth = std::fmod(a * 8 / (2 * pi), 1.f) < 0.5f;
+            if (r < 2.2f) continue;  // the axle's hole
+            if (r < 5.5f || (tooth && r < 7.5f)) img.set(x, y, r < 4.f ? pal::steel1 : pal::steel3);
+        }
+    return img;
+}
+
 // The bonus panel (origin top-centre; rows of text from y + 10 to y + 125).
 Image waku_image() {
     Image img(208, 140);
@@ -321,6 +339,9 @@ void add_ui_art(ArtSet& set) {
     set.sprites.push_back(make_sprite("spr_pause_btn", {pause_btn_image()}, none, 0, 0));
     set.sprites.push_back(make_sprite("spr_waku", {waku_image()}, none, 104, 0));
     set.sprites.push_back(make_sprite("spr_title_word", title_frames(set), none));
+    // Pictures added later come last: a picture's number is part of the state every replay
+    // hashes (an entity's spname), so the ones before it keep theirs.
+    set.sprites.push_back(make_sprite("spr_gear", {gear_image()}, none, 0, 0));
 }
 
 }  // namespace sw::art

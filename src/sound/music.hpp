@@ -150,12 +150,18 @@ public:
     // Adds n stereo frames (at most kBlock) into l and r. False once the song and its tail
     // are over (never, while looping).
     bool render(float* l, float* r, int n);
+    // Moves n frames (at most kBlock) through the song in silence, as render() would move
+    // through it, without making a sound: the notes due start and end unheard and the echo is
+    // emptied, so a track whose bus is turned down to nothing costs nothing and is still where
+    // it would be, and ends when it would. Same result as render().
+    bool skip(int n);
     int64_t position() const { return pos_; }
     int active_voices() const;
 
     static constexpr int kBlock = 64;
 
 private:
+    bool advance(float* l, float* r, int n);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int64_t pos_ = 0;

@@ -85,6 +85,7 @@ struct MusicPlayer::Impl {
     std::vector<float> echo_l, echo_r;
     int echo_len = 1, echo_idx = 0;
     float echo_lp_l = 0, echo_lp_r = 0;
+    bool hushed = false;  // skipped since the last render: nothing sounds, the echo is empty
     float bl[kBlock], br[kBlock], bs[kBlock];
 
     const Instrument& inst(int ch) const {
@@ -419,6 +420,27 @@ int MusicPlayer::active_voices() const {
 }
 
 bool MusicPlayer::render(float* l, float* r, int n) {
+    impl_->hushed = false;
+    return advance(l, r, n);
+}
+
+bool MusicPlayer::skip(int n) {
+    Impl& m = *impl_;
+    if (!m.hushed) {
+        m.hushed = true;
+        for (auto& x : m.v) x.on = false;
+        for (auto& x : m.d) x.on = false;
+        std::fill(m.echo_l.begin(), m.echo_l.begin() + m.echo_len, 0.f);
+        std::fill(m.echo_r.begin(), m.echo_r.begin() + m.echo_len, 0.f);
+        m.echo_idx = 0;
+        m.echo_lp_l = m.echo_lp_r = 0;
+    }
+    return advance(nullptr, nullptr, n);
+}
+
+// Walks the song's events over n frames; with no buffers to fill, the notes they start are
+// let go at once.
+bool MusicPlayer::advance(float* l, float* r, int n) {
     Impl& m = *impl_;
     if (!m.song) return false;
     const auto& ev = m.song->events;
@@ -446,7 +468,12 @@ bool MusicPlayer::render(float* l, float* r, int n) {
             k = std::min(k, m.tail_left);
             m.tail_left -= k;
         }
-        m.render_block(l + done, r + done, static_cast<int>(k));
+        if (l) {
+            m.render_block(l + done, r + done, static_cast<int>(k));
+        } else {
+            for (auto& x : m.v) x.on = false;
+            for (auto& x : m.d) x.on = false;
+        }
         pos_ += k;
         done += static_cast<int>(k);
     }

@@ -413,3 +413,77 @@ TEST(SoundMixerThreads, GameThreadAndAudioThreadTogether) {
 }
 
 }  // namespace
+
+// --- Bus volumes ---------------------------------------------------------------------------
+
+double rms_db(const std::vector<float>& v) {
+    double sum = 0;
+    for (float x : v) sum += double(x) * x;
+    return 10 * std::log10(sum / double(v.size()));
+}
+
+struct VolumeCase {
+    const char* bus;
+    const char* asset;
+    bool music;
+};
+
+class SoundMixerVolume : public ::testing::TestWithParam<VolumeCase> {
+protected:
+    // Two seconds of the sound alone, its bus at `percent`.
+    std::vector<float> heard(int percent) {
+        Mixer m;
+        const float v = float(percent) / 100.f;
+        m.set_volumes(GetParam().music ? v : 1.f, GetParam().music ? 1.f : v);
+        m.play(GetParam().asset, 1000, true);
+        auto out = render(m, 2 * Mixer::kRate);
+        // Under the limiter's threshold, or the limiter would have a say in the level.
+        EXPECT_LT(m.bus_peak(), 0.8f);
+        return out;
+    }
+};
+
+TEST_P(SoundMixerVolume, ThirtyPercentIsTenAndAHalfDecibelsDownOnTheOutput) {
+    const double drop = rms_db(heard(30)) - rms_db(heard(100));
+    EXPECT_NEAR(drop, -10.46, 0.01) << GetParam().bus;
+}
+
+TEST_P(SoundMixerVolume, FullVolumePlaysBitForBitAsWithout) {
+    Mixer plain;
+    plain.play(GetParam().asset, 1000, true);
+    EXPECT_EQ(heard(100), render(plain, 2 * Mixer::kRate));
+}
+
+TEST_P(SoundMixerVolume, NothingIsHeardAtNoneAndItPlaysOnUnheard) {
+    Mixer m;
+    m.set_volumes(GetParam().music ? 0.f : 1.f, GetParam().music ? 1.f : 0.f);
+    const SoundHandle h = m.play(GetParam().asset, 1000, false);
+    EXPECT_EQ(peak(render(m, Mixer::kRate / 2)), 0.f);
+    EXPECT_EQ(m.state(h), SoundState::Playing) << "it plays on, unheard";
+    m.set_volumes(1, 1);
+    EXPECT_GT(peak(render(m, Mixer::kRate / 2)), 0.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, SoundMixerVolume,
+                         ::testing::Values(VolumeCase{"music", "snd_music_title", true},
+                                           VolumeCase{"effects", "snd_jet", false}));
+
+TEST(SoundMixerVolume, AnEffectAtNoneGoesOnWhereItWouldBeAndEndsOnTime) {
+    Mixer ref;
+    ref.play("snd_jet", 10, true);
+    render(ref, 7777);
+    const std::vector<float> expected = render(ref, 5000);
+    Mixer muted;
+    muted.set_volumes(1, 0);
+    muted.play("snd_jet", 10, true);
+    render(muted, 7777);
+    muted.set_volumes(1, 1);
+    // Mixed a chunk at a time: the sample the volume came back on is a chunk's first.
+    EXPECT_EQ(render(muted, 5000), expected);
+
+    Mixer m;
+    m.set_volumes(1, 0);
+    const SoundHandle h = m.play("snd_select", 10, false);
+    render(m, frames_of("snd_select") + Mixer::kChunk);
+    EXPECT_EQ(m.state(h), SoundState::Stopped);
+}
