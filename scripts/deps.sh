@@ -2,7 +2,13 @@
 # Installs the Debian packages SKY WARDEN builds with, when they are missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev googletest libbenchmark-dev desktop-file-utils appstream man-db)
-if [ "${1:-}" = "--with-xvfb" ]; then packages+=(xvfb xauth); fi
+for flag in "$@"; do
+  case "$flag" in
+    --with-xvfb) packages+=(xvfb xauth) ;;
+    # What the listening and looking scripts use (sound_levels.sh, stereo_levels.sh, look_sheet.sh).
+    --with-tools) packages+=(sox imagemagick optipng) ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -195,14 +195,14 @@ TEST(Effects, ExplosionsRideTheirOwnerSpinAndShareOneSound) {
     EXPECT_EQ(a.y, y) << "stays once its owner is gone";
 }
 
-// Explosions are heard where they go off: left of the middle on the left, never past half of
-// full pan at the edges (the far side keeps some of the sound).
+// Explosions are heard where they go off: left of the middle on the left, at the edges no
+// further than the pan that leaves the far side 9 dB down (it keeps some of the sound).
 TEST(Effects, ExplosionSoundsArePannedByTheirX) {
     struct Case {
         double x;
         float pan;
     };
-    for (const Case c : {Case{0, -0.5f}, Case{60, -0.25f}, Case{120, 0.f}, Case{240, 0.5f}, Case{300, 0.5f}}) {
+    for (const Case c : {Case{0, -0.645f}, Case{60, -0.3225f}, Case{120, 0.f}, Case{240, 0.645f}, Case{300, 0.645f}}) {
         EnemySandbox s;
         s.make<bom>(c.x, 7800);
         const auto* v = s.audio.voice(s.g().sound_bom);
