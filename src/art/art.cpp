@@ -31,6 +31,9 @@ ArtSet build_art() {
     // Fonts before the UI: the title logo is lettered with the menu font.
     add_fonts(set);
     add_ui_art(set);
+    // Pictures the effects draw for their looks only, last: every sprite before them keeps its
+    // number, and with it every recorded run.
+    add_effect_light_art(set);
     return set;
 }
 

@@ -6,6 +6,7 @@ namespace sw::art {
 
 void add_player_art(ArtSet& set);    // ship, companions, shots, sight, laser
 void add_effect_art(ArtSet& set);    // explosions, sparks, puffs, debris, spawn marker
+void add_effect_light_art(ArtSet& set);  // the big burst, a blast's light, the heat of debris
 void add_bullet_art(ArtSet& set);    // the ten enemy bullets
 void add_enemy_art(ArtSet& set);     // flying and special enemy kinds
 void add_item_art(ArtSet& set);      // carriers, blocks, laser item, crystal
