@@ -552,7 +552,7 @@ bool Renderer::draw_base_own(const Scene& scene, int from) {
     const BackdropPicture* layers[3] = {};
     for (int i = std::max(0, from - 2); i < 3; ++i) {
         const BackgroundLayer& l = scene.layers[i];
-        if (!l.visible || !frame_of(l.sprite, 0)) continue;
+        if (!l.visible || layer_map(l) || !frame_of(l.sprite, 0)) continue;
         if (!(layers[i] = backdrop(l.sprite))) return false;
     }
     constexpr int w = Scene::view_w, h = Scene::view_h;
@@ -565,8 +565,15 @@ bool Renderer::draw_base_own(const Scene& scene, int from) {
         if (layers[i])
             each_copy(layers[i]->width(), layers[i]->height(), l.x - scene.view_x, l.y - scene.view_y, l.tiled,
                       l.tiled, [&](float x, float y) { layers[i]->draw(view, w, h, int(x), int(y)); });
+        else if (const GroundRef* map = i >= from - 2 && l.visible ? layer_map(l) : nullptr)
+            draw_ground(*map, l.x - scene.view_x, l.y - scene.view_y);
     }
     return true;
+}
+
+const Renderer::GroundRef* Renderer::layer_map(const BackgroundLayer& l) const {
+    if (l.tile_map < 0 || size_t(l.tile_map) >= grounds_.size() || grounds_[size_t(l.tile_map)].tile <= 0) return nullptr;
+    return &grounds_[size_t(l.tile_map)];
 }
 
 void Renderer::draw_ground(const GroundRef& g, float ox, float oy) {
@@ -610,6 +617,7 @@ void Renderer::draw_ground(const GroundRef& g, float ox, float oy) {
 
 void Renderer::draw_layer(const BackgroundLayer& l, float view_x, float view_y) {
     if (!l.visible) return;
+    if (const GroundRef* map = layer_map(l)) return draw_ground(*map, l.x - view_x, l.y - view_y);
     const Frame* f = frame_of(l.sprite, 0);
     if (!f) return;
     draw_tiled(*f, l.x - view_x, l.y - view_y, l.tiled, l.tiled);
@@ -718,7 +726,8 @@ void Renderer::draw_view(const Scene& scene, const DrawList& list) {
     if (covers_view(space, 0, 0, false)) from = 1;
     for (int i = 0; i < 3; ++i) {
         const BackgroundLayer& l = scene.layers[i];
-        if (l.visible && covers_view(frame_of(l.sprite, 0), l.x - scene.view_x, l.y - scene.view_y, l.tiled))
+        if (l.visible && (layer_map(l) ? layer_map(l)->covers
+                                       : covers_view(frame_of(l.sprite, 0), l.x - scene.view_x, l.y - scene.view_y, l.tiled)))
             from = 2 + i;
     }
     if (ground && ground->covers) from = 5;

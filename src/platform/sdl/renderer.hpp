@@ -121,6 +121,8 @@ private:
     bool draw_base_own(const Scene& scene, int from);
     const BackdropPicture* backdrop(int sprite) const;  // a sprite's first frame, if kept as one
     void draw_ground(const GroundRef& g, float ox, float oy);
+    // The tile map a layer is drawn from, if it names one the art has.
+    const GroundRef* layer_map(const BackgroundLayer& l) const;
     void draw_rings(const Scene& scene, bool above);
     void draw_command(const DrawCommand& c, const Scene& scene);
     void draw_text(const DrawText& t, float x, float y);
