@@ -172,11 +172,11 @@ Image gas_band(uint32_t seed, int w, int h, Centre centre, Half half, const Argb
         const float c = centre(t), hw = std::max(0.5f, half(t));
         for (int x = 0; x < w; ++x) {
             const float d = (float(x) + 0.5f - c) / hw;
-            if (std::abs(d) > 2.2f) continue;
+            if (std::abs(d) > 2.6f) continue;
             const float f = base.at(x, y);
             const float ct = f * threads;
             const float band = 1.0f - 2.0f * std::abs(ct - std::floor(ct) - 0.5f);
-            const float body = std::exp(-d * d * 1.6f);
+            const float body = std::exp(-d * d * 1.1f);
             // Thinning out over the last 16 pixels to each side of the canvas: no motif shows its box.
             const float room = std::min({float(x), float(w - 1 - x), float(y), float(h - 1 - y)}) / 16.0f;
             const float edge = std::min(1.0f, room) * std::min(1.0f, room);
@@ -550,11 +550,11 @@ Image sky_area4() {
     auto shade = [&](int w, int h, const std::vector<float>& v) { return relief(w, h, v, ramp, 0.16f, 0.55f, 0.0f); };
     const Image ground = shade(kPeriod, kPeriod, heights(41, kPeriod, kPeriod, 20, 6.0f));
     std::vector<Motif> m;
-    for (uint32_t k = 0; k < 6; ++k) {
+    for (uint32_t k = 0; k < 9; ++k) {
         const int size = kPeriod * (k < 2 ? 2 : 1);
         std::vector<float> v = heights(41, size, size, 20, 6.0f);
         Prng rng(420 + k);
-        const int count = k < 2 ? 1 : 1 + int(k % 3);
+        const int count = k < 2 ? 1 + int(k) : 1 + int(k % 4);
         for (int c = 0; c < count; ++c) {
             const float r = k < 2 ? rng.range(30.0f, 42.0f) : count == 1 ? rng.range(14.0f, 22.0f) : rng.range(4.0f, 9.0f);
             const float reach = r * 1.6f + 1;
@@ -568,7 +568,7 @@ Image sky_area4() {
                     v[size_t(y) * size_t(size) + size_t(x)] += dh;
                 }
         }
-        m.push_back({shade(size, size, v), k < 2 ? 3 : 6});
+        m.push_back({shade(size, size, v), k < 2 ? 4 : 8});
     }
     for (uint32_t k = 0; k < 10; ++k) {  // rolling regolith
         std::vector<float> v = heights(41, kPeriod, kPeriod, 20, 6.0f);
