@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "art/art.hpp"
@@ -36,8 +37,10 @@ const SpriteTable& sprites() {
 struct Folder {
     std::string path;
     Folder() {
-        char pattern[] = "/tmp/skywarden-bench-XXXXXX";
-        path = ::mkdtemp(pattern) ? pattern : "/tmp";
+        std::string pattern = (std::filesystem::temp_directory_path() / "skywarden-bench-XXXXXX").string();
+        // Never fall back on a shared folder: the destructor removes whatever this names.
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder from " + pattern);
+        path = pattern;
     }
     ~Folder() {
         std::error_code ec;

@@ -106,6 +106,9 @@ RunReport play_run(const RunSetup& setup, const SpriteTable& sprites) {
         int damage = 0;
     };
     std::map<uint32_t, Alive> alive, seen;
+    const auto hurtable = [](int damage) {
+        return damage == game::damage_state::active || damage == game::damage_state::armoured;
+    };
     auto count_kill = [&](const Alive& a) { ++(a.last_blow >= 5 ? rep.kills_laser : rep.kills_shot); };
     uint64_t bullets_sum = 0, quiet = 0, play_frames = 0;
     int lives_before = setup.lives;
@@ -149,19 +152,19 @@ RunReport play_run(const RunSetup& setup, const SpriteTable& sprites) {
                     bullets += in_view;
                     return;
                 }
-                if (m->damage == 1 || m->damage == 2) enemies += in_view;
+                if (hurtable(m->damage)) enemies += in_view;
                 Alive a{m->hp, 0, m->damage};
                 if (auto it = alive.find(e.id()); it != alive.end()) {
                     const Alive& was = it->second;
                     a.last_blow = m->hp < was.hp ? was.hp - m->hp : was.last_blow;
-                    if ((was.damage == 1 || was.damage == 2) && m->damage == 9) count_kill(a);
+                    if (hurtable(was.damage) && m->damage == game::damage_state::wreck) count_kill(a);
                     alive.erase(it);
                 }
                 seen[e.id()] = a;
             });
             // Gone without a wreck: destroyed if its hit points were spent.
             for (const auto& [id, was] : alive)
-                if ((was.damage == 1 || was.damage == 2) && was.hp <= 0) count_kill(was);
+                if (hurtable(was.damage) && was.hp <= 0) count_kill(was);
             alive.swap(seen);
             ++play_frames;
             bullets_sum += uint64_t(bullets);

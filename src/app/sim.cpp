@@ -466,9 +466,11 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
     TempDir temp;
     std::string save_dir = opt.save_dir;
     if (save_dir.empty()) {
-        char pattern[] = "/tmp/skywarden-sim-XXXXXX";
-        if (!::mkdtemp(pattern)) {
-            err << "skywarden-sim: cannot make a temporary save folder\n";
+        // Under $TMPDIR when it is set: runs side by side each keep their own.
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "skywarden-sim-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data())) {
+            err << "skywarden-sim: cannot make a temporary save folder in " << pattern << "\n";
             return 1;
         }
         save_dir = temp.path = pattern;

@@ -238,6 +238,16 @@ Image stage05() {
     }
     // Piers between the two berths.
     for (int y = 400; y < b_bottom - 100; y += 420) fill_rect(img, 104, y, 112, y + 160, kPlate.base);
+    // The carrier's launch pier. It sets its tanks down at x 144, 24 below its centre, and they
+    // drive off its stern down the map at half a pixel a frame against the ground; the carrier
+    // climbs the basin as it bobs, so the road they need runs under its berth the whole length
+    // of the basin, down onto the quay at its foot. The hull covers the pier where it lies.
+    constexpr float launch_x = 144, launch_half = 12;
+    road(img, kPlate, launch_x, float(b_top), launch_x, float(b_bottom + 10), launch_half, 56);
+    for (int y = b_top + 50; y < b_bottom; y += 60) {
+        disc(img, launch_x - launch_half - 2, float(y), 2.0f, kPlate.mark);
+        disc(img, launch_x + launch_half + 2, float(y), 2.0f, kPlate.mark);
+    }
     return img;
 }
 

@@ -118,7 +118,6 @@ struct Scene {
     std::vector<RingEffect> rings;
     bool capture_requested = false;  // the renderer copies the next finished frame
     bool has_capture = false;
-    bool drop_texture_cache = false;  // asked for at the start of each area
 
     // Moves the layers and ages the rings; called once per frame by the world.
     void advance() {

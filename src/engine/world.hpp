@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,9 +36,13 @@ public:
     template <class S>
     void own_state(std::shared_ptr<S> s) {
         state_ = std::move(s);
+        state_type_ = &type_tag<S>;
     }
+    // The record as the type it was given as; asking for any other type is a programming error
+    // caught here rather than read as garbage.
     template <class S>
     S& state() const {
+        if (state_type_ != &type_tag<S> || !state_) throw std::logic_error("World::state: not the type it was given as");
         return *static_cast<S*>(state_.get());
     }
 
@@ -221,7 +226,10 @@ private:
     std::vector<RoomInfo> rooms_;
     const SpriteTable& sprites_;
     AudioOut& audio_;
+    template <class S>
+    static inline char type_tag = 0;  // one address per type (never const, so never merged)
     std::shared_ptr<void> state_;
+    const void* state_type_ = nullptr;
     RoomSetup room_setup_;
     NameReport name_report_;
     mutable std::set<std::string, std::less<>> reported_names_;

@@ -1,9 +1,6 @@
 // skywarden-sim --pilot: the real binary hands the controls to the autopilot, which plays.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -11,6 +8,7 @@
 #include <vector>
 
 #include "support/processes.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -25,7 +23,8 @@ double score_printed(const std::string& file) {
 }
 
 TEST(SimPilot, TheAutopilotPlaysWhereNobodyElseWould) {
-    const std::string out = testing::TempDir() + "/skywarden-pilot-" + std::to_string(::getpid()) + ".jsonl";
+    const sw::test::TempFolder dir("pilot");
+    const std::string out = dir.file("run.jsonl");
     for (bool pilot : {false, true}) {
         SCOPED_TRACE(pilot ? "with --pilot" : "without");
         std::vector<std::string> args = {SKYWARDEN_SIM, "--room", "rm_stage01", "--frames", "1200", "--dump-at", "1200"};
@@ -36,7 +35,6 @@ TEST(SimPilot, TheAutopilotPlaysWhereNobodyElseWould) {
         if (pilot) EXPECT_GT(score_printed(out), 0) << "20 seconds of area 1 and nothing shot down";
         else EXPECT_EQ(score_printed(out), 0);
     }
-    std::remove(out.c_str());
 }
 
 }  // namespace

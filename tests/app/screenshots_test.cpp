@@ -6,19 +6,16 @@
 #include <fstream>
 #include <sstream>
 
-#include <stdlib.h>
-
 #include "app/screenshots.hpp"
 #include "app/sim.hpp"
+#include "support/temp_folder.hpp"
 
 namespace sw::app {
 namespace {
 
 TEST(ScreenshotHook, WritesTheAskedFramesAsPngs) {
-    // A folder of its own: other test runs on the machine may be writing screenshots too.
-    std::string pattern = testing::TempDir() + "/skywarden-shots-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::string dir = pattern;
+    const test::TempFolder folder("shots");
+    const std::string& dir = folder.path;
     SimOptions opt;
     opt.frames = 3;
     opt.screenshots = {{2, dir + "/two.png"}};
@@ -39,7 +36,6 @@ TEST(ScreenshotHook, WritesTheAskedFramesAsPngs) {
 
     opt.screenshots = {{1, dir + "/no/such/folder/x.png"}};
     EXPECT_EQ(run_sim(opt, out, err, screenshot_hook(opt.screenshots)), 1);
-    std::filesystem::remove_all(dir);
 }
 
 uint32_t png_size(const std::string& file, int which) {
@@ -52,8 +48,8 @@ uint32_t png_size(const std::string& file, int which) {
 }
 
 TEST(WindowPicture, TheSimWritesWindowShotsOfTheAskedSize) {
-    const std::string dir = testing::TempDir() + "/skywarden-window-shots";
-    std::filesystem::create_directories(dir);
+    const test::TempFolder folder("window-shots");
+    const std::string& dir = folder.path;
     SimOptions opt;
     opt.frames = 2;
     opt.window_shots = {{2, 800, 480, dir + "/tate.png"}, {1, 1920, 1080, dir + "/fit.png"}};
@@ -64,7 +60,6 @@ TEST(WindowPicture, TheSimWritesWindowShotsOfTheAskedSize) {
     EXPECT_EQ(png_size(dir + "/tate.png", 1), 480u);
     EXPECT_EQ(png_size(dir + "/fit.png", 0), 1920u);
     EXPECT_EQ(png_size(dir + "/fit.png", 1), 1080u);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

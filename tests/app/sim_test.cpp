@@ -10,6 +10,7 @@
 #include "app/sim.hpp"
 #include "support/processes.hpp"
 #include "support/sim_run.hpp"
+#include "support/temp_folder.hpp"
 
 namespace sw::app {
 namespace {
@@ -61,7 +62,8 @@ TEST(Sim, ABadInputLineNamesItsLine) {
         "12 jump space", "12 pointer 0 1e39 10",           "12 pointer 0 10 -70000",
         "12 stick 5 0",  "99999999999999999999 tap space", "12 hold space 99999999999999999999",
     };
-    const std::string path = ::testing::TempDir() + "sim_bad_input.txt";
+    const test::TempFolder dir("sim-input");
+    const std::string path = dir.file("bad_input.txt");
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         std::ofstream(path) << "# fly\n10 down space\n" << line << "\n";
@@ -71,15 +73,13 @@ TEST(Sim, ABadInputLineNamesItsLine) {
     }
     std::ofstream(path) << "10 pointer 0 -300 1100\n11 stick -1 1\n";
     EXPECT_EQ(run({"--input", path, "--frames", "12"}).code, 0) << "a pointer off the window, a stick at its stops";
-    std::remove(path.c_str());
 }
 
 // Copies of the sim entering their scores into one save folder at once, as players running
 // several windows would: every score is in the table, best first.
 TEST(Sim, CopiesOnOneSaveFolderEachKeepTheirScore) {
-    char pattern[] = "/tmp/skywarden-sim-copies-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const test::TempFolder folder("sim-copies");
+    const std::string& dir = folder.path;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         std::filesystem::remove(dir + "/save.ini");
@@ -101,7 +101,6 @@ TEST(Sim, CopiesOnOneSaveFolderEachKeepTheirScore) {
             EXPECT_NE(text.str().find(line), std::string::npos) << line << "missing from\n" << text.str();
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Sim, SameArgumentsSameOutput) {
@@ -115,12 +114,12 @@ TEST(Sim, SameArgumentsSameOutput) {
 // The run's own mix, 800 stereo frames a game frame, as a 16-bit WAV; a file that cannot be
 // written is a failure with its reason, not a crash.
 TEST(Sim, RecordAudioKeepsTheRunsMix) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "sw_sim_record_test.wav";
-    const SimRun r = run({"--room", "rm_stage01", "--frames", "90", "--record-audio", file.string()});
+    const test::TempFolder dir("sim-audio");
+    const std::string file = dir.file("record.wav");
+    const SimRun r = run({"--room", "rm_stage01", "--frames", "90", "--record-audio", file});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("before the limiter"), std::string::npos);
     EXPECT_EQ(std::filesystem::file_size(file), 44u + 90u * 800u * 4u);
-    std::filesystem::remove(file);
 
     const SimRun bad = run({"--room", "rm_stage01", "--frames", "2", "--record-audio", "/nonexistent/dir/x.wav"});
     EXPECT_EQ(bad.code, 1);
@@ -149,8 +148,8 @@ TEST(Sim, SetOverridesGameStateBeforeTheRoomStarts) {
 }
 
 TEST(Sim, WindowShotsTakeTheTurnFromSaveIniOrTheCommandLine) {
-    const std::string dir = testing::TempDir() + "/skywarden-sim-tate";
-    std::filesystem::remove_all(dir);
+    const test::TempFolder folder("sim-tate");
+    const std::string& dir = folder.path;
     std::filesystem::create_directories(dir + "/kept");
     std::filesystem::create_directories(dir + "/none");
     std::ofstream(dir + "/kept/save.ini") << "[common]\nrotation=\"90\"\nscale_mode=\"1\"\n";
@@ -177,7 +176,6 @@ TEST(Sim, WindowShotsTakeTheTurnFromSaveIniOrTheCommandLine) {
     EXPECT_NE(bytes("kept.png"), bytes("upright.png"));
     EXPECT_EQ(shoot("kept", "bad.png", {"--set", "rotation=45"}), 2);
     EXPECT_EQ(shoot("kept", "bad.png", {"--set", "scale_mode=2"}), 2);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/window_args.hpp"
+#include "support/temp_folder.hpp"
 
 namespace sw::app {
 namespace {
@@ -51,8 +52,8 @@ TEST(WindowArgs, BadArgumentsAreRefusedWithAReason) {
 }
 
 TEST(WindowArgs, TheInputScriptIsCheckedBeforeTheWindowOpens) {
-    const std::string dir = testing::TempDir() + "/skywarden-window-args";
-    std::filesystem::create_directories(dir);
+    const test::TempFolder folder("window-args");
+    const std::string& dir = folder.path;
     std::ofstream(dir + "/good.txt") << "1 down z\n5 up z\n";
     std::ofstream(dir + "/bad.txt") << "1 down z\n2 jump\n";
     WindowArgs a;
@@ -68,7 +69,6 @@ TEST(WindowArgs, TheInputScriptIsCheckedBeforeTheWindowOpens) {
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
     a.input_file = dir + "/missing.txt";
     EXPECT_FALSE(load_window_script(a, &error));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

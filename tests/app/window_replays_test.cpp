@@ -44,7 +44,7 @@ class WindowReplay : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         if (std::string(GetParam()) == "x11" && !std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display (run under xvfb-run -a to open a real window)";
+            GTEST_SKIP() << "no X display (scripts/test.sh --with-xvfb gives the window tests one)";
     }
     // Sets *ok when the window is open; skips when the X display can't be used.
     void open(WindowGame& g, bool* ok) {

@@ -10,6 +10,7 @@
 #include "engine/storage.hpp"
 #include "game/frame/game_state.hpp"
 #include "platform/sdl/window_size.hpp"
+#include "support/temp_folder.hpp"
 
 namespace sw::app {
 using sdl::Size;
@@ -20,15 +21,9 @@ namespace {
 class Window : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        // One folder per test: run side by side, they must not share a save.ini.
-        dir_ = testing::TempDir() + "/skywarden-window-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-               "-" + GetParam();
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         if (std::string(GetParam()) == "x11" && !std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display (run under xvfb-run -a to open a real window)";
+            GTEST_SKIP() << "no X display (scripts/test.sh --with-xvfb gives the window tests one)";
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     // Runs display frames until the game has stepped `steps` more times.
     static void play(WindowGame& g, uint64_t steps) {
         const uint64_t until = g.steps() + steps;
@@ -41,7 +36,9 @@ protected:
         if (std::string(GetParam()) == "x11") GTEST_SKIP() << "the X display can't be used: " << error;
         FAIL() << error;
     }
-    std::string dir_;
+    // One folder per test: run side by side, they must not share a save.ini.
+    const test::TempFolder folder_{"window"};
+    const std::string& dir_ = folder_.path;
 };
 
 TEST_P(Window, OpensPlaysTogglesFullscreenAndCloses) {

@@ -12,6 +12,7 @@
 
 #include "art/art.hpp"
 #include "engine/assets.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -313,9 +314,8 @@ TEST(ArtExport, WritesSpritesFontsAndSheet) {
     f.line_height = 4;
     f.glyphs['A'] = {sw::Image(2, 3, 0xFFFFFFFFu), 3, 0, 0};
     tiny.fonts.push_back(f);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sw_art_export_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const sw::test::TempFolder folder("art-export");
+    const std::filesystem::path dir = folder.path;
     std::string error;
     ASSERT_TRUE(sw::art::export_art(tiny, dir.string(), &error)) << error;
     for (const char* file : {"spr_test.png", "font_test.png", "contact_sheet.png"}) {
@@ -330,7 +330,6 @@ TEST(ArtExport, WritesSpritesFontsAndSheet) {
     png.read(reinterpret_cast<char*>(head), 24);
     EXPECT_EQ(head[19], 6);
     EXPECT_EQ(head[23], 2);
-    std::filesystem::remove_all(dir);
 
     EXPECT_FALSE(sw::art::export_art(tiny, (dir / "missing" / "deeper").string(), &error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);

@@ -373,6 +373,13 @@ TEST_F(Fixture, PointerHitsAPictureWithoutCollisionShapeOnItsRectangle) {
     EXPECT_EQ(plate.seen, "ph");
 }
 
+TEST_F(Fixture, TheStateRecordIsReadOnlyAsTheTypeItWasGivenAs) {
+    EXPECT_THROW(w.state<int>(), std::logic_error) << "a world with no record handed out garbage";
+    w.own_state(std::make_shared<int>(7));
+    EXPECT_EQ(w.state<int>(), 7);
+    EXPECT_THROW(w.state<long>(), std::logic_error) << "an int record was read as a long";
+}
+
 TEST(Rng, SameSeedSameStreamAndRangesAreClosed) {
     Rng a(7), b(7), c(8);
     bool differs = false;

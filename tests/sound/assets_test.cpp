@@ -12,6 +12,7 @@
 #include "sound/mixer.hpp"
 #include "sound/render.hpp"
 #include "sound/sfx.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -103,11 +104,8 @@ TEST(SoundLevels, TracksAreWithinAFewDecibels) {
 
 class SoundRenderWav : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("sw_sound_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    const sw::test::TempFolder folder{"sound"};
+    const std::filesystem::path dir = folder.path;
 };
 
 TEST_F(SoundRenderWav, UnknownNameFailsWithTheName) {

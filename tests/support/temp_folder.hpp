@@ -1,4 +1,6 @@
-// A fresh folder under /tmp for tests that need real files, removed with everything in it.
+// A fresh folder of the test's own under the temporary folder ($TMPDIR, else /tmp) for tests
+// that need real files, removed with everything in it. Its name is unique to the process and
+// the moment, so runs of the suite side by side on one machine never share a file.
 #pragma once
 #include <unistd.h>
 
@@ -12,9 +14,10 @@ namespace sw::test {
 
 struct TempFolder {
     std::string path;
-    TempFolder() {
-        char pattern[] = "/tmp/skywarden-test-XXXXXX";
-        if (!::mkdtemp(pattern)) throw std::runtime_error("cannot make a temporary folder");
+    // `what` only names the folder for whoever finds one left by a killed run.
+    explicit TempFolder(const std::string& what = "test") {
+        std::string pattern = (std::filesystem::temp_directory_path() / ("skywarden-" + what + "-XXXXXX")).string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder from " + pattern);
         path = pattern;
     }
     ~TempFolder() {

@@ -15,9 +15,10 @@ namespace sw::game {
 namespace {
 
 // The ships lie in the docks under the ground units, so a launched tank drives out over the
-// deck; a sunk ship goes further back, behind every live thing.
+// deck; a sunk ship goes further back, behind every live thing and behind the wrecks of the
+// emplacements and tanks (35 and 45 under the units) that burn out on the piers beside it.
 constexpr int ship_depth = depth::ground_unit + 5;
-constexpr int wreck_depth = depth::ground_unit + 30;
+constexpr int wreck_depth = depth::ground_unit + 60;
 constexpr int cannon_depth = depth::ground_unit - 2;
 
 }  // namespace
@@ -137,6 +138,9 @@ void daisen1::on_step(World& w) {
         status = fighting;
     }
     if (status == fighting) bob(w);
+    // The wreck lies on the ground as the carrier's does, still when the scroll stops, and
+    // stays with it after the area clear is made.
+    if (status == sunk || status == cleared) set_vspeed(gs(w).scroll_speed);
     if (status == sunk) {
         const daisenMgr* m = mgr.get();
         if (!m || m->nextflg == 1) {

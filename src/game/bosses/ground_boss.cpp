@@ -74,7 +74,13 @@ void zanac_boss::on_step(World& w) {
             hp = summed_hp(turrets);
             // The full value is the sum when the fight begins: what the defeat pays.
             if (++step_move == 1) hps = hp;
-            if (hp <= 0) fall(w);
+            if (hp <= 0) {
+                // The last turret's own step would come after this one, too late once the fall
+                // has swept it away: it pays first.
+                for (Ref<zanac_boss_sub>& t : turrets)
+                    if (zanac_boss_sub* sub = t.get()) sub->settle_death(w);
+                fall(w);
+            }
             break;
         case defeated:
             ++step_move;
@@ -129,24 +135,28 @@ void zanac_boss_sub::on_create(World& w) {
     make_shadow<shadow2>(w, *this, spname);
 }
 
+bool zanac_boss_sub::settle_death(World& w) {
+    if (damage != damage_state::armoured || hp > 0) return false;
+    hp = 0;
+    damage = damage_state::wreck;
+    status = destroyed;
+    subImage = wreck_frame;
+    w.create<bom>(x, y).ins_id = this;
+    add_combo(w);
+    score(w, *this, hps);
+    return true;
+}
+
 void zanac_boss_sub::on_step(World& w) {
     const GameState& g = gs(w);
-    if (damage == damage_state::armoured && hp <= 0) {
-        hp = 0;
-        damage = damage_state::wreck;
-        status = destroyed;
-        subImage = 3;
-        w.create<bom>(x, y).ins_id = this;
-        add_combo(w);
-        score(w, *this, hps);
-        return;
-    }
+    if (settle_death(w)) return;
     switch (status) {
         case draw_wait:
+            // A frame of its own: the wait is counted from the next one.
             step_start = 30 * w.rng.range_int(1, 4);
             step_move = 0;
             status = wait;
-            [[fallthrough]];
+            break;
         case wait:
             if (++step_move == step_start) {
                 status = volley;

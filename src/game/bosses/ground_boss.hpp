@@ -51,12 +51,17 @@ public:
     // at 30, they close halfway at 40 and shut at 50, and the turret draws a new wait.
     static constexpr int shutters_part = 10, shutters_open = 20, fire_at = 30, shutters_closing = 40;
     static constexpr int volley_frames = 50;
+    static constexpr int wreck_frame = 3;
 
     int step_start = 0;  // the current wait
 
     void on_create(World& w) override;
     void on_step(World& w) override;
     void fields(FieldList& f) override;
+    // Its death, when a laser has taken its last hit point: the wreck frame, the blast, the
+    // combo and its own score. The installation calls it before it sweeps the turrets away, so
+    // the last turret down pays like the others; false when there was nothing to settle.
+    bool settle_death(World& w);
 
 protected:
     bool falls_in_step() const override { return true; }

@@ -174,7 +174,8 @@ void raiden_boss_wing::on_step(World& w) {
         damage = damage_state::wreck;
         w.create<shake>(x, y);
         w.create<coin_random>(x, y);
-        w.create<bom>(x, y);
+        // A chain left where the wing broke off: the wing itself goes at once.
+        w.create<bomMgr>(x, y);
         add_combo(w);
         score(w, *this, hps);
         w.remove(*this);

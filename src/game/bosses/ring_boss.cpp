@@ -123,7 +123,8 @@ void en::on_create(World& w) {
     spname = w.sprite("spr_en");
     subImage = core_alive;
     depth = depth::boss;
-    damage = damage_state::passive;
+    // Open to hits from the frame it is made in, before its own first step.
+    damage = damage_state::active;
     nextflg = 1;
     dir1 = 0;
     bullet_flg = 0;

@@ -126,8 +126,11 @@ void urchinMgr::on_step(World& w) {
         }
     }
     if (status == 3) turn_and_fire(w);
-    if (status == 4) revive(w);
-    if (status == 5 || status == 6) ++step_move;
+    // The two seconds' pause is counted from the frame after the revival.
+    if (status == 4)
+        revive(w);
+    else if (status == 5 || status == 6)
+        ++step_move;
     if (status == 5 && step_move == pause_before_ram) {
         set_direction(direction() + 180);
         set_speed(spd);

@@ -115,7 +115,8 @@ void gameMgr_calavan::on_create(World& w) {
     step = 0;
     status = 0;
     step_restart = 0;
-    w.scene.drop_texture_cache = true;
+    // The area's start would empty a texture cache; the renderer keeps every picture in its atlas
+    // for the whole run, so there is none to empty.
     stop_music(w);
     w.remove_all<footer_calavan>();
     w.create<footer_calavan>(0, 0);

@@ -798,7 +798,6 @@ void Renderer::serve_requests(Scene& scene) {
         scene.capture_requested = false;
         scene.has_capture = has_capture_;
     }
-    scene.drop_texture_cache = false;
 }
 
 Letterbox Renderer::present_view(ScaleMode mode, int rotation) {

@@ -22,6 +22,7 @@
 #include "game/frame/backdrop.hpp"
 #include "game/rooms.hpp"
 #include "game/hud/health_bars.hpp"
+#include "game/hud/items.hpp"
 #include "game/hud/messages.hpp"
 #include "game/player/lockon.hpp"
 #include "game/player/shots.hpp"
@@ -74,8 +75,9 @@ TEST(RingBoss, FormsFourHundredAboveTheViewAndRingsTurnOppositeWays) {
     EXPECT_DOUBLE_EQ(f.mgr.y, f.bottom() - 800 + 2) << "set 400 above the view top, then one scroll step";
     EXPECT_TRUE(f.w.exists<target_marker>());
     ASSERT_EQ(f.pieces().size(), 8u);
+    EXPECT_EQ(f.core().damage, 1) << "the core can be hit from the frame it is made in";
     f.frame();
-    EXPECT_EQ(f.core().damage, 1) << "the core can be hit from its first frame";
+    EXPECT_EQ(f.core().damage, 1);
     EXPECT_TRUE(f.w.exists<hp2>());
     f.g().scroll_speed = 0;  // hold the manager still to measure the turn
     f.frame();
@@ -270,6 +272,33 @@ TEST(Gunship, FliesToItsStationAbsorbingShotsWhileItsWingsCanBeHit) {
     EXPECT_TRUE(f.w.exists<hp2>());
     EXPECT_EQ(left->status, 2);
     EXPECT_EQ(right->status, 2);
+}
+
+TEST(Gunship, AWingBreaksOffInAnExplosionChainAndPaysForItself) {
+    GunshipFight f;
+    f.to_station();
+    raiden_boss_l* left = f.w.first<raiden_boss_l>();
+    ASSERT_TRUE(left);
+    const double wx = f.boss.x - 91, wy = f.boss.y + 19;  // where the wing stands this frame
+    const double before = f.g().score;
+    const int combo = f.tracker->combo_cnt;
+    left->hp = 0;
+    f.frame();
+    EXPECT_FALSE(f.w.exists<raiden_boss_l>()) << "the wing is gone at once";
+    ASSERT_EQ(f.w.count<bomMgr>(), 1) << "a chain of explosions, not a single one";
+    const bomMgr& chain = *f.w.first<bomMgr>();
+    EXPECT_NEAR(chain.src_x, wx, 1.01);
+    EXPECT_NEAR(chain.src_y, wy, 1.01);
+    EXPECT_FALSE(f.w.exists<bom>());
+    EXPECT_TRUE(f.w.exists<coin_random>());
+    EXPECT_EQ(f.tracker->combo_cnt, combo + 1);
+    EXPECT_GT(f.g().score, before);
+    int blasts = 0;
+    for (int i = 0; i < 60; ++i) {
+        f.frame();
+        f.w.each<bom_non>([&](bom_non& b) { blasts += b.born_frame() == f.w.frame(); });
+    }
+    EXPECT_EQ(blasts, 11) << "the chain plays out on the spot the wing left";
 }
 
 TEST(Gunship, ADroneWaveEveryThreeSecondsWhateverIsStillOnScreen) {
@@ -539,10 +568,12 @@ TEST(Urchin, EveryArmDownBringsThemAllBackRedAtHalfTheirFullValue) {
 TEST(Urchin, RamsOneSecondThenRunsThreeAndRestsOne) {
     UrchinFight f;
     f.until_phase(3);
-    f.kill_all_arms();
-    ASSERT_EQ(f.mgr.status, 5);
+    for (urchin_arm* a : f.arms()) a->hp = 0;
+    f.until_phase(5);
+    const uint64_t revived = f.w.frame();
     const double heading = f.mgr.direction();
     f.until_phase(6);
+    EXPECT_EQ(f.w.frame() - revived, uint64_t(urchinMgr::pause_before_ram)) << "it stands two seconds after the revival";
     EXPECT_NEAR(f.mgr.direction(), Entity::wrap_degrees(heading + 180), 1e-9);
     std::string pattern;
     for (int i = 0; i < 360; ++i) {

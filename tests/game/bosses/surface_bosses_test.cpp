@@ -16,6 +16,8 @@
 #include "game/bosses/ground_boss.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/hud/health_bars.hpp"
+#include "game/hud/messages.hpp"
+#include "game/enemies/effects.hpp"
 #include "game/enemies/ground.hpp"
 #include "game/player/lockon.hpp"
 #include "game/player/shots.hpp"
@@ -142,6 +144,27 @@ TEST(ZanacBoss, EachTurretWaitsAFreshRandomTimeAfterEveryVolley) {
     EXPECT_GE(seen.size(), 3u) << "a new draw after every volley";
 }
 
+TEST(ZanacBoss, ATurretsCycleIsItsDrawItsWaitAndItsFiftyFrameVolley) {
+    EnemySandbox s;
+    s.g().player_y = s.bottom() - 20;
+    zanac_boss_sub& t = s.make<zanac_boss_sub>(120, s.top() + 120);
+    std::vector<uint64_t> volleys;
+    std::vector<int> waits;
+    for (int f = 0; f < 10 * 170; ++f) {
+        s.frame();
+        if (t.status == zanac_boss_sub::wait && t.step_move == 1) waits.push_back(t.step_start);
+        if (made_now<bullet4>(s.w) == 3) volleys.push_back(s.w.frame());
+    }
+    ASSERT_GE(volleys.size(), 5u);
+    ASSERT_GE(waits.size(), volleys.size());
+    // Volley k is fired after wait k; between two volleys lie the rest of the first (20 frames),
+    // the frame that draws the next wait, the wait, and the 30 frames up to the next fan.
+    for (size_t k = 1; k < volleys.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(volleys[k] - volleys[k - 1], uint64_t(waits[k] + 1 + zanac_boss_sub::volley_frames));
+    }
+}
+
 // In the real fourth area, whose clear saves the progress.
 TEST(ZanacBoss, FallsWithTheLastTurretRestartsTheScrollAndClearsTheAreaThreeSecondsLater) {
     test::GameFixture f;
@@ -154,28 +177,33 @@ TEST(ZanacBoss, FallsWithTheLastTurretRestartsTheScrollAndClearsTheAreaThreeSeco
     f.steps(1);
     const double full = boss.hps;
     f.w.create<bullet4>(60, f.w.view_top() + 300);
-    int turret_scores = 0;
+    const score_tracker& tracker = *f.w.first<score_tracker>();
     for (size_t i = 0; i < 3; ++i) {
-        const double before = f.g().score;
-        boss.turrets[i]->hp = 0;
+        SCOPED_TRACE(i);
+        zanac_boss_sub& t = *boss.turrets[i].get();
+        const double tx = t.x, award = t.hps * 10 * (1 + 0.1 * (tracker.combo_cnt + 1));
+        t.hp = 0;
         f.steps(1);
-        turret_scores += f.g().score > before;
+        int paid = 0, blasts = 0;
+        f.w.each<word5>([&](word5& p) { paid += p.born_frame() == f.w.frame() && p.x == tx && std::abs(p.word - award) < 1e-9; });
+        f.w.each<bom>([&](bom& b) { blasts += b.born_frame() == f.w.frame() && b.x == tx; });
+        EXPECT_EQ(paid, 1) << "each turret pays its own score when it falls, the last one too";
+        EXPECT_EQ(blasts, 1);
+        EXPECT_EQ(tracker.combo_cnt, int(i) + 1);
         if (i < 2) {
-            EXPECT_EQ(boss.turrets[i]->damage, 9) << "a wreck stays until the installation falls";
+            EXPECT_EQ(t.damage, 9) << "a wreck stays until the installation falls";
         }
     }
-    EXPECT_EQ(turret_scores, 3) << "each turret pays when it falls";
-    f.steps(1);
-    EXPECT_EQ(boss.status, zanac_boss::defeated);
+    EXPECT_EQ(boss.status, zanac_boss::defeated) << "it falls in the frame the last turret goes";
     EXPECT_EQ(boss.subImage, 1);
     EXPECT_EQ(f.w.count<zanac_boss_sub>(), 0) << "the turrets go with the fall";
     EXPECT_EQ(f.g().scroll_speed, 1);
     EXPECT_DOUBLE_EQ(boss.vspeed(), 1);
     EXPECT_FALSE(f.w.exists<bullet4>());
     EXPECT_DOUBLE_EQ(boss.hps, full) << "the score is the sum at the start of the fight";
-    f.steps(zanac_boss::next_after - 2);
+    f.steps(zanac_boss::next_after - 1);
     EXPECT_FALSE(f.w.exists<next_clear>());
-    f.steps(2);
+    f.steps(1);
     EXPECT_TRUE(f.w.exists<next_clear>());
     EXPECT_FALSE(f.w.exists<zanac_boss>());
 }
@@ -294,6 +322,37 @@ TEST(Battleships, WithTheScrollStoppedTheShipsLieStillAndTheCarrierLaunchesEvery
     EXPECT_DOUBLE_EQ(f.two().y, y);
     ASSERT_GE(launches.size(), 3u);
     for (size_t i = 1; i < launches.size(); ++i) EXPECT_EQ(launches[i] - launches[i - 1], 150u);
+}
+
+TEST(Battleships, ASunkShipRidesTheGroundAndLiesBehindTheGroundWrecks) {
+    for (bool carrier : {false, true}) {
+        SCOPED_TRACE(carrier ? "the carrier sunk" : "the gun ship sunk");
+        Battleships f;
+        f.frame();
+        f.until([&] { return f.two().status == daisen2::beside; });
+        daisen_ship& ship = carrier ? static_cast<daisen_ship&>(f.two()) : f.one();
+        ship.hp = 0;
+        f.frames(30);
+        ASSERT_EQ(ship.damage, 9);
+        houdai& pad = f.make<houdai>(200, f.top());
+        sensha06& tank = f.make<sensha06>(220, f.top());
+        f.frame();
+        pad.hp = tank.hp = 0;
+        f.frame();
+        ASSERT_EQ(pad.damage, 9);
+        ASSERT_EQ(tank.damage, 9);
+        EXPECT_GT(ship.depth, pad.depth) << "the ground wrecks lie on top of the sunk ship";
+        EXPECT_GT(ship.depth, tank.depth) << "the ground wrecks lie on top of the sunk ship";
+        // The ground halts, as it does 3200 frames into the fight, and later moves on.
+        f.g().scroll_speed = 0;
+        f.frame();
+        const double y = ship.y;
+        f.frames(100);
+        EXPECT_DOUBLE_EQ(ship.y, y) << "the wreck lies still with the ground";
+        f.g().scroll_speed = 1;
+        f.frames(10);
+        EXPECT_DOUBLE_EQ(ship.y, y + 10) << "and drifts with it again";
+    }
 }
 
 TEST(Battleships, AWrappedPairKeepsScrollingAndEndsOnceBothWrecksDriftOut) {

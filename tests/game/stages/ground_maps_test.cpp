@@ -3,10 +3,12 @@
 // ground moves with the scroll, so what is made on it stays on it.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "art/art.hpp"
+#include "game/bosses/battleship.hpp"
 #include "game/bosses/ground_boss.hpp"
 #include "game/enemies/ground.hpp"
 #include "game/game.hpp"
@@ -70,6 +72,44 @@ TEST(GroundMaps, AUnitMadeOnTheMapRidesItsGroundWithoutSliding) {
         f.steps(1);
     }
     EXPECT_EQ(rode, 300) << "it rode the ground the whole way";
+}
+
+// The carrier of the area 5 boss sets its tanks down at x 144, over the dock basin, and they
+// drive off its stern down the map: every step they take is on plating, none on the water.
+TEST(GroundMaps, TheCarriersTanksDriveOnPlatingNotOnTheDockWater) {
+    static const ArtSet art = art::build_art();
+    const TileMap* map = nullptr;
+    for (const TileMap& m : art.tile_maps)
+        if (m.name == "ground_stage05") map = &m;
+    ASSERT_NE(map, nullptr);
+    const Image ground = map->picture();
+    // The colony's plating: rim, floor, grain and marks, as the roads and piers are painted.
+    const std::set<uint32_t> plating = {0x141E1C, 0x2A3834, 0x32423D, 0x44584F};
+    test::GameFixture f;
+    std::string error;
+    ASSERT_TRUE(start_in_room(f.w, "rm_stage05", &error, [](World& w) {
+        gs(w).mode = 2;
+        gs(w).lives = 99;
+    })) << error;
+    for (int guard = 0; !f.w.exists<daisen2>(); ++guard) {
+        ASSERT_LT(guard, 5000) << "the battleships never came";
+        f.steps(1);
+    }
+    // Past the scroll stop (3200 frames into the fight), so the tanks also drive on still ground.
+    int samples = 0, wet = 0, first_wet_y = -1;
+    for (int i = 0; i < 4000; ++i) {
+        f.steps(1);
+        if (i % 10 != 0) continue;
+        f.w.each<sensha06>([&](sensha06& tank) {
+            if (tank.x != 144 || tank.damage == 9 || tank.y >= f.w.room_bottom()) return;
+            const int my = int(tank.y - f.w.scene.ground.offset_y);
+            ++samples;
+            if (plating.contains(ground.at(144, my) & 0xFFFFFF)) return;
+            if (wet++ == 0) first_wet_y = my;
+        });
+    }
+    EXPECT_GT(samples, 100) << "the carrier launched its tanks";
+    EXPECT_EQ(wet, 0) << "tanks on the water, the first at map y " << first_wet_y;
 }
 
 }  // namespace
