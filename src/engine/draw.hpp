@@ -88,7 +88,7 @@ struct BackgroundLayer {
     float x = 0, y = 0;      // offset of the picture (room coordinates when untiled)
     float hspeed = 0, vspeed = 0;  // added to the offset every frame
     // A picture too long to keep whole is kept as a tile map (by its number in the art set);
-    // when set it is drawn instead of `sprite`, repeating both ways at the offset. -1: none.
+    // when set it is drawn instead of `sprite`, tiled or once as `tiled` says. -1: none.
     int tile_map = -1;
 };
 

@@ -451,5 +451,23 @@ TEST(RealArt, EveryGroundTileMapDrawsItsPaintedPicture) {
     }
 }
 
+// A sky made one fixed picture (an untiled layer, as `vtiledfalse` leaves it) is drawn once:
+// hung with its foot 300 rows down the view, the rows under it are the view without it.
+TEST(RealArt, AnUntiledSkyIsDrawnOnce) {
+    const ArtSet art = art::build_art();
+    const SpriteTable table(art);
+    OffscreenRenderer out(art);
+    ASSERT_TRUE(out.ok()) << out.error();
+    const int sky = table.find_tile_map("sky_stage07");
+    ASSERT_GE(sky, 0);
+    Scene with, without;
+    with.view_y = without.view_y = 7600;
+    with.layers[2] = {-1, true, false, 0, 7600 + 300 - float(art.tile_maps[size_t(sky)].height()), 0, 0, sky};
+    const Image a = out.render(with, {}), b = out.render(without, {});
+    const auto foot = std::ptrdiff_t(300 * Scene::view_w);
+    EXPECT_TRUE(std::equal(a.pixels.begin() + foot, a.pixels.end(), b.pixels.begin() + foot)) << "it repeats below its foot";
+    EXPECT_FALSE(std::equal(a.pixels.begin(), a.pixels.begin() + foot, b.pixels.begin())) << "it is not drawn at all";
+}
+
 }  // namespace
 }  // namespace sw::sdl
