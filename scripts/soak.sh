@@ -3,12 +3,23 @@
 # the caravan with fresh seeds and random extra input mixed in, in a build with AddressSanitizer
 # and UBSan, and every run is played twice to show it ends in the same state. Prints each run
 # and a summary; exits non-zero on a fault, a leak, undefined behaviour or a run not repeated.
+# First, when clang++ is there, each fuzzer of tests/fuzz runs FUZZ_SECONDS (60; 0 skips them).
 #   scripts/soak.sh [HOURS] [NOISE]     NOISE: chance per frame of an extra input event (0.03)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 hours="${1:-1}"
 noise="${2:-0.03}"
 scripts/deps.sh
+fuzz_status=0
+fuzz_seconds="${FUZZ_SECONDS:-60}"
+if [ "$fuzz_seconds" = 0 ]; then
+  echo "== fuzz: skipped (FUZZ_SECONDS=0)"
+elif command -v clang++ >/dev/null; then
+  echo "== fuzz: ${fuzz_seconds} s each"
+  scripts/fuzz.sh "$fuzz_seconds" || fuzz_status=1
+else
+  echo "== fuzz: skipped, no clang++ (scripts/deps.sh --with-fuzz installs it)"
+fi
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYWARDEN_SANITIZE=ON -DSKYWARDEN_BENCHMARKS=OFF
 cmake --build build-sanitize -j"$(nproc)" --target skywarden-soak
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -21,7 +32,7 @@ for j in $(seq 0 $((jobs - 1))); do
     --first-seed $((1 + j * 1000000)) > "$log.$j" 2>&1 &
   pids+=($!)
 done
-status=0
+status=$fuzz_status
 for p in "${pids[@]}"; do wait "$p" || status=1; done
 cat "$log".* > "$log"
 rm -f "$log".*

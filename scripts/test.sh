@@ -8,7 +8,7 @@ if [ "${1:-}" = "--with-xvfb" ] && [ -z "${SKYWARDEN_IN_XVFB:-}" ]; then
   scripts/deps.sh --with-xvfb
   # xvfb-run -a takes the first free display from the number given; a random start keeps two
   # runs started at once from racing for the same one.
-  SKYWARDEN_IN_XVFB=1 exec xvfb-run -a -n "$((100 + RANDOM % 800))" "$0" "$@"
+  SKYWARDEN_IN_XVFB=1 exec xvfb-run -a -n "$((100 + RANDOM % 800))" "$PWD/scripts/test.sh" "$@"
 fi
 scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo

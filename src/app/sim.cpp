@@ -275,6 +275,39 @@ std::string hex_color(Color c) {
     return buf;
 }
 
+// What went wrong with the run's files, gathered from the writers' threads and told after the
+// run on the caller's stream (`err` is not the workers' to write): each failure once, with how
+// often it came, and nothing said that did not happen.
+class RunFailures {
+public:
+    void add(const std::string& what, const std::string& why) {
+        std::lock_guard lock(mutex_);
+        for (Failure& f : failures_)
+            if (f.what == what) {
+                ++f.times;
+                return;
+            }
+        failures_.push_back({what, why, 1});
+    }
+    void tell(std::ostream& err) {
+        std::lock_guard lock(mutex_);
+        for (const Failure& f : failures_) {
+            err << "skywarden-sim: " << f.what << " (" << f.why << ")";
+            if (f.times > 1) err << "; " << f.times << " times in the run";
+            err << "\n";
+        }
+        failures_.clear();
+    }
+
+private:
+    struct Failure {
+        std::string what, why;
+        int times;
+    };
+    std::mutex mutex_;
+    std::vector<Failure> failures_;
+};
+
 // A room-wide rule: the temporary save folder goes when the run ends.
 struct TempDir {
     std::string path;
@@ -443,24 +476,9 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
     if (!opt.replay_file.empty()) return session::verify(opt.replay_file, out, err);
 
     InputScript script;
-    if (!opt.input_file.empty()) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(opt.input_file, ec)) {
-            err << "skywarden-sim: the input file '" << opt.input_file << "' is a folder\n";
-            return 2;
-        }
-        std::ifstream in(opt.input_file);
-        if (!in) {
-            err << "skywarden-sim: cannot read input file '" << opt.input_file << "'\n";
-            return 2;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        if (!script.parse(text.str(), &error)) {
-            err << "skywarden-sim: " << opt.input_file << ": " << error << "\n";
-            return 2;
-        }
+    if (std::string error; !opt.input_file.empty() && !script.load(opt.input_file, &error)) {
+        err << "skywarden-sim: " << error << "\n";
+        return 2;
     }
 
     TempDir temp;
@@ -481,27 +499,20 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
     sound::Mixer mixer;
     FolderStorage folder(save_dir);
     // As in the game: save.ini is written off the frame, and the run's end waits for the writes.
-    // Failures are told after the run, on this thread: `err` is not the worker's to write.
-    std::mutex failures_mutex;
-    std::vector<std::string> failures;
+    RunFailures failures;
     WriteBehind storage(folder, [&](const std::string& name, const std::string& why) {
-        std::lock_guard lock(failures_mutex);
-        failures.push_back("skywarden-sim: cannot write " + name + " (" + why + ")");
+        failures.add("cannot write " + name, why);
     });
     const auto tell_failures = [&] {
         storage.flush();
-        std::lock_guard lock(failures_mutex);
-        if (!failures.empty()) err << failures.front() << "; playing on without saving\n";
+        failures.tell(err);
     };
     // Every run from the program's start is recorded, and its replay kept with the table it
     // enters. A run started in a room cannot be re-run from the start: its entries still move
     // the files with the table, but it keeps none.
     const bool keep_replays = opt.room.empty() && opt.sets.empty() && opt.spawns.empty();
     session::Recorder recorder(opt.seed, storage, session::now_text());
-    session::ShelfKeeper shelf(save_dir, [&](const std::string& why) {
-        std::lock_guard lock(failures_mutex);
-        failures.push_back("skywarden-sim: cannot keep a replay (" + why + ")");
-    });
+    session::ShelfKeeper shelf(save_dir, [&](const std::string& why) { failures.add("cannot keep a replay", why); });
     shelf.listen(recorder, keep_replays);
     std::unique_ptr<World> world = game::make_world(sprites, mixer, storage, opt.seed);
     World& w = *world;

@@ -34,7 +34,7 @@ bool take_window_settings(sw::app::SimOptions& opt, std::string* error) {
     if (!error->empty()) return false;
     if (!opt.save_dir.empty() && (!opt.scale_mode || !opt.rotation)) {
         sw::FolderStorage storage(opt.save_dir);
-        const sw::game::SaveFile save(storage);
+        const sw::game::SaveFile save(storage, sw::game::SaveFile::Voice::quiet);
         if (!opt.scale_mode) opt.scale_mode = sw::scale_mode_of(save.read("scale_mode"));
         if (!opt.rotation) opt.rotation = sw::rotation_of(save.read("rotation"));
     }

@@ -2,9 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/arg_words.hpp"
 #include "platform/headless/script.hpp"
@@ -74,18 +72,8 @@ bool parse_window_args(const std::vector<std::string>& args, WindowArgs& o, std:
 
 bool load_window_script(WindowArgs& args, std::string* error) {
     if (args.input_file.empty()) return true;
-    std::ifstream in(args.input_file);
-    if (!in) {
-        *error = "cannot read input file '" + args.input_file + "'";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     auto script = std::make_shared<headless::InputScript>();
-    if (!script->parse(text.str(), error)) {
-        *error = args.input_file + ": " + *error;
-        return false;
-    }
+    if (!script->load(args.input_file, error)) return false;
     // Pointer positions are read for the sim's 480 x 800 window, so a script plays the same
     // run in both, whatever size the real window has.
     args.window.script = [script](uint64_t frame, InputState& input) { script->apply(frame, input, 480, 800); };

@@ -6,14 +6,17 @@
 
 #include <chrono>
 #include <ctime>
+#include <future>
 #include <iostream>
 #include <thread>
 #include <utility>
 
 #include "art/art.hpp"
+#include "engine/background.hpp"
 #include "game/frame/game_state.hpp"
 #include "game/game.hpp"
 #include "platform/sdl/window_size.hpp"
+#include "sound/assets.hpp"
 
 namespace sw::app {
 
@@ -105,15 +108,22 @@ bool WindowGame::open(std::string* error) {
     // The OpenGL question is asked apart before SDL video starts here, answered while the art
     // is drawn, and the renderer chosen from it before the window is made.
     Storage& own = opt_.storage ? *opt_.storage : *storage_;
-    const RendererPref pref = opt_.renderer.value_or(renderer_pref_of(game::SaveFile(own).read("renderer")));
+    const RendererPref pref = opt_.renderer.value_or(renderer_pref_of(game::SaveFile(own, game::SaveFile::Voice::quiet).read("renderer")));
     std::optional<GlProbe> probe;
     if (pref == RendererPref::automatic) probe.emplace(GlProbe::start());
+    // The art is painted and the sounds synthesised on workers while SDL starts and OpenGL is
+    // asked its name: the window waits for the slowest of them instead of for all in turn, and
+    // shows the same pictures and sounds. Only once the question's child is forked: a fork
+    // copies this thread alone, and a worker's lock held at that moment would stay held there.
+    std::future<ArtSet> painted = in_background([] { return art::build_art(); });
+    std::future<void> synthesised = in_background([] { sound::warm_up(); });
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
         return fail("cannot start SDL video");
     video_ = true;
 
-    art_ = std::make_unique<ArtSet>(art::build_art());
+    art_ = std::make_unique<ArtSet>(painted.get());
     sprites_ = std::make_unique<SpriteTable>(*art_);
+    synthesised.get();
     mixer_ = std::make_unique<sound::Mixer>();
     const uint64_t seed = opt_.seed ? opt_.seed : SDL_GetPerformanceCounter() ^ uint64_t(std::time(nullptr));
     if (!opt_.storage) {

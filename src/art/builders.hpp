@@ -11,7 +11,10 @@ void add_bullet_art(ArtSet& set);    // the ten enemy bullets
 void add_enemy_art(ArtSet& set);     // flying and special enemy kinds
 void add_item_art(ArtSet& set);      // carriers, blocks, laser item, crystal
 void add_ground_art(ArtSet& set);    // emplacements, turret tanks, hatch tanks, ground wreck
-void add_ground_maps(ArtSet& set);   // the ground under the areas that scroll one
+// The ground under the areas that scroll one, a map at a time, in the order they are kept.
+constexpr const char* ground_map_names[] = {"ground_stage02", "ground_stage04", "ground_stage05",
+                                            "ground_stage_bonus"};
+void add_ground_map(ArtSet& set, const char* name);
 void add_backdrop_art(ArtSet& set);  // star fields, area pictures, space, falling pieces, moon
 void add_ui_art(ArtSet& set);        // HUD bars, gauge pip, buttons, gate, pause button, logo
 void add_core_art(ArtSet& set);    // the core bosses

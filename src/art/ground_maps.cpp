@@ -278,12 +278,11 @@ Image paint_ground_map(std::string_view name) {
     return {};
 }
 
-void add_ground_maps(ArtSet& set) {
+void add_ground_map(ArtSet& set, const char* name) {
     // Tiles of 16: four times fewer for the renderer to draw than tiles of 8, for 40 % more
     // memory (the grain makes nearly every tile that holds ground its own).
     constexpr int tile = 16;
-    for (const char* name : {"ground_stage02", "ground_stage04", "ground_stage05", "ground_stage_bonus"})
-        set.tile_maps.push_back(make_tile_map(name, paint_ground_map(name), tile));
+    set.tile_maps.push_back(make_tile_map(name, paint_ground_map(name), tile));
 }
 
 }  // namespace sw::art

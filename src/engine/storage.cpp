@@ -65,6 +65,15 @@ struct Fd {
     }
 };
 
+// What a file that is no regular file is, for the reason it is refused.
+std::string kind_of_file(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "another kind of file";
+}
+
 }  // namespace
 
 bool replace_file(const std::string& path, std::string_view contents, std::string* why) {
@@ -98,7 +107,7 @@ std::string FolderStorage::path(const std::string& name) const {
     return dir_.back() == '/' ? dir_ + name : dir_ + "/" + name;
 }
 
-FileRead FolderStorage::read(const std::string& name) const {
+FileRead read_regular_file(const std::string& path, size_t max_bytes) {
     FileRead r;
     auto refuse = [&](const std::string& why) {
         r.status = FileRead::Status::refused;
@@ -106,17 +115,17 @@ FileRead FolderStorage::read(const std::string& name) const {
         r.text.clear();
         return r;
     };
-    // Non-blocking: opening a pipe planted as save.ini must not wait for a writer.
-    Fd f{::open(path(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    // Non-blocking: opening a pipe must not wait for a writer that may never come.
+    Fd f{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (f.fd < 0) {
         if (errno == ENOENT) return r;  // missing
         return refuse("cannot be opened: " + error_text(errno));
     }
     struct stat st {};
     if (::fstat(f.fd, &st) != 0) return refuse("cannot be examined: " + error_text(errno));
-    if (!S_ISREG(st.st_mode)) return refuse("is not a regular file");
-    const std::string too_large = "is larger than " + std::to_string(max_bytes_) + " bytes";
-    if (st.st_size < 0 || size_t(st.st_size) > max_bytes_) return refuse(too_large);
+    if (!S_ISREG(st.st_mode)) return refuse("is not a regular file (" + kind_of_file(st.st_mode) + ")");
+    const std::string too_large = "is larger than " + std::to_string(max_bytes) + " bytes";
+    if (st.st_size < 0 || size_t(st.st_size) > max_bytes) return refuse(too_large);
     try {
         r.text.reserve(size_t(st.st_size));
         char buf[65536];
@@ -128,7 +137,7 @@ FileRead FolderStorage::read(const std::string& name) const {
             }
             if (n == 0) break;
             // The file may grow while it is read; what counts is what was read.
-            if (r.text.size() + size_t(n) > max_bytes_) return refuse(too_large);
+            if (r.text.size() + size_t(n) > max_bytes) return refuse(too_large);
             r.text.append(buf, size_t(n));
         }
     } catch (const std::bad_alloc&) {
@@ -137,6 +146,8 @@ FileRead FolderStorage::read(const std::string& name) const {
     r.status = FileRead::Status::ok;
     return r;
 }
+
+FileRead FolderStorage::read(const std::string& name) const { return read_regular_file(path(name), max_bytes_); }
 
 void FolderStorage::remove_stale_temporaries(const std::string& name) const {
     // Called under the lock: no copy of the game is between making a temporary file and renaming

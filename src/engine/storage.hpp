@@ -26,6 +26,12 @@ struct FileRead {
     }
 };
 
+// Reads a whole file that must be a regular file of at most `max_bytes`: it is opened without
+// waiting (a pipe has no writer to wait for), examined before a byte is read (a folder or a
+// device such as /dev/zero is refused), and never read past the cap (a file that grows while it
+// is read). A file that is not there reads as missing.
+FileRead read_regular_file(const std::string& path, size_t max_bytes);
+
 // What a write makes of a file: given the contents now (nothing when there is no file), the new
 // contents, or nothing to leave the file as it is. It may run on another thread, after the call
 // that made it, so it holds copies of what it needs.

@@ -41,4 +41,9 @@ AssetInfo asset_info(std::string_view name) {
     return info;
 }
 
+void warm_up() {
+    effects();
+    songs();
+}
+
 }  // namespace sw::sound

@@ -19,4 +19,8 @@ struct AssetInfo {
 
 AssetInfo asset_info(std::string_view name);
 
+// Synthesises every effect and compiles every track now rather than on first use (about 12 ms
+// on one core), so that a worker can have them ready before the mixer asks for them.
+void warm_up();
+
 }  // namespace sw::sound

@@ -40,6 +40,7 @@ TEST(Sim, BadArgumentsAreRefusedWithAReason) {
         {"--room", "rm_stage01", "--set", "mode=fast", "--frames", "1"},
         {"--spawn", "no_such_kind:1:2", "--frames", "1"},
         {"--input", "/nonexistent/input.txt"},
+        {"--input", "/dev/zero"},
         {"--window-shot", "5:800:x.png"},
         {"--window-shot", "0:800x480:x.png"},
         {"--window-shot", "5:800x480:"},
@@ -176,6 +177,30 @@ TEST(Sim, WindowShotsTakeTheTurnFromSaveIniOrTheCommandLine) {
     EXPECT_NE(bytes("kept.png"), bytes("upright.png"));
     EXPECT_EQ(shoot("kept", "bad.png", {"--set", "rotation=45"}), 2);
     EXPECT_EQ(shoot("kept", "bad.png", {"--set", "scale_mode=2"}), 2);
+}
+
+// Each thing that went wrong with the run's files is told once, as it happened: save.ini that
+// cannot be read is told by the game alone, though the sim read it first for its window shots,
+// and a write that failed again and again is one line that says how often.
+TEST(Sim, EachFailureOfTheSaveFolderIsToldOnceAndTruly) {
+    const test::TempFolder dir("sim-failures");
+    std::filesystem::create_directories(dir.file("refused/save.ini"));
+    const std::vector<std::string> shot = {SKYWARDEN_SIM, "--frames", "1", "--save-dir", dir.file("refused"),
+                                           "--window-shot", "1:480x800:" + dir.file("shot.png")};
+    ASSERT_EQ(test::wait_exit(test::spawn(shot, "/dev/null", dir.file("refused.err"))), 0);
+    const std::string refused = dir.get("refused.err");
+    EXPECT_NE(refused.find("save.ini is not a regular file (a folder)"), std::string::npos) << refused;
+    EXPECT_EQ(refused.find("save.ini"), refused.rfind("save.ini")) << refused;
+
+    // A folder where the lock file goes: no write to the folder can be made.
+    std::filesystem::create_directories(dir.file("locked/.lock"));
+    std::ofstream(dir.file("locked/save.ini")) << "[common]\nlives_setting=1\ncontinue_setting=1\n";
+    std::ofstream(dir.file("input.txt")) << "1 tap space\n120 tap space\n180 tap space\n240 tap space\n380 down space\n";
+    const SimRun r = run({"--save-dir", dir.file("locked"), "--input", dir.file("input.txt"), "--frames", "1700"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.err.find("cannot write save.ini"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("cannot write save.ini"), r.err.rfind("cannot write save.ini")) << r.err;
+    EXPECT_NE(r.err.find("times in the run"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The window's command line: what each word sets, and a clear message for every bad one.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -67,8 +68,13 @@ TEST(WindowArgs, TheInputScriptIsCheckedBeforeTheWindowOpens) {
     a.input_file = dir + "/bad.txt";
     EXPECT_FALSE(load_window_script(a, &error));
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
-    a.input_file = dir + "/missing.txt";
-    EXPECT_FALSE(load_window_script(a, &error));
+    // The sim's own checks: a missing file, a pipe nobody writes to, a device read for ever.
+    ::mkfifo((dir + "/pipe").c_str(), 0600);
+    for (const std::string& refused : {dir + "/missing.txt", dir + "/pipe", std::string("/dev/zero")}) {
+        a.input_file = refused;
+        EXPECT_FALSE(load_window_script(a, &error)) << refused;
+        EXPECT_NE(error.find("input file"), std::string::npos) << error;
+    }
 }
 
 }  // namespace

@@ -256,6 +256,29 @@ TEST_P(Window, AScriptedRunPlaysItsFramesAndQuits) {
     EXPECT_NE(error.find("rm_nowhere"), std::string::npos);
 }
 
+// The window reads save.ini for its renderer before the game reads it: a save.ini that cannot
+// be read is told once, by the game.
+TEST_P(Window, ASaveFileThatCannotBeReadIsToldOnce) {
+    std::filesystem::create_directories(dir_ + "/save.ini");
+    WindowOptions opt;
+    opt.video_driver = GetParam();
+    opt.save_dir = dir_;
+    opt.seed = 1;
+    opt.audio = false;
+    testing::internal::CaptureStderr();
+    {
+        WindowGame g(opt);
+        std::string error;
+        const bool opened = g.open(&error);
+        if (opened) play(g, 5);
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (!opened && std::string(GetParam()) == "x11") GTEST_SKIP() << "the X display can't be used: " << error;
+        ASSERT_TRUE(opened) << error;
+        EXPECT_NE(said.find("save.ini is not a regular file"), std::string::npos) << said;
+        EXPECT_EQ(said.find("save.ini"), said.rfind("save.ini")) << said;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, Window, ::testing::Values("dummy", "x11"));
 
 }  // namespace

@@ -166,8 +166,10 @@ TEST_F(Art, EnemyBulletsNeverUseThePlayersCyan) {
     }
 }
 
+// Painted part by part on workers, the art is what one thread painting every part in turn
+// makes: the same sprites, maps and fonts in the same order, pixel for pixel.
 TEST_F(Art, BuildIsDeterministic) {
-    const sw::ArtSet again = sw::art::build_art();
+    const sw::ArtSet again = sw::art::build_art(sw::art::Painting::one_after_another);
     ASSERT_EQ(again.sprites.size(), art_->sprites.size());
     for (size_t i = 0; i < again.sprites.size(); ++i) {
         const sw::SpriteArt& a = art_->sprites[i];

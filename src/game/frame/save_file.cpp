@@ -82,7 +82,7 @@ constexpr int min_window_w = 240, min_window_h = 400, max_window_side = 8192;
 }  // namespace
 
 void SaveFile::say_once(const std::string& why) const {
-    if (warned_) return;
+    if (warned_ || voice_ == Voice::quiet) return;
     std::fprintf(stderr, "skywarden: %s; playing on without saving\n", why.c_str());
     warned_ = true;
 }

@@ -35,7 +35,11 @@ using Ranks = std::array<double, 10>;
 
 class SaveFile {
 public:
-    explicit SaveFile(Storage& storage) : storage_(storage) {}
+    // Whether this reader tells a file it cannot read or write on standard error. A read made
+    // before the game's own (the window's renderer, the sim's window shots) is quiet: the
+    // game's own SaveFile reads the file at its start and tells it, once.
+    enum class Voice { tells, quiet };
+    explicit SaveFile(Storage& storage, Voice voice = Voice::tells) : storage_(storage), voice_(voice) {}
 
     // A key's number, or its default when the file or the key is missing or unreadable.
     double read(std::string_view key) const;
@@ -65,6 +69,7 @@ private:
     bool change(std::function<void(Ini&)> edit);
     void say_once(const std::string& why) const;
     Storage& storage_;
+    Voice voice_;
     mutable bool saving_off_ = false;
     mutable bool warned_ = false;
 };

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "engine/letterbox.hpp"
+#include "engine/printable.hpp"
+#include "engine/storage.hpp"
 
 namespace sw::headless {
 
@@ -78,8 +80,21 @@ const char* InputScript::key_names() {
            "pad_rt pad_select pad_start pad_up pad_down pad_left pad_right";
 }
 
+bool InputScript::load(const std::string& path, std::string* error) {
+    const FileRead file = read_regular_file(path, max_file_bytes);
+    const std::string name = "input file '" + printable(path) + "'";
+    if (file.ok()) {
+        if (parse(file.text, error)) return true;
+        if (error) *error = name + ": " + *error;
+        return false;
+    }
+    if (error) *error = name + " " + (file.refused() ? file.why : "does not exist");
+    return false;
+}
+
 bool InputScript::parse(const std::string& text, std::string* error) {
-    std::istringstream lines(text);
+    constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    std::istringstream lines(text.starts_with(byte_order_mark) ? text.substr(byte_order_mark.size()) : text);
     std::string line;
     int number_of_line = 0;
     auto fail = [&](const std::string& why) {
@@ -96,7 +111,7 @@ bool InputScript::parse(const std::string& text, std::string* error) {
         if (w.empty()) continue;
         long long frame = 0;
         if (!whole(w[0], frame) || frame < 1)
-            return fail("the frame must be a whole number from 1 that fits in 63 bits, not '" + w[0] + "'");
+            return fail("the frame must be a whole number from 1 that fits in 63 bits, not '" + printable(w[0]) + "'");
         if (w.size() < 2) return fail("a command must follow the frame");
         const std::string& cmd = w[1];
         auto args = [&](size_t n) { return w.size() == n + 2; };
@@ -114,7 +129,7 @@ bool InputScript::parse(const std::string& text, std::string* error) {
             const bool hold = cmd == "hold";
             if (!args(hold ? 2 : 1)) return fail(cmd + " takes " + (hold ? "KEY N" : "KEY"));
             Event e{cmd == "up" ? Op::up : Op::down};
-            if (!key_of(w[2], e)) return fail("unknown key '" + w[2] + "'; keys are: " + key_names());
+            if (!key_of(w[2], e)) return fail("unknown key '" + printable(w[2]) + "'; keys are: " + key_names());
             events_.emplace(f, e);
             long long n = 1;
             if (hold && (!whole(w[3], n) || n < 1)) return fail("hold needs a whole number of frames from 1");
@@ -148,7 +163,7 @@ bool InputScript::parse(const std::string& text, std::string* error) {
             e.right = w[3] == "right";
             events_.emplace(f, e);
         } else {
-            return fail("unknown command '" + cmd +
+            return fail("unknown command '" + printable(cmd) +
                         "'; commands are down, up, tap, hold, stick, pointer, pointer_down, pointer_up");
         }
     }

@@ -2,6 +2,7 @@
 //   down KEY | up KEY | tap KEY | hold KEY N | stick X Y
 //   pointer DEV X Y (window pixels) | pointer_down DEV left|right | pointer_up DEV left|right
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,8 +14,16 @@ namespace sw::headless {
 
 class InputScript {
 public:
-    // False with a message naming the line when the text doesn't parse.
+    // The largest script file read: a whole arcade run scripted key by key is about 50 KB, an
+    // event on every frame for an hour about 4 MB.
+    static constexpr size_t max_file_bytes = size_t(16) << 20;
+
+    // False with a message naming the line when the text doesn't parse. A byte-order mark
+    // before the first line is skipped, as editors on some systems write one.
     bool parse(const std::string& text, std::string* error);
+    // Reads and parses a script file: only a regular file of at most max_file_bytes, opened
+    // without waiting on a pipe. False with a message naming the file.
+    bool load(const std::string& path, std::string* error);
     // The input of frame `frame` (1 for the first stepped frame): clears the last frame's
     // presses and releases, then applies this frame's events. Pointer positions are mapped
     // from a window of the given size into the view.
