@@ -125,12 +125,21 @@ private:
 
 // Sets the motifs down the sky: first each where its `at` says, then at random free places
 // (on multiples of the ground's period, or of the tile over a clear field) for `tries` tries.
+Image recede(Image img);
+
 Image lay_out(const std::vector<Motif>& motifs, uint32_t seed, int tries, const Image* ground = nullptr,
               int margin = 1) {
+    // Each picture recedes once, before it is set down (many times).
+    std::vector<Image> receded;
+    for (const Motif& m : motifs) receded.push_back(recede(m.picture));
     Image sky(W, kSkyH);
-    if (ground)
-        for (int y = 0; y < kSkyH; ++y)
-            for (int x = 0; x < W; ++x) sky.set(x, y, ground->at(x % ground->width, y % ground->height));
+    if (ground) {
+        const Image base = recede(*ground);
+        for (int y = 0; y < kSkyH; ++y) {
+            const auto row = base.pixels.begin() + std::ptrdiff_t(y % base.height) * base.width;
+            for (int x = 0; x < W; x += base.width) std::copy(row, row + base.width, sky.pixels.begin() + y * W + x);
+        }
+    }
     const int step = ground ? ground->width : kTile;
     Cells cells(ground ? 0 : margin);
     auto put = [&](const Motif& m, int y) {
@@ -141,7 +150,7 @@ Image lay_out(const std::vector<Motif>& motifs, uint32_t seed, int tries, const 
                       : m.side == 2 ? (W - w) / 2 / step * step
                                     : pick.range(0, (W - w) / step) * step;
         if (y + h > kSkyH || !cells.take(x, y, w, h)) return;
-        sky.draw(m.picture, x, y);
+        sky.draw(receded[size_t(&m - motifs.data())], x, y);
     };
     for (const Motif& m : motifs)
         if (m.at >= 0) put(m, m.at);
@@ -757,13 +766,14 @@ Image recede(Image img) {
     return img;
 }
 
-// The sky of each area by its room: painted, receded, then kept as a tile map.
+// The sky of each area by its room: painted (its pictures receded as they are set down), then
+// kept as a tile map.
 struct SkyOf {
     const char* map;
     const char* strip;  // the sprite that stands for it on the area-select buttons
     Image (*paint)();
 };
-constexpr SkyOf kSkies[] = {
+constexpr SkyOf kSkies[std::size(sky_map_names)] = {
     {"sky_stage01", "bg_area1", sky_area1},       {"sky_stage02", "bg_area2", sky_area2},
     {"sky_stage03", "bg_area3", sky_area3},       {"sky_stage04", "bg_area4", sky_area4},
     {"sky_stage05", "bg_area5", sky_area5},       {"sky_stage06", "bg_area6", sky_area6},
@@ -790,24 +800,36 @@ int busiest_strip(const Image& sky) {
 
 Image paint_sky_map(std::string_view name) {
     for (const SkyOf& s : kSkies)
-        if (name == s.map) return recede(s.paint());
+        if (name == s.map) return s.paint();
     return {};
 }
 
-void add_backdrop_art(ArtSet& set) {
-    auto add = [&](const char* name, Image img) {
-        set.sprites.push_back(make_sprite(name, {std::move(img)}, CollisionShape::none(), 0, 0));
-    };
-    add("bg_space", space_image());
-    add("bg_star0", star_layer(1001, 260, false));
-    add("bg_star1", star_layer(1002, 34, true));
-    for (const SkyOf& s : kSkies) {
-        const Image sky = paint_sky_map(s.map);
-        add(s.strip, crop(sky, 0, busiest_strip(sky), W, kStripH));
-        set.tile_maps.push_back(make_tile_map(s.map, sky, kTile));
-    }
-    add("spr_lad2white", falling_dashes(pal::op(0xFFF6D8), pal::op(0xD8C890)));
-    add("spr_lad2red", falling_piece(pal::op(0xFF6A5A), pal::op(0xE0302A)));
+namespace {
+
+void add_backdrop(ArtSet& set, const char* name, Image img) {
+    set.sprites.push_back(make_sprite(name, {std::move(img)}, CollisionShape::none(), 0, 0));
+}
+
+}  // namespace
+
+void add_space_art(ArtSet& set) {
+    add_backdrop(set, "bg_space", space_image());
+    add_backdrop(set, "bg_star0", star_layer(1001, 260, false));
+    add_backdrop(set, "bg_star1", star_layer(1002, 34, true));
+}
+
+void add_sky(ArtSet& set, const char* name) {
+    for (const SkyOf& s : kSkies)
+        if (std::string_view(name) == s.map) {
+            const Image sky = paint_sky_map(s.map);
+            add_backdrop(set, s.strip, crop(sky, 0, busiest_strip(sky), W, kStripH));
+            set.tile_maps.push_back(make_tile_map(s.map, sky, kTile));
+        }
+}
+
+void add_backdrop_pieces(ArtSet& set) {
+    add_backdrop(set, "spr_lad2white", falling_dashes(pal::op(0xFFF6D8), pal::op(0xD8C890)));
+    add_backdrop(set, "spr_lad2red", falling_piece(pal::op(0xFF6A5A), pal::op(0xE0302A)));
     set.sprites.push_back(make_sprite("spr_moon", {moon_image()}, CollisionShape::none()));
 }
 
