@@ -34,12 +34,15 @@ using headless::Json;
 std::string sim_usage() {
     return R"(usage: skywarden-sim [options]
 Runs SKY WARDEN headless and prints one JSON object per line for each dumped frame.
+It keeps save.ini and replays/ (the top tens' runs) in a fresh temporary folder, gone after
+the run, unless --save-dir names one: the game's own is $XDG_DATA_HOME/Osprel/SkyWarden/,
+which is ~/.local/share/Osprel/SkyWarden/ when XDG_DATA_HOME is not set.
 
   --room NAME            start in room NAME (e.g. rm_stage01) as a new arcade run, instead of rm_boost
   --set FIELD=VALUE      override a GameState field before the room starts (repeatable)
   --frames N             frames to run (default 600)
   --seed S               random seed (default 1)
-  --save-dir DIR         folder holding save.ini (default: a fresh temporary folder)
+  --save-dir DIR         folder holding save.ini and replays/ (default: a fresh temporary folder)
   --input FILE           scripted input: lines "FRAME COMMAND ARGS", '#' comments
                            down KEY | up KEY | tap KEY | hold KEY N | stick X Y (-1..1)
                            pointer DEV X Y (window pixels, -65536..65536)

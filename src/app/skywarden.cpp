@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
             std::cerr << "skywarden: " << error << "\n";
             if (game.bad_argument()) {
                 code = 2;
+            } else if (game.no_display()) {
+                code = 1;  // nowhere to show a message box either
             } else {
                 SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "SKY WARDEN", error.c_str(), nullptr);
                 code = 1;

@@ -12,6 +12,7 @@
 
 #include "engine/storage.hpp"
 #include "app/window_game.hpp"
+#include "game/pause/pause.hpp"
 
 namespace {
 
@@ -108,11 +109,24 @@ struct Page {
 };
 
 // Browsers start sound only after the player's first key, click or touch. SDL hands its events
-// to a watch as the page's handlers receive them.
+// to a watch as the page's handlers receive them. (A hidden tab needs nothing of the page: SDL
+// tells the game of it as a window hidden, and shown again.)
 int watch_gesture(void* page, SDL_Event* e) {
     if (e->type == SDL_KEYDOWN || e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_FINGERDOWN)
         static_cast<Page*>(page)->gesture = true;
     return 1;
+}
+
+// A key pressed and let go within one step still counts as pressed in that step.
+void press_key(SDL_Keycode key, SDL_Scancode code) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = code;
+        SDL_PushEvent(&e);
+    }
 }
 
 void start(Page& page) {
@@ -120,6 +134,9 @@ void start(Page& page) {
     options.storage = &page.storage;
     options.audio = false;
     options.page_sized = true;
+    // The canvas is the page's largest 3:5 box, seldom a whole multiple of the view: the picture
+    // fills it, smoothly scaled, as F10's fit mode does (F10 still switches, for this visit).
+    options.scale_mode = sw::ScaleMode::fit;
     // WebGL, with SDL's software renderer when the browser has none; a child process to ask
     // OpenGL about the machine there is not.
     options.renderer = sw::sdl::RendererPref::gpu;
@@ -160,6 +177,25 @@ Page page;
 extern "C" EMSCRIPTEN_KEEPALIVE double skywarden_steps() { return page.game ? double(page.game->steps()) : 0.0; }
 extern "C" EMSCRIPTEN_KEEPALIVE const char* skywarden_room() {
     return page.game ? page.game->world().room_info().name.c_str() : "";
+}
+
+// Where the picture was last put in the canvas's own pixels: x, y, width, height.
+extern "C" EMSCRIPTEN_KEEPALIVE int skywarden_view_box(int i) {
+    if (!page.game) return 0;
+    const sw::Letterbox& b = page.game->view_box();
+    const int parts[] = {b.x, b.y, b.w, b.h};
+    return i >= 0 && i < 4 ? parts[i] : 0;
+}
+// 1 while the pause menu is open (the pause's state 3).
+extern "C" EMSCRIPTEN_KEEPALIVE int skywarden_paused() {
+    constexpr int menu_open = 3;
+    if (!page.game) return 0;
+    const auto* p = page.game->world().first<sw::game::pause>();
+    return p && p->status == menu_open ? 1 : 0;
+}
+// The page's pause button: the game's pause key, pressed once.
+extern "C" EMSCRIPTEN_KEEPALIVE void skywarden_press_pause() {
+    if (page.game) press_key(SDLK_p, SDL_SCANCODE_P);
 }
 
 int main(int, char**) {

@@ -5,6 +5,7 @@
 #endif
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <future>
 #include <iostream>
@@ -52,6 +53,21 @@ bool accelerated_driver() {
     return false;
 }
 
+// Without a display to show it SDL falls back on a driver that draws nowhere, and the game would
+// play on unseen. A console's own graphics (kmsdrm) are there when SDL_VIDEODRIVER asks for them.
+bool display_missing(const WindowOptions& o) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return o.video_driver.empty() && !set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+#else
+    (void)o;
+    return false;
+#endif
+}
+
 Size desktop_size(SDL_Window* w) {
     SDL_Rect r{};
     const int display = w ? std::max(0, SDL_GetWindowDisplayIndex(w)) : 0;
@@ -81,6 +97,11 @@ bool WindowGame::open(std::string* error) {
         if (error) *error = why + (SDL_GetError()[0] ? std::string(": ") + SDL_GetError() : std::string());
         return false;
     };
+    if (display_missing(opt_)) {
+        no_display_ = true;
+        if (error) *error = "there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
     if (!opt_.video_driver.empty())
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, opt_.video_driver.c_str(), SDL_HINT_OVERRIDE);
     // Touches are read as fingers; SDL's mouse copies of them are dropped by InputDevices.
@@ -171,8 +192,9 @@ bool WindowGame::open(std::string* error) {
                   << "x" << sane.h << "\n";
     // A turned picture opens a landscape window of the same scale.
     const Size size = turned(fit_desktop(sane, turned(desktop_size(nullptr), rotation_)), rotation_);
-    window_ = SDL_CreateWindow("SKY WARDEN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                               SDL_WINDOW_RESIZABLE);
+    // A page's canvas is backed at the screen's own density, so the picture is sharp there.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (opt_.page_sized ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
+    window_ = SDL_CreateWindow("SKY WARDEN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
     if (!window_) return fail("cannot open the window");
     // Opened as a window and then filled, the way F11 does it, so it fills the screen without
     // a window manager too.
@@ -314,12 +336,16 @@ void WindowGame::change_window(int step) {
 void WindowGame::fit_window_to_rotation() {
     const Size least = turned({Scene::view_w / 2, Scene::view_h / 2}, rotation_);
     SDL_SetWindowMinimumSize(window_, least.w, least.h);
-    if (fullscreen()) return;
+    // A portrait window for an upright picture, a landscape one for a turned picture.
+    const bool wants_landscape = rotation_ != 0;
+    if (fullscreen()) {
+        // Turned while filling the screen: the window it goes back to is turned with it.
+        if (windowed_.w > 0 && (windowed_.w > windowed_.h) != wants_landscape) std::swap(windowed_.w, windowed_.h);
+        return;
+    }
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    // A portrait window for an upright picture, a landscape one for a turned picture.
-    const bool landscape = w > h, wants_landscape = rotation_ != 0;
-    if (landscape != wants_landscape) SDL_SetWindowSize(window_, h, w);
+    if ((w > h) != wants_landscape) SDL_SetWindowSize(window_, h, w);
 }
 
 void WindowGame::cycle_scale_mode() {

@@ -67,6 +67,8 @@ public:
     bool open(std::string* error);
     // open() failed on what the command line asked for (a room that doesn't exist).
     bool bad_argument() const { return bad_argument_; }
+    // open() failed for want of a display (no X or Wayland display named, no driver asked for).
+    bool no_display() const { return no_display_; }
     // Plays until the window is closed (or the asked-for frames have run).
     void run();
     // One pass of the display loop without its wait: events, the steps that are due, drawing
@@ -145,6 +147,7 @@ private:
     double first_frame_ms_ = 0;
     bool running_ = false;
     bool bad_argument_ = false;
+    bool no_display_ = false;
     bool vsync_ = false;  // presenting waits for the display
     uint64_t steps_ = 0;
 };

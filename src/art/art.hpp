@@ -25,6 +25,10 @@ Image paint_sky_map(std::string_view name);
 // contact_sheet.png (everything at 2x on a dark backdrop) into `dir`, which must exist. False with a reason in *error when a file can't be written.
 bool export_art(const ArtSet& art, const std::string& dir, std::string* error);
 
+// Every character the menu font draws with a glyph of its own (the space aside): the ones a
+// name on the shared hall may hold.
+std::string menu_font_characters();
+
 // The desktop icon, size x size pixels, drawn around the ship sprite (`spr_player`).
 Image make_icon(const SpriteArt& ship, int size);
 

@@ -193,7 +193,8 @@ void Ini::write_real(std::string_view section, std::string_view key, double valu
         sections_.push_back({none, {}});
         sections_.back().added.push_back(lines_.size());
         lines_.push_back({0, 0, int(rewritten_.size()), eol_});
-        rewritten_.push_back("[" + std::string(section) + "]");
+        // Appended: g++ 12 warns falsely (-Wrestrict) on a literal + a temporary string in Release.
+        rewritten_.push_back(std::string("[").append(section).append("]"));
     }
     Line line{0, 0, int(rewritten_.size()), eol_};
     line.value_from = key.size() + 2;

@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/window_game.hpp"
 #include "engine/storage.hpp"
@@ -35,6 +38,15 @@ protected:
         if (g.open(&error)) return;
         if (std::string(GetParam()) == "x11") GTEST_SKIP() << "the X display can't be used: " << error;
         FAIL() << error;
+    }
+    // This run's driver and folder, seeded, silent.
+    WindowOptions silent_options() const {
+        WindowOptions opt;
+        opt.video_driver = GetParam();
+        opt.save_dir = dir_;
+        opt.seed = 1;
+        opt.audio = false;
+        return opt;
     }
     // One folder per test: run side by side, they must not share a save.ini.
     const test::TempFolder folder_{"window"};
@@ -161,11 +173,7 @@ SDL_Event key_down(WindowGame& g, SDL_Keycode k) {
 }
 
 TEST_P(Window, TurnsScalesAndKeepsBothInSaveIni) {
-    WindowOptions opt;
-    opt.video_driver = GetParam();
-    opt.save_dir = dir_;
-    opt.seed = 1;
-    opt.audio = false;
+    WindowOptions opt = silent_options();
     {
         WindowGame g(opt);
         std::string error;
@@ -223,12 +231,32 @@ TEST_P(Window, TurnsScalesAndKeepsBothInSaveIni) {
     EXPECT_EQ(g.scale_mode(), ScaleMode::integer);
 }
 
+// F9 pressed while fullscreen: the window that fullscreen gives back is turned with the picture,
+// at the scale it had, not the portrait window from before the turn.
+TEST_P(Window, TurnedWhileFullscreenComesBackTurned) {
+    WindowOptions opt = silent_options();
+    WindowGame g(opt);
+    open(g);
+    if (IsSkipped() || HasFatalFailure()) return;
+    int w0 = 0, h0 = 0;
+    SDL_GetWindowSize(g.window(), &w0, &h0);
+    ASSERT_LT(w0, h0);
+    const SDL_Keycode keys[] = {SDLK_F11, SDLK_F9, SDLK_F11};
+    for (SDL_Keycode k : keys) {
+        SDL_Event e = key_down(g, k);
+        SDL_PushEvent(&e);
+        play(g, 2);
+    }
+    EXPECT_FALSE(g.fullscreen());
+    EXPECT_EQ(g.rotation(), 90);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(g.window(), &w, &h);
+    EXPECT_EQ(w, h0) << "the window came back " << w << " x " << h << " for a picture turned in fullscreen";
+    EXPECT_EQ(h, w0);
+}
+
 TEST_P(Window, AScriptedRunPlaysItsFramesAndQuits) {
-    WindowOptions opt;
-    opt.video_driver = GetParam();
-    opt.save_dir = dir_;
-    opt.seed = 1;
-    opt.audio = false;
+    WindowOptions opt = silent_options();
     opt.room = "rm_stage01";
     opt.frames = 30;
     std::vector<uint64_t> asked;
@@ -280,6 +308,26 @@ TEST_P(Window, ASaveFileThatCannotBeReadIsToldOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Window, ::testing::Values("dummy", "x11"));
+
+// Started where no display is named and no driver asked for, the game says so and opens
+// nothing, instead of playing on in a window no one can see.
+TEST(WindowWithoutDisplay, SaysThereIsNoDisplay) {
+    const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<std::pair<const char*, std::string>> kept;
+    for (const char* name : names)
+        if (const char* v = std::getenv(name)) kept.emplace_back(name, v);
+    for (const char* name : names) unsetenv(name);
+    const test::TempFolder folder("no-display");
+    WindowOptions opt;
+    opt.save_dir = folder.path;
+    WindowGame g(opt);
+    std::string error;
+    EXPECT_FALSE(g.open(&error));
+    EXPECT_TRUE(g.no_display());
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    EXPECT_EQ(g.window(), nullptr);
+    for (const auto& [name, value] : kept) setenv(name, value.c_str(), 1);
+}
 
 }  // namespace
 }  // namespace sw::app
