@@ -16,6 +16,9 @@ ArtSet build_art(Painting how = Painting::side_by_side);
 // The ground picture of an area (`ground_stage02`, ...) as it is painted, whole, before the set
 // keeps it as a tile map; empty for any other name.
 Image paint_ground_map(std::string_view name);
+// The sky behind an area (`sky_stage01`, ..., `sky_stage_bonus`, `sky_calavan`), whole, as it
+// is painted before the set keeps it as a tile map; empty for any other name.
+Image paint_sky_map(std::string_view name);
 
 // Writes one PNG per sprite (its frames side by side on a transparent background), one per
 // ground tile map (the whole picture it stands for), one per font (every glyph), and

@@ -121,7 +121,7 @@ std::vector<Image> btn_st_frames(const ArtSet& set) {
         if (space) scene.draw(crop(space->frames[0], 0, 200, W, 60), 0, 0);
         if (stars) scene.draw(crop(stars->frames[0], 0, 40, W, 60), 0, 0);
         if (areas[i])
-            if (const SpriteArt* a = find_sprite(set, areas[i])) scene.draw(crop(a->frames[0], 0, 100, W, 60), 0, 0);
+            if (const SpriteArt* a = find_sprite(set, areas[i])) scene.draw(a->frames[0], 0, 0);
         Image small = downscale(scene, 170, 20);
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 170; ++x) {

@@ -42,6 +42,9 @@ struct Instrument {
     float fm_index = 0.f, fm_decay = 0.5f;
     float volume = 0.2f;
     float pan = 0.f;          // -1 left .. 1 right
+    // Notes in turn sit this far left and right of pan: the notes of a chord or an arpeggio
+    // land on both sides, which is what makes a pad or a run sound wide. 0: every note at pan.
+    float spread = 0.f;
     float send = 0.f;         // echo send
     float gate = 0.9f;        // share of the written length the key is held
     int poly = 4;

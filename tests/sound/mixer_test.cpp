@@ -319,6 +319,48 @@ TEST(SoundMixerPan, BalanceByPan) {
     }
 }
 
+// What the game does with pan: an explosion at the left edge of the field is 9 dB louder on the
+// left than on the right, one at the right edge the mirror of it, one in the middle even.
+TEST(SoundMixerPan, TheEdgeOfTheFieldIsNineDecibelsToOneSide) {
+    struct Case {
+        double x, left_over_right_db;
+    };
+    for (const Case c : {Case{0, 9}, Case{60, 3.4}, Case{120, 0}, Case{240, -9}}) {
+        Mixer m;
+        m.play_at("snd_destroy", 10, false, sw::pan_across(c.x, 240));
+        const auto out = render(m, 2 * Mixer::kRate);
+        double l = 0, r = 0;
+        for (size_t i = 0; i < out.size(); i += 2) l += double(out[i]) * out[i], r += double(out[i + 1]) * out[i + 1];
+        EXPECT_NEAR(10 * std::log10(l / r), c.left_over_right_db, 0.5) << "an explosion at x " << c.x;
+    }
+}
+
+// The tracks are mixed wide: the spread pads, arpeggios, the second voice and the drums put
+// the side (left minus right) about 8 to 13 dB under the middle, where a mono mix sits near
+// 20 dB; the lead, bass and beat keep the centre, so left and right stay well correlated.
+// The limiter's figures hold: no clipping, no offset.
+TEST(SoundMixerStereo, EveryTrackIsWideAroundAFirmCentre) {
+    for (const auto& name : sw::sound::asset_names()) {
+        const auto info = sw::sound::asset_info(name);
+        if (!info.music) continue;
+        Mixer m;
+        m.play(name, 1000, info.loops);
+        const auto out = render(m, 30 * Mixer::kRate);
+        double ll = 0, rr = 0, lr = 0, dc = 0;
+        for (size_t i = 0; i < out.size(); i += 2) {
+            const double l = out[i], r = out[i + 1];
+            ll += l * l, rr += r * r, lr += l * r, dc += l + r;
+        }
+        const double mid = (ll + rr + 2 * lr) / 4, side = (ll + rr - 2 * lr) / 4;
+        const double side_under_mid = 10 * std::log10(mid / side);
+        EXPECT_GT(side_under_mid, 7) << name << " is wider than a band on a stage";
+        EXPECT_LT(side_under_mid, 14) << name << " sounds nearly mono";
+        EXPECT_GT(lr / std::sqrt(ll * rr), 0.7) << name << " has lost its centre";
+        EXPECT_LT(peak(out), 1.f) << name;
+        EXPECT_LT(std::fabs(dc / double(out.size())), 0.002) << name;
+    }
+}
+
 // Under a big explosion the track steps back, by at most about 5 dB, and comes back to its
 // exact self once the effects have gone.
 TEST(SoundMixerDuck, TrackDucksUnderABigExplosionAndRecovers) {
