@@ -10,7 +10,8 @@ if [ "${1:-}" = "--with-xvfb" ] && [ -z "${SKYWARDEN_IN_XVFB:-}" ]; then
   # runs started at once from racing for the same one.
   SKYWARDEN_IN_XVFB=1 exec xvfb-run -a -n "$((100 + RANDOM % 800))" "$PWD/scripts/test.sh" "$@"
 fi
-scripts/deps.sh
+# The packaging tools too: the install check builds a package and runs lintian on it.
+scripts/deps.sh --packaging
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # JOBS=6 scripts/test.sh shares a machine with others.
 jobs="${JOBS:-$(nproc)}"

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds SKY WARDEN for the browser: build-web/skywarden.html, .js and .wasm.
+# Builds SKY WARDEN for the browser: build-web/skywarden.html, .js and .wasm, each with a
+# gzip (.gz) and a brotli (.br) copy beside it for a server to send in their place (the README
+# says how).
 #
 # Debian's emscripten compiles the game. SDL2 comes from Debian's own source package, built for
 # the browser once and kept in build-web/ (emscripten's own SDL2 port would download its
@@ -18,7 +20,7 @@ jobs=$(nproc)
 export NODE_PATH=/usr/share/nodejs
 
 missing=()
-for p in emscripten dpkg-dev; do
+for p in emscripten dpkg-dev brotli; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -58,4 +60,11 @@ fi
 emcmake cmake -S . -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DSKYWARDEN_WEB_SDL2="$sdl" \
   -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$out" >/dev/null
 cmake --build "$out/cmake" -j"$jobs" --target skywarden
-ls -l "$out"/skywarden.html "$out"/skywarden.js "$out"/skywarden.wasm
+
+# Written afresh each time, so a copy never outlives its file. -n: no name or time inside, so
+# the same build gives the same bytes.
+for f in "$out"/skywarden.html "$out"/skywarden.js "$out"/skywarden.wasm; do
+  gzip -9 -n -c "$f" >"$f.gz"
+  brotli -q 11 -f -o "$f.br" "$f"
+done
+ls -l "$out"/skywarden.{html,js,wasm}{,.gz,.br}

@@ -185,7 +185,7 @@ Recorder::Recorder(uint64_t seed, Storage& storage, std::string date)
 
 FileRead Recorder::NotedReads::read(const std::string& name) const {
     FileRead f = inner_.read(name);
-    if (name == game::save_file_name && !r_.aside_) r_.note_read(f);
+    if (name == game::save_file_name) r_.note_read(f);
     return f;
 }
 
@@ -225,6 +225,7 @@ void Recorder::after_step(const World& w) {
     in_run_ = ending_ = false;
     entries_.clear();
     if (on_run) on_run(r, entries);
+    if (on_replay) on_replay(r);
 }
 
 void Recorder::run_started(std::string_view mode) {

@@ -52,18 +52,9 @@ public:
 
     // The storage to make the recorded world with: `storage`, with every read of save.ini noted
     // at its step, so that a re-run reads the same numbers whatever another copy of the game
-    // wrote meanwhile. A composition that reads its own settings through the world's save file
-    // does so holding an Aside, or the re-run, which makes no such read, parts from it there.
+    // wrote meanwhile. Only the world reads through it: a composition reads its own settings from
+    // `storage` itself, or the re-run, which makes no such read, parts from the recording there.
     Storage& storage() { return noted_; }
-    struct Aside {
-        explicit Aside(Recorder& r) : r_(r) { r_.aside_ = true; }
-        ~Aside() { r_.aside_ = false; }
-        Aside(const Aside&) = delete;
-        Aside& operator=(const Aside&) = delete;
-
-    private:
-        Recorder& r_;
-    };
 
     // The input the next step reads, then the world after it.
     void before_step(const InputState& in) { track_.push(in); }
@@ -75,6 +66,8 @@ public:
 
     // Told after the step a run ended on: its replay and the entries it made, at their ranks now.
     std::function<void(const replay::Replay&, const std::vector<TableEntry>&)> on_run;
+    // Told next, with the same replay, whatever its score: where a run leaves for a hall of fame.
+    std::function<void(const replay::Replay&)> on_replay;
 
     // The session so far as one replay (the sim's --record): its run from the first one's start.
     replay::Replay session(const World& w) const;
@@ -89,6 +82,7 @@ private:
         WriteResult write(const std::string& name, std::string contents) override {
             return inner_.write(name, std::move(contents));
         }
+        WriteResult remove(const std::string& name) override { return inner_.remove(name); }
         void flush() override { inner_.flush(); }
 
     private:
@@ -98,7 +92,6 @@ private:
     void note_read(const FileRead& f);
     replay::Replay make(const World& w) const;
     NotedReads noted_;
-    bool aside_ = false;   // reads now are not the run's
     replay::Replay base_;  // version, seed
     std::vector<replay::Replay::Read> reads_;
     std::vector<double> last_read_;  // the numbers of the last read, key by key

@@ -13,7 +13,11 @@ namespace sw::app {
 std::string window_usage() {
     return R"(usage: skywarden [options]
 Plays SKY WARDEN in a window. F11 or Alt+Enter: fullscreen; F10: scale mode; F9: turn the
-picture; F3: frame times.
+picture; F3: frame times. The game has no quit entry: close the window to quit.
+
+save.ini (the settings and both top tens) and replays/ (the top tens' runs) are kept in the
+game's own folder, $XDG_DATA_HOME/Osprel/SkyWarden/, which is ~/.local/share/Osprel/SkyWarden/
+when XDG_DATA_HOME is not set; --save-dir names another.
 
   --help                 this text
   --version              the version
@@ -25,7 +29,7 @@ picture; F3: frame times.
                            (default: save.ini's, else 0; F9 changes and keeps it)
   --renderer auto|gpu|software   how frames are drawn (default: save.ini's, else auto: the GPU,
                            or SDL's software renderer when OpenGL runs on the CPU)
-  --save-dir DIR         folder holding save.ini (default: the game's own folder)
+  --save-dir DIR         folder holding save.ini and replays/ (default: the game's own folder)
   --room NAME            start in room NAME (e.g. rm_stage01) as a new arcade run
   --input FILE           play a scripted input as skywarden-sim reads it, at 60 frames a second
   --frames N             quit after N frames

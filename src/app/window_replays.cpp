@@ -5,6 +5,7 @@
 
 #include "game/frame/game_state.hpp"
 #include "game/frame/save_file.hpp"
+#include "game/frontend/options.hpp"
 #include "game/game.hpp"
 #include "game/hud/text.hpp"
 
@@ -63,9 +64,33 @@ bool take_replay_options(std::vector<std::string>& args, ReplayOptions& out, std
             if (!value(out.record, "a file to write the session's replay to")) return false;
         } else if (a == "--replays") {
             out.list = true;
+        } else if (a == "--watch") {
+            if (!value(out.watch_id, "the id of a run on the hall")) return false;
+            if (out.watch_id.size() > 15 || out.watch_id.find_first_not_of("0123456789") != std::string::npos ||
+                out.watch_id.front() == '0') {
+                if (error) *error = "--watch takes the id of a run on the hall, a whole number from 1";
+                return false;
+            }
+        } else if (a == "--board") {
+            std::string why;
+            if (!value(out.board, "the hall's address")) return false;
+            if (!hall::check_url(out.board, &out.board, &why)) {
+                if (error) *error = "--board: " + why;
+                return false;
+            }
+        } else if (a == "--name") {
+            std::string why;
+            if (!value(out.name, "the player's name") || !hall::check_name(out.name, &why)) {
+                if (error && !why.empty()) *error = "--name: " + why;
+                return false;
+            }
         } else {
             rest.push_back(a);
         }
+    }
+    if (!out.watch_id.empty() && (!out.watch.empty() || !out.record.empty())) {
+        if (error) *error = "--watch shows a run of the hall; it goes with neither --replay nor --record";
+        return false;
     }
     if (!out.watch.empty() && !out.record.empty()) {
         if (error) *error = "--replay shows a replay; it records nothing, so --record does not go with it";
@@ -77,8 +102,15 @@ bool take_replay_options(std::vector<std::string>& args, ReplayOptions& out, std
 
 std::string replay_usage() {
     return R"(  --replay FILE          watch a replay: Tab held plays it at 4x, P or Space pauses
-  --replays              list the replays kept with the top tens, then exit
+  --replays              list the replays kept with the top tens, then exit; with a hall
+                           (--board, else save.ini's), the top ten of each of its boards too
   --record FILE          also write the whole session's replay to FILE when the window closes
+  --watch ID             download run ID from the hall (--board, else save.ini's) and watch it
+                           as --replay does
+  --board URL            send every run to this hall of fame (skywarden-board) as it ends
+                           (default: save.ini's board_url; none: nothing is sent)
+  --name NAME            the player's name runs are sent under, 1 to 16 characters
+                           (default: save.ini's player_name, else PLAYER)
 )";
 }
 
@@ -100,6 +132,11 @@ std::unique_ptr<WindowReplays::Shown> WindowReplays::open_replay(const std::stri
     auto s = std::make_unique<Shown>();
     s->file = file;
     if (!replay::load_file(file, &s->replay, error)) return nullptr;
+    return start_replay(std::move(s), file, audio, error);
+}
+
+std::unique_ptr<WindowReplays::Shown> WindowReplays::start_replay(std::unique_ptr<Shown> s, const std::string& file,
+                                                                  AudioOut* audio, std::string* error) const {
     s->silence = std::make_unique<SilentAudio>();
     s->audio = std::make_unique<GatedAudio>(audio ? *audio : *s->silence);
     s->playback = std::make_unique<session::Playback>(s->replay, *sprites_, *s->audio);
@@ -129,6 +166,8 @@ bool WindowReplays::seek(Shown& s) {
 bool WindowReplays::attach(World& live, const SpriteTable& sprites, AudioOut& audio, bool from_boot,
                            std::string* error) {
     sprites_ = &sprites;
+    audio_ = &audio;
+    from_boot_ = from_boot;
     game::listen_to_runs(live, recorder_);
     if (!from_boot) {
         recorder_.on_run = nullptr;
@@ -137,15 +176,52 @@ bool WindowReplays::attach(World& live, const SpriteTable& sprites, AudioOut& au
             return false;
         }
     }
+    if (!opt_.watch_bytes.empty()) {
+        // A run downloaded from a hall (--watch ID): decoded from memory, never kept as a file.
+        auto s = std::make_unique<Shown>();
+        const auto* b = reinterpret_cast<const uint8_t*>(opt_.watch_bytes.data());
+        std::string why;
+        if (!replay::decode({b, opt_.watch_bytes.size()}, &s->replay, &why)) {
+            if (error) *error = opt_.watch_label + ": " + why;
+            return false;
+        }
+        watch_ = start_replay(std::move(s), opt_.watch_label, &audio, error);
+        return watch_ != nullptr;
+    }
     if (opt_.watch.empty()) return true;
     watch_ = open_replay(opt_.watch, &audio, error);
     return watch_ != nullptr;
 }
 
+void WindowReplays::join_hall(Storage& save, const std::function<std::unique_ptr<http::Client>()>& make_client,
+                              bool write_behind, const std::string& folder) {
+    std::string why;
+    const hall::Settings settings = hall::settings_for(save, opt_.board, opt_.name, &why);
+    if (!why.empty()) std::cerr << "skywarden: " << why << "; it is passed over\n";
+    // No runs are kept from a session started in a room, so none are sent either.
+    if (!settings.on() || folder.empty() || !make_client || !from_boot_) return;
+    if (!hall::open_link(hall_, settings, folder, make_client(), write_behind, &why)) {
+        std::cerr << "skywarden: " << why << "; no run is sent to the hall\n";
+        return;
+    }
+    recorder_.on_replay = [this](const replay::Replay& r) { hall_.sender->post(r); };
+    boards_ = std::make_unique<hall::BoardWatch>(settings.url, save, *hall_.client);
+}
+
 void WindowReplays::step(World& live) {
+    if (hall_.sender) hall_.sender->poll(hall::Link::now());
+    if (boards_) boards_->poll(hall::Link::now());
     const InputState in = live.input;
-    if (watch_) {
+    if (step_boards(live, in)) {
+        // The input that took the boards away is not the title's, as for the demo.
+    } else if (watch_) {
         step_watch(in);
+        // A run chosen on the title gives it back: the return key at once, any input at its end.
+        if (from_title_ && (in.key(vk::backspace).pressed || (!watch_->trouble.empty() && touched(in, last_input_)))) {
+            watch_.reset();
+            from_title_ = paused_ = false;
+            idle_ = 0;
+        }
     } else if (demo_) {
         step_demo(live);
     } else {
@@ -158,9 +234,13 @@ void WindowReplays::step_live(World& live) {
     recorder_.before_step(live.input);
     live.step();
     recorder_.after_step(live);
-    const bool on_title = live.room_info().name == std::string_view("rm_title");
+    // The options open over the title are the player's business, however long they take.
+    const bool on_title = live.room_info().name == std::string_view("rm_title") && !game::options_open(live);
     idle_ = on_title && !touched(live.input, last_input_) ? idle_ + 1 : 0;
-    if (idle_ > 0 && idle_ % demo_after_steps == 0 && !demo_) start_demo();
+    title_steps_ = on_title ? title_steps_ + 1 : 0;
+    step_notice();
+    // With a hall, the cycle shows its boards first, then the demo.
+    if (idle_ > 0 && idle_ % demo_after_steps == 0 && !demo_ && !start_boards()) start_demo();
 }
 
 void WindowReplays::step_demo(World& live) {
@@ -179,6 +259,69 @@ void WindowReplays::step_demo(World& live) {
         demo_.reset();
         idle_ = 0;
     }
+}
+
+// Each board of the hall that has runs is shown this long.
+constexpr uint64_t board_steps = 5 * uint64_t(game::fps);
+
+bool WindowReplays::start_boards() {
+    if (!boards_ || !boards_->boards().any()) return false;
+    board_ = -1;
+    board_steps_ = board_steps;
+    return true;
+}
+
+bool WindowReplays::step_boards(const World& live, const InputState& in) {
+    if (!boards_ || board_steps_ == 0) return false;
+    if (board_ >= 0 && in.pointer[0].left.pressed) {
+        const int rank = hall::row_at(live, in.pointer[0].x, live.view_top() + in.pointer[0].y);
+        for (const hall::BoardRow& r : boards_->boards().rows[size_t(board_)])
+            if (r.rank == rank) watch_run(r.id);
+    }
+    if (touched(in, last_input_)) {
+        board_ = -1;
+        board_steps_ = idle_ = 0;
+        return true;
+    }
+    if (++board_steps_ < board_steps) return false;
+    board_steps_ = 1;
+    const auto& rows = boards_->boards().rows;
+    do ++board_;
+    while (board_ < int(rows.size()) && rows[size_t(board_)].empty());
+    if (board_ >= int(rows.size())) {
+        board_ = -1;
+        board_steps_ = 0;
+        start_demo();
+    }
+    return false;
+}
+
+// The hall's answers are shown on the title one at a time, once each, once its menu is up.
+constexpr uint64_t notice_after_steps = 90, notice_steps = 6 * uint64_t(game::fps);
+
+void WindowReplays::step_notice() {
+    if (!hall_.sender || !hall_.sender->notice() || title_steps_ < notice_after_steps) {
+        notice_steps_ = 0;
+        return;
+    }
+    if (++notice_steps_ < notice_steps) return;
+    hall_.sender->shown();
+    notice_steps_ = 0;
+}
+
+void WindowReplays::watch_run(int64_t id) {
+    http::Request r;
+    r.url = hall_.sender->settings().url + "/runs/" + std::to_string(id) + ".swr";
+    hall_.client->start(std::move(r), [this, id](http::Response got) {
+        // Chosen while the title was untouched: anything done since then wins.
+        if (watch_ || demo_ || got.status != 200 || got.body.empty() || got.body.size() > hall::max_run_bytes) return;
+        auto s = std::make_unique<Shown>();
+        const auto* b = reinterpret_cast<const uint8_t*>(got.body.data());
+        std::string why;
+        if (!replay::decode({b, got.body.size()}, &s->replay, &why)) return;
+        watch_ = start_replay(std::move(s), "run " + std::to_string(id), audio_, &why);
+        from_title_ = watch_ != nullptr;
+    });
 }
 
 bool WindowReplays::start_demo() {
@@ -232,7 +375,16 @@ void WindowReplays::caption(DrawList& out, const World& w) const {
         if ((w.frame() / 30) % 2 == 0) game::text(w, out, 120, y, "DEMO PLAY", colors::white, Align::center);
         return;
     }
-    if (!watch_) return;
+    if (!watch_) {
+        if (board_ >= 0) return hall::draw_board(w, out, size_t(board_), boards_->boards().rows[size_t(board_)]);
+        if (notice_steps_ > 0 && hall_.sender && hall_.sender->notice()) {
+            const hall::Answer& a = *hall_.sender->notice();
+            // Between the menu's buttons and the footer.
+            game::text(w, out, 120, w.view_top() + 248, hall::notice_text(a),
+                       a.status == "verified" ? colors::cyan : colors::yellow, Align::center);
+        }
+        return;
+    }
     std::string words = paused_ ? "PAUSED" : fast_ ? "REPLAY  X4" : "REPLAY";
     if (watch_->seeking) {
         const session::Playback& p = *watch_->playback;

@@ -12,14 +12,19 @@ namespace sw::replay {
 
 namespace {
 
-// Field numbers of an InputState on the track.
-constexpr uint32_t key_base = 0;                                 // 256 keys
-constexpr uint32_t pad_base = 256;                               // the pad's buttons
-constexpr uint32_t pad_connected_id = pad_base + uint32_t(Pad::count);
+// Field numbers of an InputState on the track. A field added later takes the next number after
+// the last, so the tracks written before it read the same.
+constexpr uint32_t key_base = 0;    // 256 keys
+constexpr uint32_t pad_base = 256;  // the pad's buttons up to its d-pad
+constexpr uint32_t pad_first_count = uint32_t(Pad::right) + 1;
+constexpr uint32_t pad_connected_id = pad_base + pad_first_count;
 constexpr uint32_t stick_x_id = pad_connected_id + 1;
 constexpr uint32_t stick_y_id = stick_x_id + 1;
 constexpr uint32_t pointer_base = stick_y_id + 1;  // per pointer: x, y, left, right
-constexpr uint32_t field_count = pointer_base + 4 * 2;
+constexpr uint32_t pad_options_id = pointer_base + 4 * 2;
+constexpr uint32_t field_count = pad_options_id + 1;
+static_assert(uint32_t(Pad::options) == pad_first_count && uint32_t(Pad::count) == pad_first_count + 1,
+              "a new pad button needs a field number of its own after the last");
 
 uint8_t bits(const ButtonState& b) { return uint8_t(b.held | (b.pressed << 1) | (b.released << 2)); }
 ButtonState button(uint8_t v) { return {(v & 1) != 0, (v & 2) != 0, (v & 4) != 0}; }
@@ -72,6 +77,7 @@ uint32_t field_value(const InputState& s, uint32_t id) {
     if (id == pad_connected_id) return s.pad_connected;
     if (id == stick_x_id) return bit_cast<uint32_t>(s.stick_x);
     if (id == stick_y_id) return bit_cast<uint32_t>(s.stick_y);
+    if (id == pad_options_id) return bits(s.button(Pad::options));
     const PointerState& p = s.pointer[(id - pointer_base) / 4];
     switch ((id - pointer_base) % 4) {
         case 0: return bit_cast<uint32_t>(p.x);
@@ -81,7 +87,8 @@ uint32_t field_value(const InputState& s, uint32_t id) {
     }
 }
 bool is_float(uint32_t id) {
-    return id == stick_x_id || id == stick_y_id || (id >= pointer_base && (id - pointer_base) % 4 < 2);
+    return id == stick_x_id || id == stick_y_id ||
+           (id >= pointer_base && id < pad_options_id && (id - pointer_base) % 4 < 2);
 }
 void set_field(InputState& s, uint32_t id, uint32_t v) {
     if (id < pad_base) s.keys[id - key_base] = button(uint8_t(v));
@@ -89,6 +96,7 @@ void set_field(InputState& s, uint32_t id, uint32_t v) {
     else if (id == pad_connected_id) s.pad_connected = v != 0;
     else if (id == stick_x_id) s.stick_x = bit_cast<float>(v);
     else if (id == stick_y_id) s.stick_y = bit_cast<float>(v);
+    else if (id == pad_options_id) s.pad[size_t(Pad::options)] = button(uint8_t(v));
     else {
         PointerState& p = s.pointer[(id - pointer_base) / 4];
         switch ((id - pointer_base) % 4) {

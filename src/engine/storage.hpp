@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sw {
 
@@ -57,6 +58,11 @@ public:
     virtual WriteResult write(const std::string& name, std::string contents) {
         return update(name, [c = std::move(contents)](const std::optional<std::string>&) { return c; });
     }
+    // Deletes the file (a file already gone counts as deleted). A storage that keeps nothing
+    // it can delete says so as a failure.
+    virtual WriteResult remove(const std::string& name) {
+        return {WriteResult::Status::failed, "this storage deletes no files (" + name + ")"};
+    }
     // Waits until every write made so far is on disk.
     virtual void flush() {}
 };
@@ -84,7 +90,11 @@ public:
     WriteResult update(const std::string& name, FileChange change) override;
     // Under the same lock, but without reading the old file: it may be of any size.
     WriteResult write(const std::string& name, std::string contents) override;
+    WriteResult remove(const std::string& name) override;
     const std::string& dir() const { return dir_; }
+    // The names of the regular files in the folder, sorted, without the lock and the temporary
+    // files of writes under way.
+    std::vector<std::string> names() const;
     std::string path(const std::string& name) const;
     // Runs `job` holding the folder's lock, so that what it reads and writes (the replays kept
     // with the tables, say) is decided in one turn with the updates of every copy. False with
@@ -111,6 +121,7 @@ class MemoryStorage final : public Storage {
 public:
     FileRead read(const std::string& name) const override;
     WriteResult update(const std::string& name, FileChange change) override;
+    WriteResult remove(const std::string& name) override;
     std::map<std::string, std::string> files;
     std::map<std::string, std::string> refused;  // name to the reason
     bool fail_writes = false;

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/sim.hpp"
 #include "app/window_args.hpp"
+#include "app/window_replays.hpp"
 #include "support/temp_folder.hpp"
 
 namespace sw::app {
@@ -35,6 +37,21 @@ TEST(WindowArgs, EveryWordSetsItsOption) {
     EXPECT_EQ(later.window.fullscreen, false);  // the last word wins
     EXPECT_TRUE(later.help && later.version);
     EXPECT_NE(window_usage().find("--tate"), std::string::npos);
+}
+
+// A player who asks either program where the settings, the top tens and their replays are
+// gets the folder's name, not only "the game's own folder".
+TEST(WindowArgs, BothHelpTextsNameTheSaveFolderAndTheReplays) {
+    const std::pair<const char*, std::string> helps[] = {
+        {"skywarden", window_usage() + replay_usage()},
+        {"skywarden-sim", sim_usage()},
+    };
+    for (const auto& [program, help] : helps) {
+        SCOPED_TRACE(program);
+        for (const char* word : {"save.ini", "replays/", "$XDG_DATA_HOME/Osprel/SkyWarden/",
+                                 "~/.local/share/Osprel/SkyWarden/", "--save-dir"})
+            EXPECT_NE(help.find(word), std::string::npos) << "--help does not mention " << word;
+    }
 }
 
 TEST(WindowArgs, BadArgumentsAreRefusedWithAReason) {

@@ -62,6 +62,7 @@ void key(SDL_Keycode k, bool down) {
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = k;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
     SDL_PushEvent(&e);
 }
 
@@ -87,6 +88,8 @@ protected:
     WindowOptions options(const test::TempFolder& dir) const {
         WindowOptions opt;
         opt.video_driver = GetParam();
+        // Other tests' windows on the same X display take the focus as they open.
+        opt.pause_on_focus_loss = false;
         opt.save_dir = dir.path;
         opt.audio = false;
         opt.seed = 11;

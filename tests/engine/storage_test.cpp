@@ -242,6 +242,37 @@ TEST(WriteBehind, ReadsSeeQueuedChangesInOrderWhileTheDiskWaits) {
     for (const auto& id : disk.writers) EXPECT_NE(id, std::this_thread::get_id()) << "a write was made on the caller";
 }
 
+TEST(WriteBehind, ADeletionReadsAsGoneAtOnceAndAWriteAfterItBringsTheFileBack) {
+    GatedStorage disk;
+    disk.files.files["run.swr"] = "bytes";
+    disk.files.files["other.json"] = "{}";
+    {
+        WriteBehind writer(disk, {});
+        writer.remove("run.swr");
+        EXPECT_EQ(writer.read("run.swr").status, FileRead::Status::missing);
+        writer.remove("other.json");
+        writer.write("other.json", "again");
+        EXPECT_EQ(writer.read("other.json").text, "again");
+        EXPECT_EQ(disk.files.files.count("run.swr"), 1u) << "deleted on the caller's thread";
+        disk.let_through();
+    }
+    EXPECT_EQ(disk.files.files.count("run.swr"), 0u);
+    EXPECT_EQ(disk.files.files["other.json"], "again");
+}
+
+TEST(FolderStorage, DeletesUnderItsLockAndListsOnlyWholeFiles) {
+    const test::TempFolder dir;
+    FolderStorage folder(dir.path);
+    ASSERT_FALSE(folder.write("b.swr", "1").failed());
+    ASSERT_FALSE(folder.write("a.json", "2").failed());
+    dir.put("a.json.tmp.AbC123", "half");
+    std::filesystem::create_directory(dir.file("sub"));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.json", "b.swr"}));
+    EXPECT_FALSE(folder.remove("b.swr").failed());
+    EXPECT_FALSE(folder.remove("b.swr").failed()) << "a file already gone counts as deleted";
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.json"}));
+}
+
 TEST(WriteBehind, ReadsDuringAWriteNeverApplyItTwice) {
     // The real disk: writes and reads race for real here, many times over.
     TempFolder t;

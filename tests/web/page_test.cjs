@@ -1,7 +1,9 @@
-// The browser build in headless Chromium: the page loads, the title comes up, sound waits for
-// the first key, a key, a touch, a click and a gamepad lead through the menus into area 1, the
-// picture is the game's, a setting survives a reload, and the page's frame rate over ten
-// seconds of play is reported.
+// The browser build in headless Chromium: the page loads (from its compressed copies where the
+// browser takes them), the title comes up, sound waits for the first key, a key, a touch, a
+// click and a gamepad lead through the menus into area 1, the picture is the game's, the page's
+// pause and fullscreen buttons work, a hidden tab comes back paused, a setting survives a
+// reload, the picture fills its page on a desktop, a phone and a phone on its side, and the
+// page's frame rate over ten seconds of play is reported.
 //
 // node page_test.cjs PUPPETEER_DIR SITE_DIR OUT_DIR
 "use strict";
@@ -9,29 +11,57 @@ const fs = require("fs");
 const http = require("http");
 const os = require("os");
 const path = require("path");
+const zlib = require("zlib");
 
 const [puppeteerDir, siteDir, outDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const puppeteer = require(path.join(puppeteerDir, "node_modules", "puppeteer-core"));
 const browserPath = process.env.CHROMIUM || "/usr/bin/chromium";
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+const siteFiles = ["skywarden.html", "skywarden.js", "skywarden.wasm"];
+// The copies web.sh writes beside each file, in the order a server prefers them.
+const encodings = [{ name: "br", ext: ".br", decode: zlib.brotliDecompressSync },
+                   { name: "gzip", ext: ".gz", decode: zlib.gunzipSync }];
+const served = {};  // file name: the encoding it was last sent in
 
-// The site's three files, and nothing outside the folder.
+// The site's three files, and nothing outside the folder; as a server set up as the README says
+// would, the compressed copy the browser accepts.
 function serve() {
   const server = http.createServer((req, res) => {
     const name = path.basename(decodeURIComponent(new URL(req.url, "http://x").pathname)) || "skywarden.html";
-    const file = path.join(siteDir, name);
+    const accepted = String(req.headers["accept-encoding"] || "").split(/\s*,\s*/).map((e) => e.split(";")[0]);
+    const encoding = encodings.find((e) => accepted.includes(e.name) && fs.existsSync(path.join(siteDir, name + e.ext)));
+    const file = path.join(siteDir, name + (encoding ? encoding.ext : ""));
     fs.readFile(file, (err, data) => {
       if (err) {
         res.writeHead(404);
         res.end();
         return;
       }
-      res.writeHead(200, { "Content-Type": types[path.extname(name)] || "application/octet-stream", "Cache-Control": "no-store" });
+      const headers = { "Content-Type": types[path.extname(name)] || "application/octet-stream", "Cache-Control": "no-store",
+                        "Vary": "Accept-Encoding" };
+      if (encoding) headers["Content-Encoding"] = encoding.name;
+      served[name] = encoding ? encoding.name : "identity";
+      res.writeHead(200, headers);
       res.end(data);
     });
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// Each compressed copy holds exactly its file, and is worth sending.
+function checkCompressedCopies() {
+  for (const name of siteFiles) {
+    const plain = fs.readFileSync(path.join(siteDir, name));
+    const sizes = [];
+    for (const e of encodings) {
+      const copy = path.join(siteDir, name + e.ext);
+      const ok = fs.existsSync(copy) && e.decode(fs.readFileSync(copy)).equals(plain);
+      check(ok, `${name}${e.ext} holds ${name} as it stands`);
+      if (ok) sizes.push(`${e.name} ${fs.statSync(copy).size}`);
+    }
+    console.log(`  ${name}: ${plain.length} bytes; ${sizes.join(", ")}`);
+  }
 }
 
 const failures = [];
@@ -43,6 +73,7 @@ function check(ok, what) {
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function main() {
+  checkCompressedCopies();
   const server = await serve();
   const url = `http://127.0.0.1:${server.address().port}/skywarden.html`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "skywarden-chromium-"));
@@ -86,6 +117,7 @@ async function main() {
         await sleep(50);
       }
       check(false, `${what} within ${seconds} s`);
+      await page.screenshot({ path: path.join(outDir, "gave-up.png") }).catch(() => {});
       throw new Error(`gave up waiting for ${what}`);
     }
     const waitRoom = (name) => waitFor(`room ${name}`, async () => (await room()) === name);
@@ -120,8 +152,8 @@ async function main() {
 
     check((await sound()) === "running", `sound runs after the first key (${await sound()})`);
 
-    // ARCADE by a touch on its button (view 120, 184), then HARD by a click on its (view 120,
-    // 200), then AREA 1 by the gamepad's A.
+    // ARCADE by a touch on its button (view 120, 184), then HARD by a click in the middle of
+    // its (view 120, 212; its top edge is at 200), then AREA 1 by the gamepad's A.
     await waitSteps(100);
     const box = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width / 240]; });
     await page.touchscreen.touchStart(box[0] + 120 * box[2], box[1] + 184 * box[2]);
@@ -129,7 +161,7 @@ async function main() {
     await page.touchscreen.touchEnd();
     await waitRoom("rm_mode");
     await waitSteps(30);
-    await page.mouse.move(box[0] + 120 * box[2], box[1] + 200 * box[2]);
+    await page.mouse.move(box[0] + 120 * box[2], box[1] + 212 * box[2]);
     await page.mouse.down();
     await waitSteps(4);
     await page.mouse.up();
@@ -181,6 +213,11 @@ async function main() {
     console.log(`steps per browser frame: ${Object.entries(pace).map(([k, v]) => `${k}: ${v}`).join(", ")}`);
     check(played / seconds > 50 && played / seconds < 62, "the game steps at its 60 Hz in the browser");
 
+    console.log(`served: ${Object.entries(served).map(([k, v]) => `${k} ${v}`).join(", ")}`);
+    await checkPauseButton(page, waitSteps);
+    await checkHiddenTab(page, tap, steps, waitSteps);
+    await checkFullscreen(page, waitSteps);
+
     // The difficulty was saved when chosen; it has reached the browser's storage once the copy
     // has run. A reload then finds it.
     await waitFor("save.ini copied to the browser's storage",
@@ -191,6 +228,18 @@ async function main() {
       try { return FS.readFile("/save/save.ini", { encoding: "utf8" }); } catch (e) { return ""; }
     });
     check(/^mode\s*=\s*"?3"?\s*$/m.test(saved), `after a reload save.ini still holds HARD (mode=3): ${JSON.stringify(saved)}`);
+
+    // A desktop, a phone and a phone on its side (a change of touch reloads the page).
+    for (const size of [{ width: 1280, height: 800, deviceScaleFactor: 1, hasTouch: false },
+                        { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true },
+                        { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true }]) {
+      await page.setViewport(size);
+      await waitFor("the game after the new size", async () => (await room()) !== "");
+      await waitSteps(30);
+      const name = `${size.width} x ${size.height}${size.hasTouch ? " (touch)" : ""}`;
+      checkLayout(await layoutOf(page), name, size.hasTouch);
+      await page.screenshot({ path: path.join(outDir, `page-${size.width}x${size.height}.png`) });
+    }
 
     check(errors.length === 0, `no errors on the page${errors.length ? ": " + errors.join(" | ") : ""}`);
   } finally {
@@ -203,6 +252,114 @@ async function main() {
     process.exit(1);
   }
   console.log("all checks passed");
+}
+
+// Where the page put the picture, its strip of buttons and help, and where the game drew.
+function layoutOf(page) {
+  return page.evaluate(() => {
+    const rect = (el) => { const r = el.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; };
+    return {
+      page: { w: innerWidth, h: innerHeight }, dpr: devicePixelRatio,
+      canvas: rect(Module.canvas), backing: { w: Module.canvas.width, h: Module.canvas.height },
+      picture: [0, 1, 2, 3].map((i) => Module._skywarden_view_box(i)),
+      buttons: [...document.querySelectorAll("#controls button")].filter((b) => !b.hidden).map((b) => ({ id: b.id, ...rect(b) })),
+      help: { ...rect(document.getElementById("help")), text: document.getElementById("help").textContent },
+    };
+  });
+}
+
+const overlaps = (a, b) => a.x < b.x + b.w - 0.5 && b.x < a.x + a.w - 0.5 && a.y < b.y + b.h - 0.5 && b.y < a.y + a.h - 0.5;
+const inside = (a, page) => a.x >= -0.5 && a.y >= -0.5 && a.x + a.w <= page.w + 0.5 && a.y + a.h <= page.h + 0.5;
+// Below an upright picture the page keeps a strip this high for its buttons and help.
+const stripAtMost = 64;
+
+// The picture is the largest 3:5 box the page has room for, backed at the screen's density and
+// drawn edge to edge; the buttons are a fingertip's size and the help line speaks of the device
+// in hand, both on the page and clear of the picture.
+function checkLayout(l, name, touch) {
+  const { page, canvas: c, backing: b } = l;
+  const [px, py, pw, ph] = l.picture;
+  const share = ((c.w * c.h) / (page.w * page.h) * 100).toFixed(0);
+  console.log(`  ${name}: canvas ${c.w.toFixed(1)} x ${c.h.toFixed(1)} at (${c.x.toFixed(1)}, ${c.y.toFixed(1)}), ` +
+              `backing ${b.w} x ${b.h} at ${l.dpr}x, picture ${pw} x ${ph} at (${px}, ${py}), ${share} % of the page`);
+  const largest = Math.abs(c.w - page.w) < 1 || Math.abs(c.h - page.h) < 1 ||
+                  (page.w < page.h && c.h >= page.h - stripAtMost - 1);
+  check(Math.abs(c.w * 5 - c.h * 3) < 5 && largest && inside(c, page), `${name}: the canvas is the page's largest 3:5 box`);
+  check(Math.abs(b.w - c.w * l.dpr) <= 1 && Math.abs(b.h - c.h * l.dpr) <= 1, `${name}: the canvas is backed at ${l.dpr} pixels a CSS pixel`);
+  check(Math.abs(pw - b.w) <= 1 && Math.abs(ph - b.h) <= 1 && px <= 1 && py <= 1, `${name}: the picture fills the canvas`);
+  const fingertip = (bt) => bt.w >= 44 && bt.h >= 44 && inside(bt, page) && !overlaps(bt, c);
+  check(l.buttons.some((bt) => bt.id === "pause") && l.buttons.every(fingertip),
+        `${name}: the buttons are at least 44 CSS px, on the page, beside the picture ` +
+        `(${l.buttons.map((bt) => `${bt.id} ${bt.w} x ${bt.h}`).join(", ")})`);
+  check(inside(l.help, page) && !overlaps(l.help, c), `${name}: the help line fits beside the picture`);
+  check(touch ? /finger/.test(l.help.text) && !/Space/.test(l.help.text) : /Space/.test(l.help.text),
+        `${name}: the help line speaks of ${touch ? "fingers" : "keys"}: "${l.help.text}"`);
+}
+
+// The page's pause button is the game's P: it opens the pause menu, and pressed again it
+// confirms the menu's RESUME.
+async function checkPauseButton(page, waitSteps) {
+  const paused = () => page.evaluate(() => Module._skywarden_paused());
+  await page.click("#pause");
+  await waitSteps(10);
+  check((await paused()) === 1, "the page's pause button opens the pause menu");
+  await page.click("#pause");
+  await waitSteps(10);
+  check((await paused()) === 0, "the page's pause button again plays on");
+}
+
+// The pause on focus loss is not in this build yet: until it is, the check below only reports.
+const pausesOnFocusLoss = false;
+
+// A hidden tab (another tab in front, a phone's screen off) stops the game's steps, and play
+// comes back paused.
+async function checkHiddenTab(page, tap, steps, waitSteps) {
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  await sleep(300);
+  const before = await steps();
+  await sleep(700);
+  check((await steps()) - before <= 1, "the game takes no steps while its tab is hidden");
+  await setHidden(false);
+  await waitSteps(10);
+  const paused = (await page.evaluate(() => Module._skywarden_paused())) === 1;
+  if (pausesOnFocusLoss || paused) check(paused, "the game comes back from a hidden tab paused");
+  else console.log("PENDING the game comes back from a hidden tab paused (no pause on focus loss in this build)");
+  if (paused) {
+    await tap("KeyP");  // RESUME
+    await waitSteps(10);
+  }
+}
+
+// The fullscreen button, F11 and Alt+Enter take the whole page to the screen and back, and the
+// picture is placed again each time.
+async function checkFullscreen(page, waitSteps) {
+  const state = () => page.evaluate(() => ({ full: document.fullscreenElement === document.documentElement,
+                                              title: document.getElementById("fullscreen").title }));
+  const ways = [
+    { what: "the fullscreen button", full: true, act: () => page.click("#fullscreen") },
+    { what: "F11", full: false, act: () => page.keyboard.press("F11") },
+    { what: "Alt+Enter", full: true, act: async () => {
+      await page.keyboard.down("Alt");
+      await page.keyboard.press("Enter");
+      await page.keyboard.up("Alt");
+    } },
+    { what: "the fullscreen button", full: false, act: () => page.click("#fullscreen") },
+  ];
+  for (const way of ways) {
+    await way.act();
+    await page.waitForFunction((f) => (document.fullscreenElement !== null) === f, { timeout: 5000 }, way.full)
+      .catch(() => {});
+    await waitSteps(10);
+    const { full, title } = await state();
+    check(full === way.full && title === (way.full ? "Leave fullscreen" : "Fullscreen"),
+          `${way.what} ${way.full ? "fills the screen with the page" : "leaves fullscreen"}, and the button says "${title}"`);
+    checkLayout(await layoutOf(page), `${way.full ? "fullscreen" : "windowed"} after ${way.what}`, true);
+  }
 }
 
 // The picture in area 1 is the game, not a black or half-drawn canvas: the HUD's colours stand

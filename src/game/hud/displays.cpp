@@ -62,8 +62,9 @@ void score::on_draw(const World& w, DrawList& out) const {
     // record itself catches up next frame.
     const double hi = std::max(shown_hi_score(g), g.score);
     text3(w, out, right, top + 5, "HI " + format(hi, 8), colors::silver, Align::right);
+    // Appended: g++ 12 warns falsely (-Wrestrict) on a literal + a temporary string in Release.
     if (combo_cnt > 1)
-        text(w, out, 120, top + 140, "COMBO " + format2("X" + std::to_string(combo_cnt), 4), colors::yellow,
+        text(w, out, 120, top + 140, "COMBO " + format2(std::string("X").append(std::to_string(combo_cnt)), 4), colors::yellow,
              Align::center);
 }
 
@@ -101,7 +102,8 @@ void draw_footer(const World& w, DrawList& out) {
     sprite(out, w.sprite("spr_footer"), 0, 0, bottom);
 
     draw_ship_icon(w, out, 4, bottom - 22);
-    text3(w, out, 25, bottom - 20, "X" + format(g.lives, 2), colors::white, Align::left);
+    // Appended: g++ 12 warns falsely (-Wrestrict) on a literal + a temporary string in Release.
+    text3(w, out, 25, bottom - 20, std::string("X").append(format(g.lives, 2)), colors::white, Align::left);
 
     sprite(out, w.sprite("spr_coin"), 0, 73, bottom - 11);
     text3(w, out, 75, bottom - 20, " X" + format(g.cristal, 3), colors::white, Align::left);

@@ -125,7 +125,8 @@ void word5::on_draw(const World& w, DrawList& out) const {
         at = World::field_width;
         align = Align::right;
     }
-    text(w, out, at, y, "+" + number_text(word), colors::cyan, align);
+    // Appended: g++ 12 warns falsely (-Wrestrict) on a literal + a temporary string in Release.
+    text(w, out, at, y, std::string("+").append(number_text(word)), colors::cyan, align);
 }
 
 void word5::fields(FieldList& f) {
