@@ -154,6 +154,13 @@ bool WindowGame::open(std::string* error) {
     // asked its name: the window waits for the slowest of them instead of for all in turn, and
     // shows the same pictures and sounds. Only once the question's child is forked: a fork
     // copies this thread alone, and a worker's lock held at that moment would stay held there.
+#ifdef __GLIBC__
+    // Each worker paints in a heap of its own, where the C library's sliding threshold would
+    // put the large pictures after the first is freed; what they leave there is never handed
+    // back. A fixed threshold keeps every picture of 256 KB and more in pages of its own,
+    // returned the moment it is freed (in play: 75 MB with the sliding threshold, 49 MB so).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     std::future<ArtSet> painted = in_background([] { return art::build_art(); });
     std::future<void> synthesised = in_background([] { sound::warm_up(); });
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
