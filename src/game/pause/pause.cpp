@@ -6,6 +6,7 @@
 #include "game/frame/room_ids.hpp"
 #include "game/frame/sound_channels.hpp"
 #include "game/frame/wiring.hpp"
+#include "game/frontend/options.hpp"
 #include "game/hud/text.hpp"
 #include "game/player/ship.hpp"
 
@@ -35,6 +36,18 @@ void pause_menu::on_step(World& w) {
         else if (!gate_backdrop()) w.scene.capture_requested = true;
     }
     if (status == pausing_now) pausing(w);
+    if (status == menu_open && options_pressed(w.input)) {
+        // The menu is put away under the options and made again when they close.
+        for (Ref<btn>& r : ins)
+            if (btn* b = r.get()) w.remove(*b);
+        if (menu_controll* c = ins_c.get()) w.remove(*c);
+        open_options(w);
+        status = state_options;
+    }
+    if (status == state_options && !options_open(w)) {
+        make_menu(w);
+        status = menu_open;
+    }
     if (status == menu_open) {
         run_menu(w);
         if (submit && menu == item_title) {
@@ -55,6 +68,12 @@ void pause_menu::pausing(World& w) {
     pause_sound(w);
     freeze_scene(w);
     w.deactivate_all_except(this);
+    make_menu(w);
+    if (gate_backdrop()) ins_bg = &w.create<pause_bg>(0, w.view_top());
+    status = menu_open;
+}
+
+void pause_menu::make_menu(World& w) {
     const double top = w.view_top();
     for (int i = 0; i < 2; ++i) {
         btn& b = w.create<btn>(120, top + items[i].dy);
@@ -66,8 +85,6 @@ void pause_menu::pausing(World& w) {
     // Made now, it first reads the keys next frame: the press that opened the menu is not
     // also taken as a confirm.
     ins_c = &w.create<menu_controll>(0, 0);
-    if (gate_backdrop()) ins_bg = &w.create<pause_bg>(0, top);
-    status = menu_open;
 }
 
 void pause_menu::run_menu(World& w) {
@@ -140,7 +157,7 @@ void pause_menu::on_draw(const World& w, DrawList& out) const {
 
 void pause_menu::on_destroy(World& w) {
     // Removed with its menu open (every entity going at once): nothing may stay frozen.
-    if (status == menu_open) {
+    if (status == menu_open || status == state_options) {
         w.reactivate_all();
         thaw_scene(w);
     }

@@ -11,9 +11,16 @@ class pause_bg;
 // The states, menu, keys and sound handling shared by `pause` and its variant `pause2`.
 class pause_menu : public Entity {
 public:
-    // Pausing and resuming last one frame each. Disabled only from outside (game over, the
-    // caravan's time-up).
-    enum phase : int { disabled = 0, armed = 1, pausing_now = 2, menu_open = 3, resuming_now = 4 };
+    // Pausing and resuming last one frame each; state_options: the options open over the menu.
+    // Disabled only from outside (game over, the caravan's time-up).
+    enum phase : int {
+        disabled = 0,
+        armed = 1,
+        pausing_now = 2,
+        menu_open = 3,
+        resuming_now = 4,
+        state_options = 5,
+    };
     // Armed and listening from now on; never again; the touch button's press.
     void arm() { status = armed; }
     void disable() { status = disabled; }
@@ -50,6 +57,7 @@ private:
     Held held_;
 
     void pausing(World& w);
+    void make_menu(World& w);
     void run_menu(World& w);
     void resuming(World& w);
     void freeze_scene(World& w);
