@@ -130,10 +130,7 @@ void daisen1::on_step(World& w) {
     }
     if (status == made) status = first;
     if (status == first) {
-        if (daisen1_h* gun = turret.get()) {
-            gun->status = daisen1_h::aiming;
-            gun->step_move = 0;
-        }
+        if (daisen1_h* gun = turret.get()) gun->order_aim();
         damage = damage_state::armoured;
         status = fighting;
     }

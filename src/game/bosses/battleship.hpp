@@ -79,6 +79,11 @@ class daisen1_h : public boss {
 public:
     // status: 0 idle, 1 aiming, 2 firing cycles.
     enum phase : int { idle = 0, aiming = 1, firing = 2 };
+    // Its ship's order: start aiming, from the first frame of the aim.
+    void order_aim() {
+        status = aiming;
+        step_move = 0;
+    }
     static constexpr int aim_frames = 3 * fps;
     static constexpr int cycle_frames = 200;
     static constexpr int shot_at = 100;  // charging before it, the shell on it
