@@ -111,7 +111,7 @@ TEST(AreaClear, Area1TallyPaysAreaTimeAndCrystalsAtAHundredAFrame) {
     EXPECT_EQ(f.g().score, score0 + 6500);
     EXPECT_EQ(f.w.first<waku>()->center_word6, "00000000");
     EXPECT_EQ(f.audio.count("snd_pickup") - pickups0, 65);
-    EXPECT_EQ(clear->status, 3);
+    EXPECT_EQ(clear->status, next::paid);
 
     f.run_to(leave_frame(65) - 1);  // two seconds from the last payment
     EXPECT_EQ(f.w.room(), room::stage01);
@@ -215,7 +215,7 @@ TEST(AreaClear, BonusAreaClearLeadsToArea3) {
     next_bonus& clear = f.w.create<next_bonus>(108, f.w.view_top());
     EXPECT_EQ(f.words("AREA CLEAR"), 0);  // not before its first step
     f.run_to(1);
-    EXPECT_EQ(clear.status, 2);
+    EXPECT_EQ(clear.status, next_bonus::waiting);
     EXPECT_EQ(f.words("AREA CLEAR"), 1);
     EXPECT_TRUE(f.w.exists<gateMgr>());
     EXPECT_EQ(f.audio.voice(f.g().sound)->fade_ms, 5000);
