@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <numeric>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -21,10 +20,6 @@ float snap(float v) { return std::floor(v + 0.5f); }
 
 // Pages are at most this big; pictures larger than a page are cut into page-sized pieces.
 constexpr int max_page = 2048;
-// Transparent gap around every packed picture, so a turned or scaled sprite never samples its
-// neighbour.
-constexpr int gap = 1;
-
 // The touch ring: grows from radius 3 to about 14 over its 16 frames.
 constexpr int ring_size = 33;
 float ring_radius(int age) { return 3.0f + 0.75f * float(age); }
@@ -40,15 +35,6 @@ Image make_ring(int age) {
             if (cover > 0) img.set(x, y, (uint32_t(std::lround(cover * 255)) << 24) | 0xFFFFFFu);
         }
     return img;
-}
-
-// A big picture that is nine tenths transparent (the star fields) is kept as its tiles of
-// 16 x 16 that hold something.
-constexpr int sparse_tile = 16;
-bool sparse(const Image& img) {
-    if (img.width < 8 * sparse_tile || img.height < 8 * sparse_tile) return false;
-    const auto clear = std::count_if(img.pixels.begin(), img.pixels.end(), [](uint32_t p) { return (p >> 24) == 0; });
-    return clear * 10 >= std::ptrdiff_t(img.pixels.size()) * 9;
 }
 
 // Where the copies of a w x h picture placed at (ox, oy) land over the view, repeated along the
@@ -111,12 +97,35 @@ std::array<SDL_Rect, 4> bars_around(const Letterbox& box, int w, int h) {
              {box.x + box.w, box.y, w - box.x - box.w, box.h}}};
 }
 
-struct PackItem {
-    const Image* image;
-    int sx, sy, w, h;  // the part of the image this item holds
-    int dx, dy;        // its place in the frame
-    int frame_slot;    // index into the frames being filled
-};
+// A ground tile map checked and measured: which tiles are opaque, whether it hides what lies
+// below. A map whose cells name tiles its sheet doesn't hold is left empty (tile 0): not drawn.
+template <class GroundRef>
+void measure_ground(const TileMap& src, GroundRef& g) {
+    const bool whole = src.tile > 0 && src.columns > 0 && src.rows > 0 && src.per_row() > 0 &&
+                       src.cells.size() == size_t(src.columns) * size_t(src.rows) &&
+                       src.tiles <= src.per_row() * (src.sheet.height / src.tile) &&
+                       std::all_of(src.cells.begin(), src.cells.end(),
+                                   [&](uint16_t c) { return c == TileMap::clear || c < src.tiles; });
+    if (!whole) return;
+    g.tile = src.tile;
+    g.columns = src.columns;
+    g.rows = src.rows;
+    g.per_row = src.per_row();
+    g.cells = src.cells;
+    g.sheet.w = src.sheet.width;
+    g.sheet.h = src.sheet.height;
+    g.opaque.assign(size_t(src.tiles), 0);
+    for (int t = 0; t < src.tiles; ++t) {
+        bool full = true;
+        for (int y = 0; y < src.tile && full; ++y)
+            for (int x = 0; x < src.tile && full; ++x)
+                full = (src.sheet.at(src.tile_x(t) + x, src.tile_y(t) + y) >> 24) == 0xFF;
+        g.opaque[size_t(t)] = full;
+    }
+    g.covers = !g.cells.empty() && std::none_of(g.cells.begin(), g.cells.end(), [&](uint16_t c) {
+        return c == TileMap::clear || !g.opaque[size_t(c)];
+    });
+}
 
 }  // namespace
 
@@ -161,8 +170,7 @@ Renderer::Renderer(SDL_Renderer* renderer, const ArtSet& art, SDL_Surface* outpu
 }
 
 Renderer::~Renderer() {
-    for (SDL_Texture* t : pages_)
-        if (t) SDL_DestroyTexture(t);
+    pages_.clear();  // textures of r_, which may be own_r_
     if (sharp_) SDL_DestroyTexture(sharp_);
     if (turned_) SDL_DestroyTexture(turned_);
     if (converted_) SDL_DestroyTexture(converted_);
@@ -175,9 +183,6 @@ Renderer::~Renderer() {
 
 void Renderer::upload(const ArtSet& art) {
     const SpriteTable table(art);
-    sprites_.assign(size_t(table.size()), {});
-    fonts_.assign(art.fonts.size(), {});
-    rings_.assign(RingEffect::lifetime, {});
     bg_space_ = table.find("bg_space");
     overlay_font_ = table.find_font("font_menu");
 
@@ -186,52 +191,43 @@ void Renderer::upload(const ArtSet& art) {
     int page_w = max_page, page_h = max_page;
     if (info.max_texture_width > 0) page_w = std::min(page_w, info.max_texture_width);
     if (info.max_texture_height > 0) page_h = std::min(page_h, info.max_texture_height);
-    const int piece_w = page_w - 2 * gap, piece_h = page_h - 2 * gap;
+    AtlasPacker packer(page_w, page_h);
+    std::vector<Queued> queued;
+    queue_sprites(art, table, packer, queued);
+    queue_fonts(art, packer, queued);
+    std::vector<Image> ring_images;
+    for (int a = 0; a < RingEffect::lifetime; ++a) ring_images.push_back(make_ring(a));
+    rings_.assign(RingEffect::lifetime, {});
+    for (int a = 0; a < RingEffect::lifetime; ++a) queue(ring_images[size_t(a)], rings_[size_t(a)], packer, queued);
+    queue_grounds(art, packer, queued);
 
-    // Every picture to upload with the frame it fills; big pictures become several items.
-    std::vector<Frame*> slots;
-    std::vector<PackItem> items;
-    const std::vector<Image> ring_images = [] {
-        std::vector<Image> v;
-        for (int a = 0; a < RingEffect::lifetime; ++a) v.push_back(make_ring(a));
-        return v;
-    }();
-    auto add = [&](const Image& img, Frame& f) {
-        f.w = img.width;
-        f.h = img.height;
-        f.pieces.clear();
-        if (img.width <= 0 || img.height <= 0 || img.pixels.size() < size_t(img.width) * size_t(img.height)) return;
-        f.opaque = std::all_of(img.pixels.begin(), img.pixels.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
-        const int slot = int(slots.size());
-        slots.push_back(&f);
-        if (sparse(img)) {
-            // A star field: only its tiles that hold something become pieces, each row's
-            // neighbours as one, and the empty sky between them costs no blending at all.
-            const auto empty = [&](int tx, int ty) {
-                for (int y = ty * sparse_tile; y < std::min(img.height, (ty + 1) * sparse_tile); ++y)
-                    for (int x = tx * sparse_tile; x < std::min(img.width, (tx + 1) * sparse_tile); ++x)
-                        if (img.at(x, y) >> 24) return false;
-                return true;
-            };
-            const int tiles_w = (img.width + sparse_tile - 1) / sparse_tile;
-            for (int ty = 0; ty * sparse_tile < img.height; ++ty)
-                for (int tx = 0; tx < tiles_w;) {
-                    if (empty(tx, ty)) {
-                        ++tx;
-                        continue;
-                    }
-                    const int from = tx;
-                    while (tx < tiles_w && !empty(tx, ty)) ++tx;
-                    const int x = from * sparse_tile, y = ty * sparse_tile;
-                    items.push_back({&img, x, y, std::min(tx * sparse_tile, img.width) - x,
-                                     std::min(sparse_tile, img.height - y), x, y, slot});
-                }
-            return;
-        }
-        for (int y = 0; y < img.height; y += piece_h)
-            for (int x = 0; x < img.width; x += piece_w)
-                items.push_back({&img, x, y, std::min(piece_w, img.width - x), std::min(piece_h, img.height - y), x, y, slot});
-    };
+    packer.pack();
+    upload_pages(packer);
+    for (const Queued& q : queued)
+        for (const AtlasPiece& p : packer.pieces(q.picture))
+            if (pages_[size_t(p.page)])
+                q.frame->pieces.push_back({p.page, SDL_Rect{p.src.x, p.src.y, p.src.w, p.src.h}, p.dx, p.dy});
+    for (GroundRef& g : grounds_) {
+        if (g.tile <= 0) continue;
+        g.strips.assign(size_t(g.sheet.h / g.tile), -1);
+        for (size_t p = 0; p < g.sheet.pieces.size(); ++p) g.strips[size_t(g.sheet.pieces[p].dy / g.tile)] = int(p);
+    }
+}
+
+// A picture to go into the atlas for frame `f`; the frame gets its pieces once it is packed.
+void Renderer::queue(const Image& img, Frame& f, AtlasPacker& packer, std::vector<Queued>& queued) {
+    f.w = img.width;
+    f.h = img.height;
+    f.pieces.clear();
+    const int picture = packer.add(img);
+    if (picture < 0) return;
+    f.opaque = std::all_of(img.pixels.begin(), img.pixels.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
+    queued.push_back({&f, picture});
+}
+
+void Renderer::queue_sprites(const ArtSet& art, const SpriteTable& table, AtlasPacker& packer,
+                             std::vector<Queued>& queued) {
+    sprites_.assign(size_t(table.size()), {});
     // A sprite named twice: the later one wins, as in the table.
     std::vector<const SpriteArt*> by_id(sprites_.size(), nullptr);
     for (const SpriteArt& s : art.sprites)
@@ -245,8 +241,8 @@ void Renderer::upload(const ArtSet& art) {
         sf.frames.assign(s.frames.size(), {});
         for (size_t i = 0; i < s.frames.size(); ++i) {
             const Image& img = s.frames[i];
-            // A picture as big as the view's width both ways is a backdrop: with our own
-            // paths it is kept as a backdrop picture, and not in the atlas as well.
+            // A picture as big as the view's width both ways is a backdrop: when our own code
+            // draws, it is kept as a backdrop picture, and not in the atlas as well.
             if (i == 0 && software_ && own_paths_ && img.width >= Scene::view_w && img.height >= Scene::view_w &&
                 img.pixels.size() >= size_t(img.width) * size_t(img.height)) {
                 Frame& f = sf.frames[0];
@@ -257,13 +253,16 @@ void Renderer::upload(const ArtSet& art) {
                 f.opaque = backdrops_.back().opaque();
                 continue;
             }
-            add(img, sf.frames[i]);
+            queue(img, sf.frames[i], packer, queued);
         }
     }
+}
+
+void Renderer::queue_fonts(const ArtSet& art, AtlasPacker& packer, std::vector<Queued>& queued) {
+    fonts_.assign(art.fonts.size(), {});
     for (size_t f = 0; f < art.fonts.size(); ++f) {
-        FontRef& fr = fonts_[f];
-        fr.line_height = art.fonts[f].line_height;
-        fr.glyphs.assign(art.fonts[f].glyphs.size(), {});
+        fonts_[f].line_height = art.fonts[f].line_height;
+        fonts_[f].glyphs.assign(art.fonts[f].glyphs.size(), {});
     }
     for (size_t f = 0; f < art.fonts.size(); ++f)
         for (size_t g = 0; g < art.fonts[f].glyphs.size(); ++g) {
@@ -272,130 +271,57 @@ void Renderer::upload(const ArtSet& art) {
             dst.advance = src.advance;
             dst.xoffset = src.xoffset;
             dst.yoffset = src.yoffset;
-            add(src.image, dst.frame);
+            queue(src.image, dst.frame, packer, queued);
         }
-    for (int a = 0; a < RingEffect::lifetime; ++a) add(ring_images[size_t(a)], rings_[size_t(a)]);
-    // A tile map's sheet goes up a row of tiles to a piece, with no gap between its tiles: they
-    // are only ever drawn whole and at 1x.
+}
+
+// A tile map's sheet goes up a row of tiles to a piece (see AtlasPacker::add_rows).
+void Renderer::queue_grounds(const ArtSet& art, AtlasPacker& packer, std::vector<Queued>& queued) {
     grounds_.assign(art.tile_maps.size(), {});
     for (size_t m = 0; m < art.tile_maps.size(); ++m) {
         const TileMap& src = art.tile_maps[m];
         GroundRef& g = grounds_[m];
-        // A map whose cells name tiles its sheet doesn't hold is not drawn.
-        const bool whole = src.tile > 0 && src.columns > 0 && src.rows > 0 && src.per_row() > 0 &&
-                           src.cells.size() == size_t(src.columns) * size_t(src.rows) &&
-                           src.tiles <= src.per_row() * (src.sheet.height / src.tile) &&
-                           std::all_of(src.cells.begin(), src.cells.end(),
-                                       [&](uint16_t c) { return c == TileMap::clear || c < src.tiles; });
-        if (!whole) continue;
-        g.tile = src.tile;
-        g.columns = src.columns;
-        g.rows = src.rows;
-        g.per_row = src.per_row();
-        g.cells = src.cells;
-        g.sheet.w = src.sheet.width;
-        g.sheet.h = src.sheet.height;
-        g.opaque.assign(size_t(src.tiles), 0);
-        for (int t = 0; t < src.tiles; ++t) {
-            bool full = true;
-            for (int y = 0; y < src.tile && full; ++y)
-                for (int x = 0; x < src.tile && full; ++x)
-                    full = (src.sheet.at(src.tile_x(t) + x, src.tile_y(t) + y) >> 24) == 0xFF;
-            g.opaque[size_t(t)] = full;
-        }
-        g.covers = !g.cells.empty() && std::none_of(g.cells.begin(), g.cells.end(), [&](uint16_t c) {
-            return c == TileMap::clear || !g.opaque[size_t(c)];
-        });
-        const int slot = int(slots.size());
-        slots.push_back(&g.sheet);
-        for (int y = 0; y + src.tile <= src.sheet.height; y += src.tile)
-            items.push_back({&src.sheet, 0, y, src.sheet.width, src.tile, 0, y, slot});
+        measure_ground(src, g);
+        if (g.tile <= 0) continue;
+        if (const int picture = packer.add_rows(src.sheet, src.tile); picture >= 0) queued.push_back({&g.sheet, picture});
     }
+}
 
-    // Shelf packing, tallest first: pictures of a family have like heights, so shelves fill well.
-    std::vector<size_t> order(items.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return items[a].h > items[b].h; });
-    struct Place {
-        int page, x, y;
-    };
-    std::vector<Place> places(items.size());
-    std::vector<int> page_heights;
-    int page = -1, x = 0, y = 0, shelf = 0;
-    for (size_t i : order) {
-        const PackItem& it = items[i];
-        const int w = it.w + gap, h = it.h + gap;
-        if (page >= 0 && x + w + gap > page_w) {
-            x = 0;
-            y += shelf;
-            shelf = 0;
-        }
-        if (page < 0 || y + h + gap > page_h) {
-            ++page;
-            page_heights.push_back(0);
-            x = y = shelf = 0;
-        }
-        places[i] = {page, x + gap, y + gap};
-        x += w;
-        shelf = std::max(shelf, h);
-        page_heights[size_t(page)] = std::max(page_heights[size_t(page)], y + h + gap);
-    }
-
-    // Each page is filled and uploaded a band of rows at a time: a whole page in memory beside
-    // the art and the page itself was the window's largest start-up cost (16 MB).
+// Each page is made and filled a band of rows at a time: a whole page in memory beside the art
+// and the page itself was the window's largest start-up cost (16 MB).
+void Renderer::upload_pages(const AtlasPacker& packer) {
     constexpr int band_h = 64;
+    const int page_w = packer.page_width();
     std::vector<uint32_t> band(size_t(page_w) * band_h);
-    for (size_t p = 0; p < page_heights.size(); ++p) {
-        const int ph = page_heights[p];
-        // A software renderer's pages are streaming textures: surfaces in memory whose pixels,
-        // handed out by a lock, stay where they are for the texture's life, so that our own
-        // code can copy from them.
-        SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888,
-                                           software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, page_w, ph);
+    // Our own code copies from a software renderer's pages: they are streaming textures,
+    // surfaces in memory whose pixels, handed out by a lock, stay where they are for the
+    // texture's life.
+    const bool in_memory = software_;
+    if (in_memory) page_pixels_.assign(size_t(packer.pages()), {});
+    for (int p = 0; p < packer.pages(); ++p) {
+        const int ph = packer.page_height(p);
+        TexturePtr t = make_texture(r_, SDL_PIXELFORMAT_ARGB8888,
+                                    in_memory ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, page_w, ph,
+                                    SDL_BLENDMODE_BLEND);
         if (!t) {
             error_ = std::string("cannot make an atlas page: ") + SDL_GetError();
-            pages_.push_back(nullptr);
+            pages_.emplace_back();
             continue;
         }
         for (int top = 0; top < ph; top += band_h) {
             const int bottom = std::min(ph, top + band_h);
-            std::fill(band.begin(), band.end(), 0u);
-            for (size_t i = 0; i < items.size(); ++i) {
-                if (places[i].page != int(p)) continue;
-                const PackItem& it = items[i];
-                const int from_row = std::max(top, places[i].y), to_row = std::min(bottom, places[i].y + it.h);
-                for (int y = from_row; y < to_row; ++y) {
-                    const int row = y - places[i].y;
-                    const uint32_t* from = &it.image->pixels[size_t(it.sy + row) * size_t(it.image->width) + size_t(it.sx)];
-                    std::copy(from, from + it.w, &band[size_t(y - top) * size_t(page_w) + size_t(places[i].x)]);
-                }
-            }
+            packer.fill(p, top, bottom, band.data());
             const SDL_Rect rows{0, top, page_w, bottom - top};
-            SDL_UpdateTexture(t, &rows, band.data(), page_w * int(sizeof(uint32_t)));
+            SDL_UpdateTexture(t.get(), &rows, band.data(), page_w * int(sizeof(uint32_t)));
         }
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-        pages_.push_back(t);
-        if (software_) {
-            void* pixels = nullptr;
-            int pitch = 0;
-            page_pixels_.resize(pages_.size());
-            if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
-                page_pixels_.back() = {static_cast<const uint32_t*>(pixels), pitch / int(sizeof(uint32_t))};
-                SDL_UnlockTexture(t);
-            }
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeNearest);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (in_memory && SDL_LockTexture(t.get(), nullptr, &pixels, &pitch) == 0) {
+            page_pixels_[size_t(p)] = {static_cast<const uint32_t*>(pixels), pitch / int(sizeof(uint32_t))};
+            SDL_UnlockTexture(t.get());
         }
-    }
-    for (size_t i = 0; i < items.size(); ++i) {
-        const PackItem& it = items[i];
-        if (!pages_[size_t(places[i].page)]) continue;
-        slots[size_t(it.frame_slot)]->pieces.push_back(
-            {places[i].page, SDL_Rect{places[i].x, places[i].y, it.w, it.h}, it.dx, it.dy});
-    }
-    for (GroundRef& g : grounds_) {
-        if (g.tile <= 0) continue;
-        g.strips.assign(size_t(g.sheet.h / g.tile), -1);
-        for (size_t p = 0; p < g.sheet.pieces.size(); ++p) g.strips[size_t(g.sheet.pieces[p].dy / g.tile)] = int(p);
+        pages_.push_back(std::move(t));
     }
 }
 
@@ -456,7 +382,7 @@ void Renderer::draw_frame(const Frame& f, float x, float y, float xorigin, float
     if (!turned && !flip && axs == 1 && ays == 1 && blit_own(f, left, top, color, alpha, additive, plain)) return;
     if (own_target_.pixels) return;  // the overlay is only ever drawn by our own code
     for (const Piece& p : f.pieces) {
-        SDL_Texture* tex = pages_[size_t(p.page)];
+        SDL_Texture* tex = page(p.page);
         set_mods(tex, color, alpha, additive);
         if (plain) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
         const float px = flip_x ? float(f.w - p.dx - p.src.w) : float(p.dx);
@@ -527,7 +453,7 @@ void Renderer::draw_part(const Frame& f, int left, int top, int w, int h, float 
         const SDL_Rect src{p.src.x + (l - p.dx), p.src.y + (t - p.dy), r - l, b - t};
         const SDL_FRect dst{ox + float(l - left) * axs, oy + float(t - top) * ays, float(r - l) * axs,
                             float(b - t) * ays};
-        SDL_Texture* tex = pages_[size_t(p.page)];
+        SDL_Texture* tex = page(p.page);
         set_mods(tex, color, alpha, additive);
         SDL_RenderCopyF(r_, tex, &src, &dst);
     }
@@ -595,7 +521,7 @@ void Renderer::draw_ground(const GroundRef& g, float ox, float oy) {
                 const SDL_Rect src{p.src.x + t % g.per_row * g.tile, p.src.y, n * g.tile, g.tile};
                 const bool opaque = g.opaque[size_t(t)];
                 if (!copy_own(p.page, src, left, top, colors::white, 255, opaque ? BlitMode::copy : BlitMode::blend)) {
-                    SDL_Texture* tex = pages_[size_t(p.page)];
+                    SDL_Texture* tex = page(p.page);
                     set_mods(tex, colors::white, 1, false);
                     if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
                     const SDL_Rect dst{left, top, n * g.tile, g.tile};

@@ -11,7 +11,9 @@
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
 #include "engine/letterbox.hpp"
+#include "platform/sdl/atlas.hpp"
 #include "platform/sdl/backdrop.hpp"
+#include "platform/sdl/handles.hpp"
 
 namespace sw::sdl {
 
@@ -111,7 +113,19 @@ private:
         bool covers = false;          // no clear cell and every tile opaque: hides what is below
     };
 
+    // A frame waiting for its pieces: its picture's number in the packer.
+    struct Queued {
+        Frame* frame;
+        int picture;
+    };
+
     void upload(const ArtSet& art);
+    void queue(const Image& img, Frame& f, AtlasPacker& packer, std::vector<Queued>& queued);
+    void queue_sprites(const ArtSet& art, const SpriteTable& table, AtlasPacker& packer, std::vector<Queued>& queued);
+    void queue_fonts(const ArtSet& art, AtlasPacker& packer, std::vector<Queued>& queued);
+    void queue_grounds(const ArtSet& art, AtlasPacker& packer, std::vector<Queued>& queued);
+    void upload_pages(const AtlasPacker& packer);
+    SDL_Texture* page(int p) const { return pages_[size_t(p)].get(); }
     void draw_frame(const Frame& f, float x, float y, float xorigin, float yorigin, float xscale, float yscale,
                     float rot, Color color, float alpha, bool additive);
     void draw_part(const Frame& f, int left, int top, int w, int h, float x, float y, float xscale, float yscale,
@@ -171,7 +185,7 @@ private:
     SDL_Surface* output_ = nullptr;      // the surface it was made on, when not a window's
     bool own_paths_ = true;
     std::vector<BackdropPicture> backdrops_;
-    std::vector<SDL_Texture*> pages_;
+    std::vector<TexturePtr> pages_;  // textures of r_
     std::vector<SpriteFrames> sprites_;  // by sprite id
     std::vector<FontRef> fonts_;         // by font id
     std::vector<GroundRef> grounds_;     // by tile map id
