@@ -116,11 +116,7 @@ void AtlasPacker::fill(int page, int top, int bottom, uint32_t* rows) const {
 
 std::vector<AtlasPiece> AtlasPacker::pieces(int picture) const {
     std::vector<AtlasPiece> out;
-    if (picture < 0 || size_t(picture) + 1 >= first_item_.size() || places_.size() != items_.size()) return out;
-    for (size_t i = first_item_[size_t(picture)]; i < first_item_[size_t(picture) + 1]; ++i) {
-        const AtlasRect& part = items_[i].part;
-        out.push_back({places_[i].page, {places_[i].x, places_[i].y, part.w, part.h}, part.x, part.y});
-    }
+    each_piece(picture, [&](const AtlasPiece& p) { out.push_back(p); });
     return out;
 }
 

@@ -52,7 +52,15 @@ public:
     // Rows [top, bottom) of a page, page_width() pixels each, into `rows`: a page can be made a
     // band at a time instead of whole beside the art.
     void fill(int page, int top, int bottom, uint32_t* rows) const;
-    // Picture n's pieces in the order it was cut, after pack().
+    // Picture n's pieces in the order it was cut, after pack(), each handed to `f`.
+    template <class F>
+    void each_piece(int picture, F&& f) const {
+        if (picture < 0 || size_t(picture) + 1 >= first_item_.size() || places_.size() != items_.size()) return;
+        for (size_t i = first_item_[size_t(picture)]; i < first_item_[size_t(picture) + 1]; ++i) {
+            const AtlasRect& part = items_[i].part;
+            f(AtlasPiece{places_[i].page, {places_[i].x, places_[i].y, part.w, part.h}, part.x, part.y});
+        }
+    }
     std::vector<AtlasPiece> pieces(int picture) const;
 
 private:
