@@ -22,7 +22,7 @@ sw::Scene busy_scene(const sw::SpriteTable& t) {
     s.view_y = 7600;
     s.layers[0] = {t.find("bg_star0"), true, true, 0, 13, 0, 2};
     s.layers[1] = {t.find("bg_star1"), true, true, 0, 27, 0, 2};
-    s.layers[2] = {t.find("bg_area1"), true, true, 0, 101, 0, 1};
+    s.layers[2] = {-1, true, true, 0, 101, 0, 1, t.find_tile_map("sky_stage01")};
     for (int i = 0; i < 6; ++i) s.rings.push_back({40.0f * float(i), 7700, sw::colors::white, i * 2, true});
     return s;
 }

@@ -15,7 +15,7 @@ trap 'rm -rf "$prefix" "$work"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "check-install: $*" >&2; exit 1; }
 
-for f in bin/skywarden bin/skywarden-sim; do
+for f in bin/skywarden bin/skywarden-sim bin/skywarden-board; do
   [ -x "$prefix/$f" ] || fail "$f is not installed"
 done
 for size in 16 32 48 64 128 256; do
@@ -35,6 +35,7 @@ done
 grep -q "License: Zlib" "$prefix/share/doc/skywarden/copyright" || fail "the copyright file names no zlib licence"
 grep -q "<project_license>Zlib</project_license>" "$metainfo" || fail "the AppStream record names another licence"
 man -l "$prefix/share/man/man6/skywarden.6" >/dev/null 2>&1 || fail "the manual page does not render"
+man -l "$prefix/share/man/man6/skywarden-board.6" >/dev/null 2>&1 || fail "the board's manual page does not render"
 
 if command -v lintian >/dev/null; then
   if [ -z "$deb" ]; then
@@ -55,6 +56,8 @@ version=$("$prefix/bin/skywarden-sim" --version)
 [ "$version" = "skywarden-sim $(sed -n 's/.*game_version = "\(.*\)".*/\1/p' "$build/generated/version.hpp")" ] ||
   fail "unexpected version line '$version'"
 "$prefix/bin/skywarden" --version >/dev/null
+[ "$("$prefix/bin/skywarden-board" --version)" = "${version/skywarden-sim/skywarden-board}" ] ||
+  fail "skywarden-board --version disagrees with the sim"
 "$prefix/bin/skywarden-sim" --room rm_stage01 --frames 120 --dump-at 120 --save-dir "$work" > run.json
 grep -q '"room":"rm_stage01"' run.json || fail "the installed sim did not play area 1"
 echo "check-install: everything in place under a temporary prefix"

@@ -12,4 +12,7 @@ mkdir -p "$out"
 "$sim" --room rm_stage01 --pilot --frames 600 --window-shot "600:480x800:$out/volley.png" >/dev/null
 "$sim" --room rm_stage06 --pilot --frames 2550 --window-shot "2550:480x800:$out/ring_boss.png" >/dev/null
 "$sim" --room rm_stage07 --pilot --frames 4500 --window-shot "4500:480x800:$out/gunship.png" >/dev/null
+# The options over the title, at the view's own size and at twice it.
+"$sim" --frames 240 --input docs/examples/options.txt --screenshot "240:$out/options.png" \
+    --window-shot "240:480x800:$out/options_2x.png" >/dev/null
 ls "$out"

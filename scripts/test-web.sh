@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version and plays it in headless Chromium (tests/web/page_test.cjs): the
 # title, the menus into area 1, the picture, a setting kept over a reload, the frame rate.
-# The screenshot lands in build-web/test/area1.png.
+# The screenshot lands in build-web/test/area1.png. Then the page as skywarden-board serves it
+# (tests/web/hall_test.cjs): a run played there reaches the hall, and ?watch=ID plays it back.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -34,3 +35,11 @@ fi
 
 mkdir -p "$out/test"
 node tests/web/page_test.cjs "$npm_dir" "$out" "$out/test"
+
+# The page served by the hall itself sends its run there, and plays it back from there.
+board=$root/build/src/app/skywarden-board
+if [ ! -x "$board" ]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j"$(nproc)" --target skywarden-board
+fi
+node tests/web/hall_test.cjs "$npm_dir" "$out" "$out/test" "$board"

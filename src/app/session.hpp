@@ -16,6 +16,7 @@
 #include <thread>
 #include <memory>
 #include <string>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -33,22 +34,27 @@ namespace sw::session {
 // The hash of the world's state a replay keeps: every entity and GameState.
 uint64_t world_hash(const World& w);
 
-// The save file as a session's boot reads it, as facts of a replay ("save" = ok / refused, then
-// "save.KEY" = the number the game reads for each key it knows), and the storage a re-run reads
-// the same from. Its writes stay in memory: a replay never writes save.ini or a table.
-void note_save(const Storage& storage, replay::Replay& r);
-void restore_save(const replay::Replay& r, MemoryStorage& out);
-
 struct TableEntry {
     std::string table;  // "arcade" or "caravan"
     int rank = 0;
     double score = 0;
 };
 
+// The top tens as a save.ini's text holds them (none of it when the file is missing).
+std::vector<replay::TableScores> tables_of(const std::string& save_ini);
+
 class Recorder final : public RunEvents {
 public:
-    // Before the boot: the seed of the world and the save file it is about to read.
-    Recorder(uint64_t seed, const Storage& storage, std::string date);
+    // Before the boot: the seed of the world and the storage its save file is in.
+    Recorder(uint64_t seed, Storage& storage, std::string date);
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    // The storage to make the recorded world with: `storage`, with every read of save.ini noted
+    // at its step, so that a re-run reads the same numbers whatever another copy of the game
+    // wrote meanwhile. Only the world reads through it: a composition reads its own settings from
+    // `storage` itself, or the re-run, which makes no such read, parts from the recording there.
+    Storage& storage() { return noted_; }
 
     // The input the next step reads, then the world after it.
     void before_step(const InputState& in) { track_.push(in); }
@@ -58,18 +64,37 @@ public:
     void table_entered(std::string_view table, int rank, double score) override;
     void run_ended(double score) override;
 
-    // Told at once when a score enters a table, so the files follow the table.
-    std::function<void(const TableEntry&)> on_entry;
     // Told after the step a run ended on: its replay and the entries it made, at their ranks now.
     std::function<void(const replay::Replay&, const std::vector<TableEntry>&)> on_run;
+    // Told next, with the same replay, whatever its score: where a run leaves for a hall of fame.
+    std::function<void(const replay::Replay&)> on_replay;
 
     // The session so far as one replay (the sim's --record): its run from the first one's start.
     replay::Replay session(const World& w) const;
     bool in_run() const { return in_run_; }
 
 private:
+    class NotedReads final : public Storage {
+    public:
+        NotedReads(Storage& inner, Recorder& r) : inner_(inner), r_(r) {}
+        FileRead read(const std::string& name) const override;
+        WriteResult update(const std::string& name, FileChange change) override { return inner_.update(name, change); }
+        WriteResult write(const std::string& name, std::string contents) override {
+            return inner_.write(name, std::move(contents));
+        }
+        WriteResult remove(const std::string& name) override { return inner_.remove(name); }
+        void flush() override { inner_.flush(); }
+
+    private:
+        Storage& inner_;
+        Recorder& r_;
+    };
+    void note_read(const FileRead& f);
     replay::Replay make(const World& w) const;
-    replay::Replay base_;  // version, seed, save facts
+    NotedReads noted_;
+    replay::Replay base_;  // version, seed
+    std::vector<replay::Replay::Read> reads_;
+    std::vector<double> last_read_;  // the numbers of the last read, key by key
     replay::TrackWriter track_;
     std::vector<std::pair<uint64_t, uint64_t>> hashes_;  // every hash_interval steps of the session
     std::string date_;
@@ -85,13 +110,17 @@ private:
     uint64_t end_step_ = 0;
 };
 
-// Keeps `replays/` beside save.ini in step with the tables, off the frame on a worker of its
-// own: the files move down when a score enters, and a run's replay is stored at every rank it
-// holds when it ends. Destroying it waits for the files.
+// Keeps `replays/` beside save.ini in step with the tables. The files move with their entries in
+// the same turn of the folder's lock as each write of save.ini that changes a table (on the
+// writer's thread). Off the frame, on a worker of its own, the shelf is put right when it starts
+// (after a crash, or another copy of an older version), and a run's replay is stored for every
+// entry it still holds when it ends: after this copy's own table writes, holding the lock, from
+// the tables as save.ini holds them then. Destroying it waits for the files.
 class ShelfKeeper {
 public:
-    // `report` is told each failure, on the worker.
-    ShelfKeeper(std::string save_dir, std::function<void(const std::string& why)> report);
+    // `folder`: where save.ini is written, by `writes` (the same storage, or one writing through
+    // it off the frame). `report` is told each failure, on a worker.
+    ShelfKeeper(FolderStorage& folder, Storage& writes, std::function<void(const std::string& why)> report);
     ~ShelfKeeper();
     ShelfKeeper(const ShelfKeeper&) = delete;
     ShelfKeeper& operator=(const ShelfKeeper&) = delete;
@@ -100,33 +129,55 @@ public:
     void flush();
 
 private:
-    void queue(std::function<bool(std::string*)> job);
+    // `bytes` empty: arrange only.
+    void queue(std::vector<uint8_t> bytes);
+    bool run(const std::vector<uint8_t>& bytes, std::string* why);
     void work();
+    void tell(const std::string& why);
+    FolderStorage& folder_;
+    Storage& writes_;
+    std::mutex report_mutex_;  // the worker and the writer's thread both report
     replay::Shelf shelf_;
     std::function<void(const std::string&)> report_;
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::deque<std::function<bool(std::string*)>> jobs_;
+    std::deque<std::vector<uint8_t>> jobs_;
     bool busy_ = false, stopping_ = false;
     std::thread worker_;
 };
 
-// A replay re-run in a world of its own: its seed, its save file in memory, its input.
+// The facts of a replay checked against what its file can hold, before a step is made: its
+// version and every fact of its header known, its length and its run's start within
+// replay::max_steps, its track reaching exactly its length, a state hash at every
+// replay::hash_interval of it and at its end, and what it read from its save file well formed.
+// False with one sentence otherwise.
+bool check_replay(const replay::Replay& r, std::string* why);
+
+class ReadBack;
+
+// A replay re-run in a world of its own: its seed, its input, and its save file read back as
+// the recording read it. It never writes a file.
 class Playback final : private RunEvents {
 public:
-    // False (see error()) when the replay cannot be played at all.
+    // False (see error()) when the replay is refused (see check_replay()).
     Playback(const replay::Replay& r, const SpriteTable& sprites, AudioOut& audio);
+    ~Playback() override;
 
     enum class Result { stepped, finished, desync, damaged };
-    // One step. desync: the state hash due at this step differs; damaged: the track ended early.
+    // One step. desync: the state hash due at this step differs, or the game read its save
+    // file where the recording did not (difference() says which); damaged: the track failed.
     Result step();
 
     World& world() { return *world_; }
     const std::string& error() const { return error_; }
+    const std::string& difference() const { return difference_; }
     uint64_t steps() const { return steps_; }  // steps made so far
     uint64_t run_start() const { return run_start_; }
     uint64_t length() const { return end_; }
     bool finished() const { return steps_ >= end_; }
+    uint64_t hashes_compared() const { return hashes_compared_; }
+    // The entries the run made in the tables, as the re-run made them.
+    const std::vector<TableEntry>& entries() const { return entries_; }
     // After the last step: the score the replay says against the one the re-run reached.
     bool score_matches() const;
     // The run's score: as it ended, when it ended on the last step made, or as it stands.
@@ -134,19 +185,37 @@ public:
 
 private:
     void run_ended(double score) override;
+    void table_entered(std::string_view table, int rank, double score) override;
     const replay::Replay& r_;
     double end_score_ = 0;
     uint64_t end_step_ = 0;
-    MemoryStorage storage_;
+    std::unique_ptr<ReadBack> storage_;
     std::unique_ptr<World> world_;
     replay::TrackReader track_;
     size_t next_hash_ = 0;
-    uint64_t steps_ = 0, end_ = 0, run_start_ = 1;
-    std::string error_;
+    uint64_t steps_ = 0, end_ = 0, run_start_ = 1, hashes_compared_ = 0;
+    std::vector<TableEntry> entries_;
+    std::string error_, difference_;
 };
 
-// Verifies a replay headless: 0 when every hash and the final score match, 3 naming the first
-// step that differs, 2 for a file that is not a playable replay. `out` gets one line of result.
+// What a strict re-run of a replay found.
+struct Verdict {
+    enum class Outcome { ok, refused, differs };
+    Outcome outcome = Outcome::refused;
+    // One sentence: why the file was refused, or where the re-run parts from it; empty for ok.
+    std::string reason;
+    uint64_t steps = 0;   // steps re-run
+    uint64_t hashes = 0;  // state hashes compared, every one equal until a difference
+    double score = 0;     // the score the re-run reached
+    std::vector<TableEntry> entries;  // the table entries the run made
+};
+// Re-runs a replay headless and compares every state hash, every read of the save file and the
+// final score. Its time is bounded by the replay's own length, at most replay::max_steps steps.
+Verdict verify_replay(std::span<const uint8_t> bytes, const SpriteTable& sprites);
+Verdict verify_replay(const replay::Replay& r, const SpriteTable& sprites);
+
+// Verifies a replay file: 0 when every hash and the final score match, 3 naming the first step
+// that differs, 2 for a file that is refused. `out` gets one line of what was compared.
 int verify(const std::string& file, std::ostream& out, std::ostream& err);
 
 // The list of stored replays (`skywarden --replays`).

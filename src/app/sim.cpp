@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <sstream>
 
 #include "app/arg_words.hpp"
+#include "app/hall.hpp"
 #include "app/session.hpp"
 #include "art/art.hpp"
 #include "engine/assets.hpp"
@@ -23,6 +25,7 @@
 #include "game/game.hpp"
 #include "platform/headless/json.hpp"
 #include "platform/headless/script.hpp"
+#include "platform/net/curl_client.hpp"
 #include "sound/mixer.hpp"
 #include "sound/render.hpp"
 
@@ -39,7 +42,8 @@ the run, unless --save-dir names one: the game's own is $XDG_DATA_HOME/Osprel/Sk
 which is ~/.local/share/Osprel/SkyWarden/ when XDG_DATA_HOME is not set.
 
   --room NAME            start in room NAME (e.g. rm_stage01) as a new arcade run, instead of rm_boost
-  --set FIELD=VALUE      override a GameState field before the room starts (repeatable)
+  --set FIELD=VALUE      override a GameState field before the room starts, or set an option
+                         by its save.ini key (music_volume=30, key_fire=75; repeatable)
   --frames N             frames to run (default 600)
   --seed S               random seed (default 1)
   --save-dir DIR         folder holding save.ini and replays/ (default: a fresh temporary folder)
@@ -65,8 +69,14 @@ which is ~/.local/share/Osprel/SkyWarden/ when XDG_DATA_HOME is not set.
   --record-audio FILE    write what the run played (its whole mix) as a WAV
   --record FILE          write the replay of this run (from the program's start: not with
                          --room, --set or --spawn)
-  --replay FILE --verify re-run a replay headless: exit 0 when every state hash and the final
-                         score match, 3 naming the first step that differs, 2 for a bad file
+  --replay FILE --verify re-run a replay headless: exit 0 when every state hash, every read
+                         of save.ini and the final score match, 3 naming the first step that
+                         differs, 2 for a file it refuses (see the README's Replays)
+  --board URL            send the run to this hall of fame (skywarden-board) as it ends, and
+                           wait at most 10 s for the hall's verdict before exiting
+                           (default: save.ini's board_url; none: nothing is sent)
+  --name NAME            the player's name the run is sent under (default: save.ini's
+                           player_name, else PLAYER); 1 to 16 characters
   --timing               end with a JSON line: the run's speed as a multiple of real time
                            and its mean and worst frame (step and draw) in ms
   --help                 this text
@@ -159,6 +169,13 @@ bool parse_sim_args(const std::vector<std::string>& args, SimOptions& o, std::st
             if (taken < 0) return false;
         } else if (const int word = in.shared(shared); word != 0) {
             if (word < 0) return false;
+        } else if (a == "--board") {
+            std::string why;
+            if (!next(v) || !hall::check_url(v, &o.board_url, &why)) return fail("--board: " + (why.empty() ? "needs the hall's address" : why));
+        } else if (a == "--name") {
+            std::string why;
+            if (!next(v) || !hall::check_name(v, &why)) return fail("--name: " + why);
+            o.player_name = v;
         } else if (a == "--set") {
             if (!next(v)) return fail("--set needs FIELD=VALUE");
             const size_t eq = v.find('=');
@@ -322,19 +339,18 @@ struct TempDir {
     }
 };
 
-bool set_field(game::GameState& g, const std::string& name, const std::string& value, std::string* error) {
+bool set_field(game::GameState& g, game::Settings& settings, const std::string& name, const std::string& value,
+               std::string* error) {
     FieldList fields;
     g.fields(fields);
     const Field* f = fields.find(name);
-    if (!f) {
-        *error = "--set: GameState has no field '" + name + "'";
-        return false;
-    }
     double v = 0;
     if (!parse_double(value, v)) {
         *error = "--set " + name + ": '" + value + "' is not a number";
         return false;
     }
+    // The player's options are set where the game keeps them, by their save.ini keys.
+    if (!f) return game::set_option(settings, name, v, error);
     bool ok = true;
     std::visit(
         [&](auto* p) {
@@ -443,6 +459,26 @@ std::string dump_frame(uint64_t frame, World& w, const DrawList& list,
     return j.str();
 }
 
+namespace {
+
+// The sim waits for the hall's word on its runs, at most this long, so scripts and tests can read it.
+constexpr double hall_wait_s = 10;
+
+void tell_hall(hall::Sender& sender, std::ostream& err) {
+    hall::drain(sender, hall_wait_s);
+    for (const hall::Answer* a; (a = sender.notice()) != nullptr; sender.shown()) {
+        std::string line = hall::notice_text(*a);
+        std::replace(line.begin(), line.end(), '#', ' ');
+        err << "skywarden-sim: hall: " << line << "\n";
+    }
+    if (sender.waiting() > 0)
+        err << "skywarden-sim: hall: " << sender.waiting() << (sender.waiting() == 1 ? " run waits" : " runs wait")
+            << " in the outbox (" << (sender.trouble().empty() ? "the hall has not judged it yet" : sender.trouble())
+            << "); it goes out on a later start\n";
+}
+
+}  // namespace
+
 int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const FrameHook& hook,
             const StepHook& before_step) {
     if (opt.help) {
@@ -515,16 +551,29 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
     // the files with the table, but it keeps none.
     const bool keep_replays = opt.room.empty() && opt.sets.empty() && opt.spawns.empty();
     session::Recorder recorder(opt.seed, storage, session::now_text());
-    session::ShelfKeeper shelf(save_dir, [&](const std::string& why) { failures.add("cannot keep a replay", why); });
+    session::ShelfKeeper shelf(folder, storage, [&](const std::string& why) { failures.add("cannot keep a replay", why); });
     shelf.listen(recorder, keep_replays);
-    std::unique_ptr<World> world = game::make_world(sprites, mixer, storage, opt.seed);
+    // A hall of fame set: every run's replay goes to the outbox as it ends, and out from there.
+    hall::Link hall_link;
+    {
+        std::string why;
+        const hall::Settings hall = hall::settings_for(folder, opt.board_url, opt.player_name, &why);
+        if (!why.empty()) err << "skywarden-sim: " << why << "; it is passed over\n";
+        if (hall.on() && keep_replays) {
+            if (!hall::open_link(hall_link, hall, save_dir, std::make_unique<net::CurlClient>(), false, &why))
+                err << "skywarden-sim: " << why << "; no run is sent\n";
+            else
+                recorder.on_replay = [&](const replay::Replay& r) { hall_link.sender->post(r); };
+        }
+    }
+    std::unique_ptr<World> world = game::make_world(sprites, mixer, recorder.storage(), opt.seed);
     World& w = *world;
     game::listen_to_runs(w, recorder);
 
     std::string error;
     auto apply_sets = [&](World& wd) {
         for (const auto& [k, v] : opt.sets)
-            if (error.empty() && !set_field(game::gs(wd), k, v, &error)) return;
+            if (error.empty() && !set_field(game::gs(wd), game::context(wd).settings, k, v, &error)) return;
     };
     if (opt.room.empty()) {
         game::start_boot(w);
@@ -560,6 +609,9 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
         if (keep_replays) recorder.before_step(w.input);
         w.step();
         if (keep_replays) recorder.after_step(w);
+        if (hall_link.sender) hall_link.sender->poll(hall::Link::now());
+        const game::Settings& settings = game::context(w).settings;
+        mixer.set_volumes(float(settings.music_volume) / 100.f, float(settings.effects_volume) / 100.f);
         mixer.mix(audio.data(), 800);
         if (!opt.record_audio.empty()) recording.insert(recording.end(), audio.begin(), audio.end());
         list.clear();
@@ -589,6 +641,7 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
     out.flush();
     shelf.flush();
     tell_failures();
+    if (hall_link.sender) tell_hall(*hall_link.sender, err);
     if (!opt.record_audio.empty()) {
         if (!sound::write_wav(opt.record_audio, recording, &error)) {
             err << "skywarden-sim: --record-audio: " << error << "\n";

@@ -56,6 +56,8 @@ struct SimOptions {
     bool verify = false;
     std::string record_audio;  // the run's whole mix as a WAV; empty: not kept
     bool timing = false;  // a last line with the run's speed and its worst step
+    std::string board_url;    // --board: a hall of fame to send the run to (else save.ini's)
+    std::string player_name;  // --name: the name it is sent under (else save.ini's)
     bool pilot = false;  // the autopilot plays (the composition supplies it as a StepHook)
     bool help = false;
 };

@@ -2,6 +2,7 @@
 // watching its judgement; the keyboard, pad and pointer still work alongside.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -10,6 +11,10 @@
 
 #include "app/runs.hpp"
 #include "app/window_args.hpp"
+#include "app/hall.hpp"
+#include "app/hall_boards.hpp"
+#include "engine/storage.hpp"
+#include "platform/net/curl_client.hpp"
 
 namespace {
 
@@ -42,7 +47,27 @@ int main(int argc, char** argv) {
         std::cout << sw::app::window_version();
         return 0;
     }
-    if (args.window.replays.list) return sw::app::list_stored_replays(game_folder(args.window.save_dir));
+    args.window.http = [] { return std::make_unique<sw::net::CurlClient>(); };
+    sw::app::ReplayOptions& replays = args.window.replays;
+    if (replays.list || !replays.watch_id.empty()) {
+        const std::string folder = game_folder(args.window.save_dir);
+        const sw::FolderStorage save(folder);
+        const sw::hall::Settings hall = sw::hall::settings_for(save, replays.board, replays.name, &error);
+        sw::net::CurlClient client;
+        if (replays.list) {
+            const int code = sw::app::list_stored_replays(folder);
+            return hall.on() ? std::max(code, sw::hall::list_boards(client, hall.url, std::cout, std::cerr)) : code;
+        }
+        if (!hall.on()) {
+            std::cerr << "skywarden: --watch needs a hall: --board URL, or board_url in save.ini\n";
+            return 2;
+        }
+        if (!sw::hall::download_run(client, hall.url, replays.watch_id, &replays.watch_bytes, &error)) {
+            std::cerr << "skywarden: --watch " << replays.watch_id << ": " << error << "\n";
+            return 1;
+        }
+        replays.watch_label = "run " + replays.watch_id + " of " + hall.url;
+    }
     std::unique_ptr<sw::app::PilotDriver> pilot;
     if (args.pilot)
         args.window.before_step = [&pilot](sw::World& w) {

@@ -6,13 +6,20 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "engine/storage.hpp"
+#include "app/hall.hpp"
 #include "app/window_game.hpp"
+#include "engine/ini.hpp"
+#include "game/frame/game_state.hpp"
+#include "game/frame/save_file.hpp"
 #include "game/pause/pause.hpp"
+#include "platform/net/fetch_client.hpp"
 
 namespace {
 
@@ -76,6 +83,17 @@ EM_JS(void, show_failure, (const char* why), {
     if (status) status.textContent = text;
 });
 
+// A parameter of the page's address (?watch=ID, ?replay=URL, ?name=, ?board=), or null.
+EM_JS(char*, page_parameter, (const char* name), {
+    var v = new URLSearchParams(location.search).get(UTF8ToString(name));
+    return v === null ? 0 : stringToNewUTF8(v);
+});
+
+// The hall the page was served from: its origin when the page lies under the hall's /play/.
+EM_JS(char*, serving_hall, (), {
+    return location.pathname.startsWith("/play/") ? stringToNewUTF8(location.origin) : 0;
+});
+
 EM_JS(void, show_playing, (), {
     document.body.classList.add("playing");
 });
@@ -101,9 +119,19 @@ private:
     sw::FolderStorage folder_{save_folder};
 };
 
+std::string taken(char* words) {
+    std::string out = words ? words : "";
+    std::free(words);
+    return out;
+}
+
 struct Page {
     BrowserStorage storage;
     std::unique_ptr<sw::app::WindowGame> game;
+    sw::app::ReplayOptions replays;
+    // The run to watch (?watch=ID or ?replay=URL), downloaded before the game starts.
+    std::unique_ptr<sw::net::FetchClient> download;
+    bool downloading = false;
     bool gesture = false;  // the player has pressed, clicked or touched something
     bool sound_asked = false;
 };
@@ -115,6 +143,52 @@ int watch_gesture(void* page, SDL_Event* e) {
     if (e->type == SDL_KEYDOWN || e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_FINGERDOWN)
         static_cast<Page*>(page)->gesture = true;
     return 1;
+}
+
+// The page's own settings: ?name= and ?board= are kept in save.ini, as the game's options are;
+// a page the hall serves joins that hall unless save.ini says otherwise (board_url="off").
+void settle_hall(Page& page) {
+    const std::string name = taken(page_parameter("name")), board = taken(page_parameter("board"));
+    std::string why;
+    auto keep = [&](const char* key, const std::string& value) {
+        page.storage.update(sw::game::save_file_name, [key, value](const std::optional<std::string>& now) {
+            sw::Ini ini = sw::Ini::parse(now.value_or(""));
+            if (!ini.write_text(sw::game::save_section, key, value)) return std::optional<std::string>();
+            return std::optional<std::string>(ini.text());
+        });
+    };
+    if (!name.empty() && sw::hall::check_name(name, &why)) keep(sw::hall::name_key, name);
+    if (board == sw::hall::off || (!board.empty() && sw::hall::check_url(board, nullptr, &why)))
+        keep(sw::hall::url_key, board);
+    if (!why.empty()) std::printf("skywarden: %s; it is passed over\n", why.c_str());
+    const sw::FileRead save = page.storage.read(sw::game::save_file_name);
+    if (!sw::Ini::parse(save.ok() ? save.text : "").has(sw::game::save_section, sw::hall::url_key))
+        sw::hall::check_url(taken(serving_hall()), &page.replays.board, nullptr);
+}
+
+// ?watch=ID downloads a run of the hall, ?replay=URL any replay the browser may fetch.
+void start_download(Page& page) {
+    const std::string id = taken(page_parameter("watch")), url = taken(page_parameter("replay"));
+    if (id.empty() && url.empty()) return;
+    const sw::hall::Settings hall = sw::hall::settings_for(page.storage, page.replays.board, "", nullptr);
+    sw::http::Request r;
+    if (!id.empty() && id.size() <= 15 && id.find_first_not_of("0123456789") == std::string::npos && hall.on()) {
+        r.url = hall.url + "/runs/" + id + ".swr";
+        page.replays.watch_label = "run " + id;
+    } else if (!url.empty() && url.size() <= 1000 && url.find_first_of("\r\n\"<> ") == std::string::npos) {
+        r.url = url;
+        page.replays.watch_label = url;
+    } else {
+        std::printf("skywarden: ?watch takes the id of a run of the page's hall, ?replay the address of a replay\n");
+        return;
+    }
+    page.download = std::make_unique<sw::net::FetchClient>();
+    page.downloading = true;
+    page.download->start(r, [&page](sw::http::Response got) {
+        page.downloading = false;
+        if (got.status == 200 && !got.body.empty()) page.replays.watch_bytes = std::move(got.body);
+        else std::printf("skywarden: the replay could not be fetched (HTTP %d)\n", got.status);
+    });
 }
 
 // A key pressed and let go within one step still counts as pressed in that step.
@@ -132,6 +206,9 @@ void press_key(SDL_Keycode key, SDL_Scancode code) {
 void start(Page& page) {
     sw::app::WindowOptions options;
     options.storage = &page.storage;
+    options.save_dir = save_folder;
+    options.replays = page.replays;
+    options.http = [] { return std::make_unique<sw::net::FetchClient>(); };
     options.audio = false;
     options.page_sized = true;
     // The canvas is the page's largest 3:5 box, seldom a whole multiple of the view: the picture
@@ -158,7 +235,13 @@ void start(Page& page) {
 void frame(void* arg) {
     Page& page = *static_cast<Page*>(arg);
     if (!page.game) {
-        if (save_folder_ready()) start(page);
+        if (!save_folder_ready()) return;
+        if (!page.download) {
+            settle_hall(page);
+            start_download(page);
+        }
+        if (page.download) page.download->poll();
+        if (!page.downloading) start(page);
         return;
     }
     if (page.gesture && !page.sound_asked) {
@@ -177,6 +260,13 @@ Page page;
 extern "C" EMSCRIPTEN_KEEPALIVE double skywarden_steps() { return page.game ? double(page.game->steps()) : 0.0; }
 extern "C" EMSCRIPTEN_KEEPALIVE const char* skywarden_room() {
     return page.game ? page.game->world().room_info().name.c_str() : "";
+}
+
+// What the hall's page test watches: whether a replay is on show, and the high score its HUD
+// shows (after a run, the score the run reached).
+extern "C" EMSCRIPTEN_KEEPALIVE int skywarden_watching() { return page.game && page.game->replays().watching(); }
+extern "C" EMSCRIPTEN_KEEPALIVE double skywarden_shown_hiscore() {
+    return page.game ? sw::game::gs(page.game->replays().shown(page.game->world())).hi_score : 0.0;
 }
 
 // Where the picture was last put in the canvas's own pixels: x, y, width, height.

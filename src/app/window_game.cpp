@@ -5,6 +5,7 @@
 #endif
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <future>
@@ -15,6 +16,7 @@
 #include "art/art.hpp"
 #include "engine/background.hpp"
 #include "game/frame/game_state.hpp"
+#include "game/frame/settings.hpp"
 #include "game/game.hpp"
 #include "platform/sdl/window_size.hpp"
 #include "sound/assets.hpp"
@@ -75,11 +77,27 @@ Size desktop_size(SDL_Window* w) {
     return {r.w, r.h};
 }
 
+// Where the window stood when it last closed, if a screen still shows enough of it to take
+// hold of (its top-left 64 x 32); centred otherwise, as on the first start.
+SDL_Point window_place(double x, double y, Size size) {
+    const SDL_Point centred{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED)};
+    if (!(std::fabs(x) < 1e6 && std::fabs(y) < 1e6)) return centred;
+    const SDL_Rect grip{int(x), int(y), std::min(64, size.w), std::min(32, size.h)};
+    for (int d = 0, n = SDL_GetNumVideoDisplays(); d < n; ++d) {
+        SDL_Rect r{}, both{};
+        if (SDL_GetDisplayUsableBounds(d, &r) == 0 && SDL_IntersectRect(&grip, &r, &both) &&
+            both.w == grip.w && both.h == grip.h)
+            return {grip.x, grip.y};
+    }
+    return centred;
+}
+
 }  // namespace
 
 WindowGame::WindowGame(WindowOptions options) : opt_(std::move(options)) {}
 
 WindowGame::~WindowGame() {
+    remember_window();
     if (audio_device_) SDL_CloseAudioDevice(audio_device_);
     input_.reset();
     renderer_.reset();
@@ -136,6 +154,13 @@ bool WindowGame::open(std::string* error) {
     // asked its name: the window waits for the slowest of them instead of for all in turn, and
     // shows the same pictures and sounds. Only once the question's child is forked: a fork
     // copies this thread alone, and a worker's lock held at that moment would stay held there.
+#ifdef __GLIBC__
+    // Each worker paints in a heap of its own, where the C library's sliding threshold would
+    // put the large pictures after the first is freed; what they leave there is never handed
+    // back. A fixed threshold keeps every picture of 256 KB and more in pages of its own,
+    // returned the moment it is freed (in play: 75 MB with the sliding threshold, 49 MB so).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     std::future<ArtSet> painted = in_background([] { return art::build_art(); });
     std::future<void> synthesised = in_background([] { sound::warm_up(); });
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
@@ -157,13 +182,14 @@ bool WindowGame::open(std::string* error) {
     }
     Storage& saves = writer_ ? *writer_ : own;
     // Replays are kept beside save.ini; a session from the boot is recorded from its save.ini on.
-    const auto* folder = dynamic_cast<const FolderStorage*>(&own);
-    replays_ = std::make_unique<WindowReplays>(seed, saves, folder ? folder->dir() : std::string(), opt_.replays);
-    world_ = game::make_world(*sprites_, *mixer_, saves, seed);
+    auto* const folder = dynamic_cast<FolderStorage*>(&own);
+    replays_ = std::make_unique<WindowReplays>(seed, saves, folder, opt_.replays);
+    world_ = game::make_world(*sprites_, *mixer_, replays_->storage(), seed);
     if (!replays_->attach(*world_, *sprites_, *mixer_, opt_.room.empty(), error)) {
         bad_argument_ = true;
         return false;
     }
+    replays_->join_hall(saves, opt_.http, !opt_.storage, folder ? folder->dir() : opt_.save_dir);
     // The boot's creation reads save.ini into GameState, the window size with it.
     if (opt_.room.empty()) {
         game::start_boot(*world_);
@@ -177,7 +203,10 @@ bool WindowGame::open(std::string* error) {
     }
 
     kind_ = probe ? choose_renderer(pref, probe->finish(), accelerated_driver()) : choose_renderer(pref, {}, true);
-    const game::SaveFile& save = *game::context(*world_).save;
+    // The window's own settings, read past the world: what the world reads goes into its replay
+    // at the step it reads it, and a re-run makes no such read. Quiet: the world's own save file
+    // tells of one that cannot be read.
+    const game::SaveFile save(saves, game::SaveFile::Voice::quiet);
     scale_mode_ = opt_.scale_mode.value_or(scale_mode_of(save.read("scale_mode")));
     rotation_ = opt_.rotation.value_or(rotation_of(save.read("rotation")));
     // Read when the window's framebuffer is made: the software renderer then writes straight
@@ -194,11 +223,14 @@ bool WindowGame::open(std::string* error) {
     const Size size = turned(fit_desktop(sane, turned(desktop_size(nullptr), rotation_)), rotation_);
     // A page's canvas is backed at the screen's own density, so the picture is sharp there.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (opt_.page_sized ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
-    window_ = SDL_CreateWindow("SKY WARDEN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
+    const SDL_Point at = window_place(save.read("window_x"), save.read("window_y"), size);
+    window_ = SDL_CreateWindow("SKY WARDEN", at.x, at.y, size.w, size.h, flags);
     if (!window_) return fail("cannot open the window");
     // Opened as a window and then filled, the way F11 does it, so it fills the screen without
     // a window manager too.
-    if (opt_.fullscreen.value_or(false)) toggle_fullscreen();
+    game::Settings& settings = game::context(*world_).settings;
+    started_fullscreen_ = opt_.fullscreen.value_or(settings.fullscreen != 0) && !opt_.page_sized;
+    if (started_fullscreen_) toggle_fullscreen();
     const Size least = turned({Scene::view_w / 2, Scene::view_h / 2}, rotation_);
     SDL_SetWindowMinimumSize(window_, least.w, least.h);
     if (!make_renderer(kind_)) {
@@ -216,6 +248,15 @@ bool WindowGame::open(std::string* error) {
 #endif
 
     input_ = std::make_unique<InputDevices>();
+    // The options screen shows what this run plays with, the command line's choices included.
+    settings.fullscreen = fullscreen() ? 1 : 0;
+    settings.scale_mode = scale_mode_ == ScaleMode::fit ? 1 : 0;
+    settings.rotation = rotation_;
+    game::context(*world_).names = {sdl::key_name_at, game::pad_button_name};
+    if (opt_.pause_on_focus_loss) settings.pause_on_focus_loss = *opt_.pause_on_focus_loss ? 1 : 0;
+    followed_ = settings;
+    followed_.music_volume = followed_.effects_volume = -1;  // taken at the first step
+    followed_.keys.fill(-1);
     silent_mix_.assign(size_t(samples_per_step) * 2, 0.f);
     if (opt_.audio) open_audio();
     SDL_DisplayMode mode{};
@@ -311,6 +352,8 @@ void WindowGame::toggle_fullscreen() {
             SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
         }
     }
+    // The options screen shows it, and the window follows the options from here on.
+    if (world_) game::context(*world_).settings.fullscreen = followed_.fullscreen = fullscreen() ? 1 : 0;
     dirty_ = true;
 }
 
@@ -350,25 +393,107 @@ void WindowGame::fit_window_to_rotation() {
 
 void WindowGame::cycle_scale_mode() {
     scale_mode_ = next_scale_mode(scale_mode_);
-    game::context(*world_).save->write({{"scale_mode", scale_mode_ == ScaleMode::fit ? 1.0 : 0.0}});
+    const int mode = scale_mode_ == ScaleMode::fit ? 1 : 0;
+    game::context(*world_).save->write({{"scale_mode", mode}});
+    game::context(*world_).settings.scale_mode = followed_.scale_mode = mode;
     dirty_ = true;
 }
 
 void WindowGame::cycle_rotation() {
     rotation_ = next_rotation(rotation_);
     game::context(*world_).save->write({{"rotation", double(rotation_)}});
+    game::context(*world_).settings.rotation = followed_.rotation = rotation_;
     fit_window_to_rotation();
     dirty_ = true;
+}
+
+// Acts on what the options screen changed in this step: the volumes at once, the window's
+// settings as F11, F10 and F9 do, and the keys and buttons bound.
+void WindowGame::follow_settings() {
+    game::GameContext& ctx = game::context(*world_);
+    const game::Settings& s = ctx.settings;
+    if (s.music_volume != followed_.music_volume || s.effects_volume != followed_.effects_volume)
+        mixer_->set_volumes(float(s.music_volume) / 100.f, float(s.effects_volume) / 100.f);
+    if ((s.fullscreen != 0) != fullscreen() && !opt_.page_sized) toggle_fullscreen();
+    if (s.scale_mode != followed_.scale_mode) {
+        scale_mode_ = s.scale_mode ? ScaleMode::fit : ScaleMode::integer;
+        dirty_ = true;
+    }
+    if (s.rotation != followed_.rotation) {
+        rotation_ = s.rotation;
+        fit_window_to_rotation();
+        dirty_ = true;
+    }
+    if (s.keys != followed_.keys || s.pads != followed_.pads) {
+        std::vector<sdl::Binding> keys, pads;
+        for (size_t i = 0; i < s.keys.size(); ++i) keys.push_back({game::key_actions[i].game_key, s.keys[i]});
+        for (size_t i = 0; i < s.pads.size(); ++i) pads.push_back({int(game::pad_actions[i].game_button), s.pads[i]});
+        input_->bind(keys, pads);
+    }
+    if (ctx.binding_wanted != binding_wanted_) {
+        // Keys held across the change would be let go under other codes.
+        binding_wanted_ = ctx.binding_wanted;
+        input_->release_all();
+        input_->set_unbound(binding_wanted_);
+    }
+    followed_ = s;
+    followed_.fullscreen = fullscreen() ? 1 : 0;
+}
+
+// A run of a set number of frames or from a script (a measurement, a demonstration) has no
+// player to be away: it plays its frames whatever the focus.
+bool WindowGame::away_stops_play() const {
+    return game::context(*world_).settings.pause_on_focus_loss != 0 && !opt_.script && opt_.frames == 0;
+}
+
+void WindowGame::focus_changed(bool has_focus) {
+    if (has_focus == has_focus_ || !running_) return;
+    has_focus_ = has_focus;
+    if (has_focus) {
+        // Back: on from where it stood, owing no steps for the time away.
+        pacer_->reset(SDL_GetPerformanceCounter());
+        return;
+    }
+    // Key-ups that happen in another window never reach us.
+    input_->release_all();
+    if (away_stops_play() && game::pause_armed(*world_)) {
+        // One step now, with the pause key pressed as the player would press it, shows the
+        // pause menu before the game stops: a browser hiding its tab calls no more frames.
+        pause_key_ = PauseKey::press;
+        step_once(true);
+        dirty_ = true;
+    }
+}
+
+// The window's place, size and fullscreen, kept for the next start.
+void WindowGame::remember_window() {
+    if (!window_ || !world_ || opt_.page_sized) return;
+    SDL_Rect r = windowed_;
+    if (!fullscreen()) {
+        SDL_GetWindowPosition(window_, &r.x, &r.y);
+        SDL_GetWindowSize(window_, &r.w, &r.h);
+    }
+    game::GameContext& ctx = game::context(*world_);
+    if (r.w > 0 && r.h > 0) {
+        const Size upright = turned({r.w, r.h}, rotation_);
+        ctx.save->write({{"window_width", upright.w}, {"window_height", upright.h}, {"window_x", r.x}, {"window_y", r.y}});
+    }
+    // A fullscreen asked for on the command line is for its run only; one the player chose stays.
+    if (fullscreen() != started_fullscreen_) ctx.save->write({{"fullscreen", fullscreen() ? 1 : 0}});
 }
 
 void WindowGame::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: running_ = false; return;
         case SDL_WINDOWEVENT:
+            // Another window of this process (a test's) says nothing about the game's.
+            if (e.window.windowID != SDL_GetWindowID(window_)) return;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: running_ = false; break;
-                // Key-ups that happen in another window never reach us.
-                case SDL_WINDOWEVENT_FOCUS_LOST: input_->release_all(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: focus_changed(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focus_changed(true); break;
                 // A new size or a window uncovered shows a picture at once, not at the next step.
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
@@ -378,6 +503,9 @@ void WindowGame::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     dirty_ = true;
                     renderer_->output_changed();
+                    // Shown again: the player is back, whether or not a focus event says so.
+                    if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                        focus_changed(true);
                     break;
                 default: break;
             }
@@ -423,9 +551,15 @@ void WindowGame::step_once(bool last_of_batch) {
     } else {
         input_->apply(world_->input);
     }
+    if (pause_key_ != PauseKey::idle) {
+        ButtonState& p = world_->input.keys[vk::p];
+        pause_key_ == PauseKey::press ? InputState::press(p) : InputState::release(p);
+        pause_key_ = pause_key_ == PauseKey::press ? PauseKey::release : PauseKey::idle;
+    }
     if (opt_.before_step) opt_.before_step(*world_);
     replays_->step(*world_);
     ++steps_;
+    follow_settings();
     if (opt_.frames && steps_ >= opt_.frames) running_ = false;
     if (!audio_device_) mixer_->mix(silent_mix_.data(), samples_per_step);
     int& request = game::context(*world_).window_scale_request;
@@ -461,7 +595,23 @@ bool WindowGame::iterate() {
     input_->set_view_box(Letterbox::place(ww, wh, scale_mode_, rotation_), ww, wh);
 
     SDL_Event e;
-    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+    const bool hidden = SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN);
+    if (!has_focus_ && away_stops_play() && !hidden) {
+        // Away: nothing steps; the picture is shown again only when the window asks for it.
+        while (SDL_PollEvent(&e)) handle(e);
+        if (has_focus_ || !running_) return running_;
+        if (dirty_) {
+            dirty_ = false;
+            redraw();
+            present();
+        }
+#ifndef __EMSCRIPTEN__
+        if (SDL_WaitEventTimeout(&e, hidden_wait_ms)) handle(e);
+#endif
+        pacer_->reset(SDL_GetPerformanceCounter());
+        return running_;
+    }
+    if (hidden) {
         // Nothing to show: sleep on the event queue, and owe the game no steps for the time away.
         if (SDL_WaitEventTimeout(&e, hidden_wait_ms)) handle(e);
         while (SDL_PollEvent(&e)) handle(e);

@@ -14,10 +14,12 @@
 #include "app/window_replays.hpp"
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
+#include "engine/http.hpp"
 #include "engine/storage.hpp"
 #include "engine/write_behind.hpp"
 #include "engine/world.hpp"
 #include "engine/letterbox.hpp"
+#include "game/frame/settings.hpp"
 #include "platform/sdl/frame_stats.hpp"
 #include "platform/sdl/input.hpp"
 #include "platform/sdl/pacing.hpp"
@@ -33,14 +35,17 @@ using ScriptedInput = std::function<void(uint64_t frame, InputState& in)>;
 
 struct WindowOptions {
     std::string video_driver;  // empty: SDL's choice (or SDL_VIDEODRIVER)
-    std::string save_dir;      // empty: the game's own folder from SDL_GetPrefPath
+    std::string save_dir;      // empty: the game's own folder from SDL_GetPrefPath (with `storage`
+                               // set: only where a hall's outbox is kept)
     bool audio = true;         // false: silent until start_audio()
     uint64_t seed = 0;         // 0: a fresh seed from the clock
     // Unset: as save.ini keeps them (renderer, scale_mode, rotation); set: for this run only.
     std::optional<sdl::RendererPref> renderer;
     std::optional<ScaleMode> scale_mode;
     std::optional<int> rotation;
-    std::optional<bool> fullscreen;  // unset: windowed
+    std::optional<bool> fullscreen;  // unset: as save.ini keeps it
+    // Unset: save.ini's pause_on_focus_loss; set: for this run only (the options still change it).
+    std::optional<bool> pause_on_focus_loss;
     std::string room;                // empty: the boot room; else straight into it as a new run
     uint64_t frames = 0;             // quit after this many steps; 0: play until closed
     ScriptedInput script;            // empty: the devices
@@ -50,6 +55,8 @@ struct WindowOptions {
     // Where save.ini lives, kept by the caller and used as it is, with no worker writing behind
     // it (a browser page's: in memory, with no threads). Null: the game's folder.
     Storage* storage = nullptr;
+    // Makes the HTTP client runs are sent to a hall of fame with; asked only when a hall is set.
+    std::function<std::unique_ptr<http::Client>()> http;
     // The window is a page's canvas, sized by the page: the game's own window-size steps are
     // left alone.
     bool page_sized = false;
@@ -80,6 +87,13 @@ public:
     // Opens the sound device if open() left it shut (a browser plays sound only once the player
     // has pressed, clicked or touched something). Until then the mixer runs silent.
     void start_audio();
+
+    // The window gained or lost the player's attention (its focus; minimised or hidden; a page's
+    // tab hidden). Away during play with the pause armed, the game opens its pause menu as the
+    // pause key does; anywhere else it stops stepping until the focus comes back, and then goes
+    // on from where it stood without catching up. `pause_on_focus_loss` 0 turns both off.
+    void focus_changed(bool has_focus);
+    bool has_focus() const { return has_focus_; }
 
     void toggle_fullscreen();
     bool fullscreen() const;
@@ -114,6 +128,9 @@ private:
     void present();
     bool make_renderer(sdl::RendererKind kind);
     void fit_window_to_rotation();
+    bool away_stops_play() const;
+    void follow_settings();
+    void remember_window();
     void open_audio();
     static void audio_callback(void* mixer, Uint8* stream, int len);
 
@@ -150,6 +167,13 @@ private:
     bool no_display_ = false;
     bool vsync_ = false;  // presenting waits for the display
     uint64_t steps_ = 0;
+    bool has_focus_ = true;
+    // The pause key the window presses for the player who went away, and lets go of next step.
+    enum class PauseKey : uint8_t { idle, press, release };
+    PauseKey pause_key_ = PauseKey::idle;
+    game::Settings followed_;  // the options as the window and the mixer last took them
+    bool started_fullscreen_ = false;
+    bool binding_wanted_ = false;
 };
 
 }  // namespace sw::app

@@ -23,10 +23,14 @@ template <size_t i>
 void ground_map(ArtSet& set) {
     add_ground_map(set, ground_map_names[i]);
 }
+template <size_t i>
+void sky(ArtSet& set) {
+    add_sky(set, sky_map_names[i]);
+}
 
 // The art in parts, in the order it is kept, each part's builders in order. No part reads what
 // another paints, so the parts can be painted side by side. The ground maps are the largest
-// part (about 30 of the 65 ms on one core): each area's map is a part of its own.
+// parts after the skies (about 30 and 35 of the 80 ms on one core): each is a part of its own.
 const std::vector<std::vector<Builder>>& parts() {
     static const std::vector<std::vector<Builder>> table = {
         {add_player_art, add_effect_art, add_bullet_art, add_enemy_art, add_item_art, add_ground_art},
@@ -35,13 +39,23 @@ const std::vector<std::vector<Builder>>& parts() {
         {ground_map<2>},
         {ground_map<3>},
         {add_core_art, add_midboss_art, add_surface_boss_art, add_final_boss_art},
-        // Area pictures first: the area-select thumbnails are made from them. Fonts before the
-        // UI: the title logo is lettered with the menu font.
-        {add_backdrop_art, add_fonts, add_ui_art},
+        {add_space_art},
+        // The skies on one worker: each paints a 3 MB picture before it is cut into tiles, and
+        // a worker's heap keeps what it freed (the window measured 70 MB with them on one, 77
+        // on two, 84 on three, against 67 without them).
+        {sky<0>, sky<1>, sky<2>, sky<3>, sky<4>, sky<5>, sky<6>, sky<7>, sky<8>},
+        {add_backdrop_pieces, add_fonts},
     };
     static_assert(std::size(ground_map_names) == 4, "a part for each ground map");
+    static_assert(std::size(sky_map_names) == 9, "a builder for each sky");
     return table;
 }
+
+// What reads the parts, once they are all in the set, in order: the UI (the area-select
+// buttons show the skies' strips over space and stars, the title logo is lettered in the menu
+// font), then the pictures the effects draw for their looks only, last of all, so every sprite
+// before them keeps its number, and with it every recorded run.
+constexpr Builder finishing[] = {add_ui_art, add_effect_light_art};
 
 ArtSet paint(const std::vector<Builder>& part) {
     ArtSet set;
@@ -62,11 +76,12 @@ ArtSet build_art(Painting how) {
     set.sprites.reserve(160);
     if (how == Painting::one_after_another) {
         for (const auto& part : parts()) append(set, paint(part));
-        return set;
+    } else {
+        std::vector<std::future<ArtSet>> painted;
+        for (const auto& part : parts()) painted.push_back(in_background([&part] { return paint(part); }));
+        for (auto& p : painted) append(set, p.get());
     }
-    std::vector<std::future<ArtSet>> painted;
-    for (const auto& part : parts()) painted.push_back(in_background([&part] { return paint(part); }));
-    for (auto& p : painted) append(set, p.get());
+    for (Builder b : finishing) b(set);
     return set;
 }
 

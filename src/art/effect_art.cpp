@@ -49,15 +49,63 @@ std::vector<Image> ato_frames() {
     return frames;
 }
 
+// The two shapes of a torn hull plate, as masks on a 12-pixel canvas.
+std::vector<Image> hahen_masks() {
+    constexpr float k = 12.0f / 9.0f;  // drawn on a 9-pixel grid, kept a little larger
+    const std::vector<std::vector<Pt>> shapes = {{{1, 2}, {6, 0.5f}, {8, 4}, {5, 8}, {2, 6}},
+                                                 {{0.5f, 4}, {4, 1}, {8.5f, 2.5f}, {6, 5}, {7, 8.5f}, {2, 7}}};
+    std::vector<Image> masks;
+    for (const auto& shape : shapes) {
+        std::vector<Pt> pts;
+        for (const Pt& p : shape) pts.push_back({p.x * k, p.y * k});
+        Image m(12, 12);
+        polygon(m, pts, pal::white);
+        masks.push_back(m);
+    }
+    return masks;
+}
+
 // A torn hull plate (the game draws it black).
 std::vector<Image> hahen_frames() {
-    Image a(9, 9), b(9, 9);
-    Image ma(9, 9), mb(9, 9);
-    polygon(ma, {{1, 2}, {6, 0.5f}, {8, 4}, {5, 8}, {2, 6}}, pal::white);
-    polygon(mb, {{0.5f, 4}, {4, 1}, {8.5f, 2.5f}, {6, 5}, {7, 8.5f}, {2, 7}}, pal::white);
-    shade_bevel(a, ma, {pal::gun0, pal::gun1, pal::gun2, pal::gun3}, 2.0f);
-    shade_bevel(b, mb, {pal::gun0, pal::gun1, pal::gun2, pal::gun3}, 2.0f);
-    return {a, b};
+    std::vector<Image> frames;
+    for (const Image& m : hahen_masks()) {
+        Image img(m.width, m.height);
+        shade_bevel(img, m, {pal::gun0, pal::gun1, pal::gun2, pal::gun3}, 2.0f);
+        frames.push_back(img);
+    }
+    return frames;
+}
+
+// The heat of a fresh plate, laid over the black piece in light-adding blend: its torn edge
+// glows orange and its face a dull red, so the debris reads as hot metal while it cools.
+std::vector<Image> hahen_heat_frames() {
+    std::vector<Image> frames;
+    for (const Image& m : hahen_masks()) {
+        Image img = m;
+        recolor(img, pal::fire4);
+        Image rim(m.width, m.height);
+        for (int y = 0; y < m.height; ++y)
+            for (int x = 0; x < m.width; ++x) {
+                if (!alpha(m.at(x, y))) continue;
+                const bool edge = !m.inside(x - 1, y) || !alpha(m.at(x - 1, y)) || !m.inside(x + 1, y) ||
+                                  !alpha(m.at(x + 1, y)) || !m.inside(x, y - 1) || !alpha(m.at(x, y - 1)) ||
+                                  !m.inside(x, y + 1) || !alpha(m.at(x, y + 1));
+                if (edge) img.set(x, y, (x + y) % 3 ? pal::fire2 : pal::fire1);
+            }
+        frames.push_back(img);
+    }
+    return frames;
+}
+
+// The light of a fresh blast, laid on in light-adding blend: a warm white heart falling off
+// softly to nothing, so a burst lights what is round it without a hard edge.
+Image blast_light(int size) {
+    Image img(size, size);
+    const float c = float(size) * 0.5f;
+    glow(img, c, c, c, pal::fire3, 0.5f, 1.4f);
+    glow(img, c, c, c * 0.6f, pal::fire2, 0.6f, 1.6f);
+    glow(img, c, c, c * 0.25f, pal::fire1, 0.7f, 1.5f);
+    return img;
 }
 
 // The spawn marker: corner brackets around a diamond and a downward chevron, white for tinting.
@@ -92,6 +140,13 @@ void add_effect_art(ArtSet& set) {
     set.sprites.push_back(make_sprite("spr_ato", ato_frames(), CollisionShape::none()));
     set.sprites.push_back(make_sprite("spr_hahen", hahen_frames(), CollisionShape::none()));
     set.sprites.push_back(make_sprite("spr_target", {target_image()}, CollisionShape::none()));
+}
+
+void add_effect_light_art(ArtSet& set) {
+    // The burst a chain throws out: twice the size of a kill's, for the weight of a big fall.
+    set.sprites.push_back(make_sprite("spr_bom_l", {blast(64, 23, 0), blast(64, 24, 1)}, CollisionShape::none()));
+    set.sprites.push_back(make_sprite("spr_bom_light", {blast_light(96)}, CollisionShape::none()));
+    set.sprites.push_back(make_sprite("spr_hahen_heat", hahen_heat_frames(), CollisionShape::none()));
 }
 
 }  // namespace sw::art

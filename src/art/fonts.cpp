@@ -203,6 +203,12 @@ FontArt build_font(const char* name, const std::vector<GlyphMap>& maps, int cell
 
 }  // namespace
 
+std::string menu_font_characters() {
+    std::string out;
+    for (const GlyphMap& m : menu_maps()) out += m.ch;
+    return out;
+}
+
 void add_fonts(ArtSet& set) {
     set.fonts.push_back(build_font("font_menu", menu_maps(), 7, 9, 12, false));
     set.fonts.push_back(build_font("font_small", small_maps(), 3, 5, 8, false));

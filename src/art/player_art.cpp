@@ -187,26 +187,27 @@ std::vector<Image> powerup_frames() {
 }
 
 std::vector<Image> dead_frames() {
-    std::vector<Image> frames;
-    Image f0 = blast(48, 11, 0), f1 = blast(48, 12, 1), f2 = blast(48, 13, 2);
+    // 72 pixels: the loss of the ship is the biggest single blast in the game.
+    constexpr int size = 72, c = size / 2;
+    constexpr float k = float(size) / 48.0f;  // laid out on a 48-pixel plan
+    Image f0 = blast(size, 11, 0), f1 = blast(size, 12, 1), f2 = blast(size, 13, 2);
     // Flying hull plates and sparks.
     Prng rng(99);
-    for (int i = 0; i < 9; ++i) {
-        const float a = rng.range(0.0f, 6.2831f), r0 = rng.range(6.0f, 12.0f);
-        const int x0 = 24 + int(std::cos(a) * r0), y0 = 24 + int(std::sin(a) * r0);
-        const int x1 = 24 + int(std::cos(a) * (r0 + 9)), y1 = 24 + int(std::sin(a) * (r0 + 9));
+    for (int i = 0; i < 12; ++i) {
+        const float a = rng.range(0.0f, 6.2831f), r0 = rng.range(6.0f, 12.0f) * k;
+        const int x0 = c + int(std::cos(a) * r0), y0 = c + int(std::sin(a) * r0);
+        const int x1 = c + int(std::cos(a) * (r0 + 9 * k)), y1 = c + int(std::sin(a) * (r0 + 9 * k));
         f0.set(x1, y1, pal::steel2);
         f0.set(x1 + 1, y1, pal::steel1);
-        f1.set(x1 + (x1 - 24) / 3, y1 + (y1 - 24) / 3, pal::steel1);
-        blend_line(f2, x0 + (x0 - 24), y0 + (y0 - 24), x1 + (x1 - 24) / 2, y1 + (y1 - 24) / 2,
-                   with_alpha(pal::fire2, 90));
+        f0.set(x1, y1 + 1, pal::steel0);
+        f1.set(x1 + (x1 - c) / 3, y1 + (y1 - c) / 3, pal::steel1);
+        blend_line(f2, x0 + (x0 - c), y0 + (y0 - c), x1 + (x1 - c) / 2, y1 + (y1 - c) / 2, with_alpha(pal::fire2, 90));
     }
-    for (int i = 0; i < 14; ++i) {
-        const int x = rng.range(4, 43), y = rng.range(4, 43);
+    for (int i = 0; i < 20; ++i) {
+        const int x = rng.range(4, size - 5), y = rng.range(4, size - 5);
         f2.set(x, y, with_alpha(pal::fire1, 200));
     }
-    frames = {f0, f1, f2};
-    return frames;
+    return {f0, f1, f2};
 }
 
 // The main gun's bolt, pointing right: a white-hot core two-thirds of its length, a hot edge

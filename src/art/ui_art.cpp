@@ -121,7 +121,7 @@ std::vector<Image> btn_st_frames(const ArtSet& set) {
         if (space) scene.draw(crop(space->frames[0], 0, 200, W, 60), 0, 0);
         if (stars) scene.draw(crop(stars->frames[0], 0, 40, W, 60), 0, 0);
         if (areas[i])
-            if (const SpriteArt* a = find_sprite(set, areas[i])) scene.draw(crop(a->frames[0], 0, 100, W, 60), 0, 0);
+            if (const SpriteArt* a = find_sprite(set, areas[i])) scene.draw(a->frames[0], 0, 0);
         Image small = downscale(scene, 170, 20);
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 170; ++x) {
@@ -190,6 +190,24 @@ Image pause_btn_image() {
     fill_rect(img, 13, 7, 16, 17, pal::steel3);
     fill_rect(img, 10, 8, 11, 17, pal::steel1);
     fill_rect(img, 15, 8, 16, 17, pal::steel1);
+    return img;
+}
+
+// The title's options button (origin top-left): the pause button's plate with a gear of eight
+// teeth on it.
+Image gear_image() {
+    Image img(22, 22);
+    plate(img, 0, 0, 22, 22, with_alpha(pal::night, 170), false);
+    constexpr float pi = 3.14159265f;
+    for (int y = 2; y < 20; ++y)
+        for (int x = 2; x < 20; ++x) {
+            const float dx = float(x) - 10.5f, dy = float(y) - 10.5f, r = dist2d(dx, dy);
+            // A tooth wherever the angle lies in the first half of one of eight sectors.
+            const float a = std::atan2(dy, dx) + pi + pi / 16;
+            const bool tooth = std::fmod(a * 8 / (2 * pi), 1.f) < 0.5f;
+            if (r < 2.2f) continue;  // the axle's hole
+            if (r < 5.5f || (tooth && r < 7.5f)) img.set(x, y, r < 4.f ? pal::steel1 : pal::steel3);
+        }
     return img;
 }
 
@@ -321,6 +339,9 @@ void add_ui_art(ArtSet& set) {
     set.sprites.push_back(make_sprite("spr_pause_btn", {pause_btn_image()}, none, 0, 0));
     set.sprites.push_back(make_sprite("spr_waku", {waku_image()}, none, 104, 0));
     set.sprites.push_back(make_sprite("spr_title_word", title_frames(set), none));
+    // Pictures added later come last: a picture's number is part of the state every replay
+    // hashes (an entity's spname), so the ones before it keep theirs.
+    set.sprites.push_back(make_sprite("spr_gear", {gear_image()}, none, 0, 0));
 }
 
 }  // namespace sw::art

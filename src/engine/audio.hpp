@@ -16,6 +16,15 @@ struct SoundHandle {
 
 enum class SoundState : uint8_t { Empty, Playing, Paused, Stopped };
 
+// The pan of a sound at x across a field `width` wide, for an output that pans by balance (the
+// near side at full level, the far side at 1 - |pan|). At either edge the far side is 9 dB
+// down: the sound is clearly placed yet still heard on both speakers.
+inline constexpr float kEdgePan = 0.645f;  // 1 - 10^(-9 / 20)
+inline float pan_across(double x, double width) {
+    const double p = 2 * x / width - 1;
+    return static_cast<float>((p < -1 ? -1 : p > 1 ? 1 : p) * kEdgePan);
+}
+
 inline const char* to_string(SoundState s) {
     switch (s) {
         case SoundState::Playing: return "playing";

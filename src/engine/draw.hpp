@@ -87,6 +87,9 @@ struct BackgroundLayer {
     bool tiled = true;       // repeats in both directions; untiled: drawn once at (x, y)
     float x = 0, y = 0;      // offset of the picture (room coordinates when untiled)
     float hspeed = 0, vspeed = 0;  // added to the offset every frame
+    // A picture too long to keep whole is kept as a tile map (by its number in the art set);
+    // when set it is drawn instead of `sprite`, tiled or once as `tiled` says. -1: none.
+    int tile_map = -1;
 };
 
 // The tile layer of the ground, at the greatest depth; `offset_y` is how far it has been

@@ -173,7 +173,22 @@ double Ini::read_real(std::string_view section, std::string_view key, double fal
 }
 
 void Ini::write_real(std::string_view section, std::string_view key, double value) {
-    const std::string number = format_number(value);
+    write_value(section, key, format_number(value));
+}
+
+std::string Ini::read_text(std::string_view section, std::string_view key, std::string_view fallback) const {
+    const Line* line = find(section, key);
+    if (!line) return std::string(fallback);
+    return std::string(line_text(*line).substr(line->value_from, line->value_to - line->value_from));
+}
+
+bool Ini::write_text(std::string_view section, std::string_view key, std::string_view text) {
+    if (text.find_first_of("\"\r\n") != std::string_view::npos) return false;
+    write_value(section, key, std::string(text));
+    return true;
+}
+
+void Ini::write_value(std::string_view section, std::string_view key, const std::string& number) {
     const auto [sit, fresh] = section_index_.emplace(lower(section), sections_.size());
     if (!fresh) {
         if (const auto it = key_line_.find(KeyRef{sit->second, key}); it != key_line_.end()) {

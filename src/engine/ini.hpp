@@ -27,6 +27,10 @@ public:
     // Replaces the value in its own line, keeping the line's comment; a new key goes after the
     // last key of its section, a new section at the end.
     void write_real(std::string_view section, std::string_view key, double value);
+    // A value kept as words (an address, a name), without its quotes; `fallback` when missing.
+    std::string read_text(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
+    // Written in quotes, as numbers are; a text holding a quote or a line end is not written.
+    bool write_text(std::string_view section, std::string_view key, std::string_view text);
 
     // Numbers are written in the shortest form that reads back as the same number.
     static std::string format_number(double v);
@@ -62,6 +66,7 @@ private:
     };
     static constexpr size_t none = size_t(-1);
     std::string_view line_text(const Line& l) const;
+    void write_value(std::string_view section, std::string_view key, const std::string& value);
     const Line* find(std::string_view section, std::string_view key) const;
 
     // The file's text, at a fixed place however the Ini is moved: lines and keys are views into it.

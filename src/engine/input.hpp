@@ -14,8 +14,8 @@ using std::size_t;
 namespace vk {
 constexpr int backspace = 8, space = 32, left = 37, up = 38, right = 39, down = 40;
 constexpr int a = 65, c = 67, d = 68, p = 80, s = 83, v = 86, w = 87, x = 88, z = 90;
-// Not read by play; the window uses them.
-constexpr int enter = 13, f11 = 122;
+// Enter confirms like Space; Escape opens and closes the options. F11 is the window's.
+constexpr int enter = 13, escape = 27, f11 = 122;
 constexpr int tab = 9;  // held while a replay is watched: fast-forward
 }  // namespace vk
 
@@ -25,6 +25,9 @@ enum class Pad : uint8_t {
     lb, rb, lt, rt,
     select, start,
     up, down, left, right,
+    // The pad's own way into the options (its guide button or a press of the right stick): its
+    // select button is a return key already.
+    options,
     count
 };
 

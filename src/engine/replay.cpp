@@ -12,14 +12,19 @@ namespace sw::replay {
 
 namespace {
 
-// Field numbers of an InputState on the track.
-constexpr uint32_t key_base = 0;                                 // 256 keys
-constexpr uint32_t pad_base = 256;                               // the pad's buttons
-constexpr uint32_t pad_connected_id = pad_base + uint32_t(Pad::count);
+// Field numbers of an InputState on the track. A field added later takes the next number after
+// the last, so the tracks written before it read the same.
+constexpr uint32_t key_base = 0;    // 256 keys
+constexpr uint32_t pad_base = 256;  // the pad's buttons up to its d-pad
+constexpr uint32_t pad_first_count = uint32_t(Pad::right) + 1;
+constexpr uint32_t pad_connected_id = pad_base + pad_first_count;
 constexpr uint32_t stick_x_id = pad_connected_id + 1;
 constexpr uint32_t stick_y_id = stick_x_id + 1;
 constexpr uint32_t pointer_base = stick_y_id + 1;  // per pointer: x, y, left, right
-constexpr uint32_t field_count = pointer_base + 4 * 2;
+constexpr uint32_t pad_options_id = pointer_base + 4 * 2;
+constexpr uint32_t field_count = pad_options_id + 1;
+static_assert(uint32_t(Pad::options) == pad_first_count && uint32_t(Pad::count) == pad_first_count + 1,
+              "a new pad button needs a field number of its own after the last");
 
 uint8_t bits(const ButtonState& b) { return uint8_t(b.held | (b.pressed << 1) | (b.released << 2)); }
 ButtonState button(uint8_t v) { return {(v & 1) != 0, (v & 2) != 0, (v & 4) != 0}; }
@@ -72,6 +77,7 @@ uint32_t field_value(const InputState& s, uint32_t id) {
     if (id == pad_connected_id) return s.pad_connected;
     if (id == stick_x_id) return bit_cast<uint32_t>(s.stick_x);
     if (id == stick_y_id) return bit_cast<uint32_t>(s.stick_y);
+    if (id == pad_options_id) return bits(s.button(Pad::options));
     const PointerState& p = s.pointer[(id - pointer_base) / 4];
     switch ((id - pointer_base) % 4) {
         case 0: return bit_cast<uint32_t>(p.x);
@@ -81,7 +87,8 @@ uint32_t field_value(const InputState& s, uint32_t id) {
     }
 }
 bool is_float(uint32_t id) {
-    return id == stick_x_id || id == stick_y_id || (id >= pointer_base && (id - pointer_base) % 4 < 2);
+    return id == stick_x_id || id == stick_y_id ||
+           (id >= pointer_base && id < pad_options_id && (id - pointer_base) % 4 < 2);
 }
 void set_field(InputState& s, uint32_t id, uint32_t v) {
     if (id < pad_base) s.keys[id - key_base] = button(uint8_t(v));
@@ -89,6 +96,7 @@ void set_field(InputState& s, uint32_t id, uint32_t v) {
     else if (id == pad_connected_id) s.pad_connected = v != 0;
     else if (id == stick_x_id) s.stick_x = bit_cast<float>(v);
     else if (id == stick_y_id) s.stick_y = bit_cast<float>(v);
+    else if (id == pad_options_id) s.pad[size_t(Pad::options)] = button(uint8_t(v));
     else {
         PointerState& p = s.pointer[(id - pointer_base) / 4];
         switch ((id - pointer_base) % 4) {
@@ -431,6 +439,33 @@ bool TrackReader::read_record() {
     return true;
 }
 
+bool TrackReader::count(uint64_t limit, uint64_t* steps) {
+    uint64_t n = 0;  // never above `limit` here
+    for (;;) {
+        if (skip_ > limit - n) {
+            *steps = limit + 1;
+            return true;
+        }
+        n += skip_;
+        skip_ = 0;
+        // Each record hands out its skipped steps and then its own; the end record only its skip.
+        if (has_pending_) {
+            has_pending_ = false;
+            current_ = pending_;
+            if (n == limit) {
+                *steps = limit + 1;
+                return true;
+            }
+            ++n;
+        }
+        if (ended_) {
+            *steps = n;
+            return true;
+        }
+        if (!read_record()) return false;
+    }
+}
+
 bool TrackReader::next(InputState& out) {
     if (!error_.empty()) return false;
     for (;;) {
@@ -474,6 +509,23 @@ uint64_t checksum(std::span<const uint8_t> bytes) {
     f.bytes(bytes.data(), bytes.size());
     return f.h;
 }
+
+bool read_header(Cursor& c, Replay& r) {
+    uint32_t header_len = 0;
+    if (!c.u32(header_len) || header_len > c.bytes.size() - c.pos) return false;
+    const std::string_view text(reinterpret_cast<const char*>(c.bytes.data() + c.pos), header_len);
+    c.pos += header_len;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(at, end - at);
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos) return false;
+        r.header.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+        at = end + 1;
+    }
+    return true;
+}
 }  // namespace
 
 std::vector<uint8_t> encode(const Replay& r) {
@@ -487,6 +539,12 @@ std::vector<uint8_t> encode(const Replay& r) {
     for (const auto& [step, h] : r.hashes) {
         put_u64(out, step);
         put_u64(out, h);
+    }
+    put_u32(out, uint32_t(r.reads.size()));
+    for (const Replay::Read& read : r.reads) {
+        put_u64(out, read.step);
+        put_u32(out, uint32_t(read.text.size()));
+        out.insert(out.end(), read.text.begin(), read.text.end());
     }
     put_u32(out, uint32_t(r.track.size()));
     out.insert(out.end(), r.track.begin(), r.track.end());
@@ -513,19 +571,7 @@ bool decode(std::span<const uint8_t> bytes, Replay* out, std::string* error) {
     if (sum != checksum(bytes.first(bytes.size() - 8))) return fail("the replay is damaged (its checksum does not match)");
 
     Replay r;
-    uint32_t header_len = 0;
-    if (!c.u32(header_len) || header_len > bytes.size() - c.pos) return fail("the replay is damaged");
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data() + c.pos), header_len);
-    c.pos += header_len;
-    for (size_t at = 0; at < text.size();) {
-        size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = text.substr(at, end - at);
-        const size_t eq = line.find('=');
-        if (eq == std::string_view::npos) return fail("the replay is damaged");
-        r.header.emplace_back(line.substr(0, eq), line.substr(eq + 1));
-        at = end + 1;
-    }
+    if (!read_header(c, r)) return fail("the replay is damaged");
     uint32_t hash_count = 0;
     if (!c.u32(hash_count) || uint64_t(hash_count) * 16 > bytes.size() - c.pos) return fail("the replay is damaged");
     r.hashes.resize(hash_count);
@@ -533,9 +579,29 @@ bool decode(std::span<const uint8_t> bytes, Replay* out, std::string* error) {
         c.u64(step);
         c.u64(h);
     }
+    uint32_t read_count = 0;
+    // 12 bytes: the least a read takes, its step and its length.
+    if (!c.u32(read_count) || uint64_t(read_count) * 12 > bytes.size() - c.pos) return fail("the replay is damaged");
+    r.reads.resize(read_count);
+    for (Replay::Read& read : r.reads) {
+        uint32_t len = 0;
+        if (!c.u64(read.step) || !c.u32(len) || len > bytes.size() - c.pos) return fail("the replay is damaged");
+        read.text.assign(reinterpret_cast<const char*>(bytes.data() + c.pos), len);
+        c.pos += len;
+    }
     uint32_t track_len = 0;
     if (!c.u32(track_len) || track_len != bytes.size() - 8 - c.pos) return fail("the replay is damaged");
     r.track.assign(bytes.begin() + ptrdiff_t(c.pos), bytes.begin() + ptrdiff_t(c.pos + track_len));
+    *out = std::move(r);
+    return true;
+}
+
+bool peek_header(std::span<const uint8_t> bytes, Replay* out) {
+    if (bytes.size() < sizeof magic + 4 || std::memcmp(bytes.data(), magic, sizeof magic) != 0) return false;
+    Cursor c{bytes, sizeof magic};
+    uint32_t format = 0;
+    Replay r;
+    if (!c.u32(format) || format == 0 || format > format_version || !read_header(c, r)) return false;
     *out = std::move(r);
     return true;
 }

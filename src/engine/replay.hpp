@@ -16,6 +16,7 @@
 // File layout (all numbers little-endian):
 //   "SWREPLAY"  u32 format  u32 header bytes  header text ("key=value" lines)
 //   u32 hash count  { u64 step  u64 hash } ...
+//   u32 read count  { u64 step  u32 bytes  text } ...
 //   u32 track bytes  track
 //   u64 checksum of everything before it (FNV-1a)
 #pragma once
@@ -37,11 +38,14 @@ class FieldList;
 namespace replay {
 
 // The format this build writes and the newest it reads.
-// Format 2 codes the track in bits with analog changes predicted; files of format 1 are refused
-// as from an older version.
-constexpr uint32_t format_version = 2;
+// Format 2 codes the track in bits with analog changes predicted; format 3 adds what the game
+// read from its save file at each step. Older files are refused as from an older version.
+constexpr uint32_t format_version = 3;
 // A hash of the world's state is kept every this many steps (ten seconds of play).
 constexpr uint64_t hash_interval = 600;
+// The longest session a replay may hold: six hours of play. A file claiming more is refused
+// before a step is made, so no header can make a re-run last for ever.
+constexpr uint64_t max_steps = 6 * 60 * 60 * 60;
 
 // What both ends of the track remember between steps, so that each change is coded against
 // what came before it.
@@ -80,6 +84,10 @@ public:
     // says which).
     bool next(InputState& out);
     const std::string& error() const { return error_; }
+    // Walks the whole track without handing out its steps and counts them, stopping past
+    // `limit`; false (with `error`) when it is damaged. A record skipping 2^40 idle steps costs
+    // no more than one skipping 1.
+    bool count(uint64_t limit, uint64_t* steps);
 
 private:
     std::span<const uint8_t> bytes_;
@@ -99,6 +107,13 @@ struct Replay {
     // run ... Keys and values hold no '=' or line break.
     std::vector<std::pair<std::string, std::string>> header;
     std::vector<std::pair<uint64_t, uint64_t>> hashes;  // (step, state hash), steps rising
+    // What the game read from its save file, at the step it read it (0: before the first step),
+    // in the order it read it; the text is the recorder's own.
+    struct Read {
+        uint64_t step = 0;
+        std::string text;
+    };
+    std::vector<Read> reads;
     std::vector<uint8_t> track;
 
     std::string get(std::string_view key, std::string_view fallback = {}) const;
@@ -109,6 +124,9 @@ std::vector<uint8_t> encode(const Replay& r);
 // False with one clear sentence in *error for a file that is not a replay, comes from a newer
 // format, or fails its checksum; *out is left untouched then.
 bool decode(std::span<const uint8_t> bytes, Replay* out, std::string* error);
+// The header alone, of a file of this format or an older one (whose layout begins the same), the
+// checksum unchecked: enough to tell whose entry an old file was.
+bool peek_header(std::span<const uint8_t> bytes, Replay* out);
 
 // A hash of everything that decides what happens next: the frame, the room, the random stream,
 // every live entity (frozen ones too) with its generic and its own fields, and `globals` (the

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -188,6 +189,34 @@ WriteResult FolderStorage::write(const std::string& name, std::string contents) 
     return result;
 }
 
+WriteResult FolderStorage::remove(const std::string& name) {
+    WriteResult result;
+    const Fd held{lock(&result.why)};
+    if (held.fd < 0) return result;
+    if (::unlink(path(name).c_str()) != 0 && errno != ENOENT) {
+        result.why = "cannot delete " + path(name) + ": " + error_text(errno);
+        return result;
+    }
+    result.status = WriteResult::Status::written;
+    return result;
+}
+
+std::vector<std::string> FolderStorage::names() const {
+    std::vector<std::string> out;
+    DIR* d = ::opendir(dir_.empty() ? "." : dir_.c_str());
+    if (!d) return out;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n.empty() || n[0] == '.' || n.find(".tmp.") != std::string::npos) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            out.push_back(n);
+    }
+    ::closedir(d);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 WriteResult FolderStorage::update(const std::string& name, FileChange change) {
     WriteResult result;
     const Fd held{lock(&result.why)};
@@ -203,9 +232,30 @@ WriteResult FolderStorage::update(const std::string& name, FileChange change) {
         result.status = WriteResult::Status::unchanged;
         return result;
     }
+    // The file as it is stays readable; the change is what is given up.
+    if (next->size() > max_bytes_) {
+        result.why = path(name) + " would grow past " + std::to_string(max_bytes_) +
+                     " bytes, the most it may hold, so the change is not written";
+        return result;
+    }
     if (!replace_file(path(name), *next, &result.why)) return result;
     result.status = WriteResult::Status::written;
+    if (after_update) after_update(name, now.text, *next);
     return result;
+}
+
+bool FolderStorage::locked(const std::function<bool(std::string*)>& job, std::string* why) const {
+    std::string reason;
+    const Fd held{lock(&reason)};
+    if (held.fd < 0) return fail(why, reason);
+    return job(why);
+}
+
+WriteResult MemoryStorage::remove(const std::string& name) {
+    if (fail_writes) return {WriteResult::Status::failed, "the disk is full"};
+    files.erase(name);
+    ++writes;
+    return {WriteResult::Status::written, {}};
 }
 
 FileRead MemoryStorage::read(const std::string& name) const {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sw {
 
@@ -57,6 +58,11 @@ public:
     virtual WriteResult write(const std::string& name, std::string contents) {
         return update(name, [c = std::move(contents)](const std::optional<std::string>&) { return c; });
     }
+    // Deletes the file (a file already gone counts as deleted). A storage that keeps nothing
+    // it can delete says so as a failure.
+    virtual WriteResult remove(const std::string& name) {
+        return {WriteResult::Status::failed, "this storage deletes no files (" + name + ")"};
+    }
     // Waits until every write made so far is on disk.
     virtual void flush() {}
 };
@@ -71,7 +77,8 @@ bool replace_file(const std::string& path, std::string_view contents, std::strin
 
 // Files in a folder. Every update holds an exclusive lock on the folder's lock file from its
 // read to its rename, so copies of the game on one folder take turns and each sees the others'
-// writes. A file larger than `max_bytes` is refused without being read whole.
+// writes. A file larger than `max_bytes` is refused without being read whole, and an update never
+// makes a file larger than that: what the game accepted once it accepts after any of its writes.
 class FolderStorage final : public Storage {
 public:
     static constexpr size_t default_max_bytes = size_t(1) << 20;  // 1 MiB: hundreds of times a full save.ini
@@ -83,8 +90,22 @@ public:
     WriteResult update(const std::string& name, FileChange change) override;
     // Under the same lock, but without reading the old file: it may be of any size.
     WriteResult write(const std::string& name, std::string contents) override;
+    WriteResult remove(const std::string& name) override;
     const std::string& dir() const { return dir_; }
+    // The names of the regular files in the folder, sorted, without the lock and the temporary
+    // files of writes under way.
+    std::vector<std::string> names() const;
     std::string path(const std::string& name) const;
+    // Runs `job` holding the folder's lock, so that what it reads and writes (the replays kept
+    // with the tables, say) is decided in one turn with the updates of every copy. False with
+    // the reason when the lock cannot be had or the job fails. The job must not update files
+    // through this storage: the lock is not taken twice.
+    bool locked(const std::function<bool(std::string* why)>& job, std::string* why) const;
+    // Told after each update that changed a file, still holding the lock, with the file as the
+    // update found it and as it left it: what follows a file (the replays follow the tables)
+    // follows it in the same turn. It runs on whichever thread made the update. Set it before
+    // the first update and clear it only when no update can be in progress.
+    std::function<void(const std::string& name, const std::string& before, const std::string& after)> after_update;
 
 private:
     // The folder's lock, held until the descriptor is closed; -1 with the reason when it cannot be had.
@@ -100,6 +121,7 @@ class MemoryStorage final : public Storage {
 public:
     FileRead read(const std::string& name) const override;
     WriteResult update(const std::string& name, FileChange change) override;
+    WriteResult remove(const std::string& name) override;
     std::map<std::string, std::string> files;
     std::map<std::string, std::string> refused;  // name to the reason
     bool fail_writes = false;

@@ -33,13 +33,15 @@ FileRead WriteBehind::read(const std::string& name) const {
     // a read from disk here still comes before the front job.
     const auto known = before_front_.find(name);
     FileRead r = known != before_front_.end() ? known->second : inner_.read(name);
-    std::vector<FileChange> changes;
+    std::vector<FileChange> changes;  // an empty one deletes the file
     for (const Job& j : jobs_)
-        if (j.name == name) changes.push_back(j.change);
+        if (j.name == name) changes.push_back(j.remove ? FileChange{} : j.change);
     lock.unlock();
     for (const FileChange& change : changes) {
         if (r.refused()) break;
-        if (std::optional<std::string> next = change(r.contents())) {
+        if (!change) {
+            r = FileRead{};
+        } else if (std::optional<std::string> next = change(r.contents())) {
             r.status = FileRead::Status::ok;
             r.text = std::move(*next);
         }
@@ -57,12 +59,16 @@ WriteResult WriteBehind::queue(Job job) {
 }
 
 WriteResult WriteBehind::update(const std::string& name, FileChange change) {
-    return queue({name, std::move(change), std::nullopt});
+    return queue({name, std::move(change), std::nullopt, false});
 }
 
 WriteResult WriteBehind::write(const std::string& name, std::string contents) {
     FileChange same = [contents](const std::optional<std::string>&) { return std::optional<std::string>(contents); };
-    return queue({name, std::move(same), std::move(contents)});
+    return queue({name, std::move(same), std::move(contents), false});
+}
+
+WriteResult WriteBehind::remove(const std::string& name) {
+    return queue({name, nullptr, std::nullopt, true});
 }
 
 void WriteBehind::flush() {
@@ -78,6 +84,7 @@ void WriteBehind::work() {
         const std::string name = jobs_.front().name;
         const FileChange change = jobs_.front().change;
         const std::optional<std::string> whole = jobs_.front().whole;
+        const bool remove = jobs_.front().remove;
         lock.unlock();
 
         // The file as this job leaves it; what it found is noted for readers before it is renamed.
@@ -92,7 +99,10 @@ void WriteBehind::work() {
             return next;
         };
         WriteResult result;
-        if (whole) {
+        if (remove) {
+            after = FileRead{};
+            result = inner_.remove(name);
+        } else if (whole) {
             after = FileRead{FileRead::Status::ok, *whole, {}};
             result = inner_.write(name, *whole);
         } else {

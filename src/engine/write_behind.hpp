@@ -28,6 +28,7 @@ public:
     FileRead read(const std::string& name) const override;
     WriteResult update(const std::string& name, FileChange change) override;
     WriteResult write(const std::string& name, std::string contents) override;
+    WriteResult remove(const std::string& name) override;
     void flush() override;
 
 private:
@@ -35,6 +36,7 @@ private:
         std::string name;
         FileChange change;
         std::optional<std::string> whole;  // a whole replacement, made without reading the file
+        bool remove = false;               // the file is deleted
     };
     WriteResult queue(Job job);
     void work();

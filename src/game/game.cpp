@@ -6,6 +6,7 @@
 #include "game/frontend/title.hpp"
 #include "game/hud/displays.hpp"
 #include "game/kinds.hpp"
+#include "game/pause/pause.hpp"
 #include "game/rooms.hpp"
 
 namespace sw::game {
@@ -15,10 +16,16 @@ std::unique_ptr<World> make_world(const SpriteTable& sprites, AudioOut& audio, S
     auto w = std::make_unique<World>(registry, room::table(), sprites, audio, seed);
     auto ctx = std::make_shared<GameContext>();
     ctx->save = std::make_unique<SaveFile>(storage);
+    ctx->settings = read_settings(*ctx->save);
     w->own_state(ctx);
     w->set_room_setup([](World& world, int r) { room::setup(world, r); });
     register_collisions(*w);
     return w;
+}
+
+bool pause_armed(const World& w) {
+    const pause* p = w.first<pause>();
+    return p && p->status == 1;
 }
 
 void listen_to_runs(World& w, RunEvents& events) { context(w).events = &events; }

@@ -27,4 +27,7 @@ void start_boot(World& w);
 bool start_in_room(World& w, std::string_view room_name, std::string* error,
                    const std::function<void(World&)>& before_enter = {});
 
+// Whether play is on with its pause listening (status 1): a pause key would open the menu now.
+bool pause_armed(const World& w);
+
 }  // namespace sw::game

@@ -26,6 +26,9 @@ const KindRegistry& kinds() {
         register_frontend_kinds(r);
         register_caravan_kinds(r);
         register_pause_kinds(r);
+        // Kinds added later come last: a kind's number is part of the state every replay
+        // hashes, so the ones before it keep theirs.
+        register_options_kinds(r);
         return r;
     }();
     return registry;

@@ -44,9 +44,12 @@ void setup(World& w, int r) {
     if (r >= stage01 && r <= stage07) picture = "bg_area" + std::to_string(r - stage01 + 1);
     if (r == stage_bonus) picture = "bg_bonus";
     if (r == calavan) picture = "bg_calavan";
-    if (!picture.empty()) s.layers[2] = {w.sprite(picture), true, true, 0, 0, 0, 1};
+    // An area whose picture is several screens long keeps it as a tile map, `sky_` and the
+    // room's name; the sprite then only stands for it on the area-select buttons.
+    const std::string room = std::string(w.rooms()[size_t(r)].name).substr(3);
+    if (!picture.empty()) s.layers[2] = {w.sprite(picture), true, true, 0, 0, 0, 1, w.tile_map("sky_" + room)};
     if (r == stage02 || r == stage04 || r == stage05 || r == stage_bonus) {
-        s.ground.tile_map = w.tile_map("ground_" + std::string(w.rooms()[size_t(r)].name).substr(3));
+        s.ground.tile_map = w.tile_map("ground_" + room);
         s.ground.visible = s.ground.tile_map >= 0;
     }
 }

@@ -212,7 +212,13 @@ void Mixer::render(Voice& v, int n) {
     float g = v.fade;
     const float step = v.fade_step;
     bool ended = false;
-    if (v.player >= 0) {
+    if (v.player >= 0 && music_gain_ <= 0.f) {
+        ended = !players_[v.player]->skip(n);
+        if (step > 0) g = std::max(0.f, g - step * float(n));
+    } else if (v.player < 0 && effects_gain_ <= 0.f) {
+        ended = skip_effect(v, n);
+        if (step > 0) g = std::max(0.f, g - step * float(n));
+    } else if (v.player >= 0) {
         std::fill(tmp_l_, tmp_l_ + n, 0.f);
         std::fill(tmp_r_, tmp_r_ + n, 0.f);
         ended = !players_[v.player]->render(tmp_l_, tmp_r_, n);
@@ -222,6 +228,7 @@ void Mixer::render(Voice& v, int n) {
             if (step > 0) g = std::max(0.f, g - step);
         }
     } else {
+        const float gl = v.gain_l * effects_gain_, gr = v.gain_r * effects_gain_;
         for (int i = 0; i < n; ++i) {
             if (v.pos >= v.length) {
                 if (!v.loop) {
@@ -231,14 +238,31 @@ void Mixer::render(Voice& v, int n) {
                 v.pos = 0;
             }
             const float s = v.data[v.pos++] * g;
-            bus_l_[i] += s * v.gain_l;
-            bus_r_[i] += s * v.gain_r;
+            bus_l_[i] += s * gl;
+            bus_r_[i] += s * gr;
             if (step > 0) g = std::max(0.f, g - step);
         }
         if (!v.loop && v.pos >= v.length) ended = true;
     }
     v.fade = g;
     if (ended || (step > 0 && g <= 0.f)) release(v);
+}
+
+// An effect moved n frames on unheard; true once it has ended.
+bool Mixer::skip_effect(Voice& v, int n) {
+    if (v.length <= 0) return true;
+    if (v.loop) {
+        v.pos = int32_t((int64_t(v.pos) + n) % v.length);
+        return false;
+    }
+    v.pos = int32_t(std::min<int64_t>(int64_t(v.pos) + n, v.length));
+    return v.pos >= v.length;
+}
+
+void Mixer::set_volumes(float music, float effects) {
+    std::lock_guard lock(mu_);
+    music_gain_ = std::clamp(music, 0.f, 1.f);
+    effects_gain_ = std::clamp(effects, 0.f, 1.f);
 }
 
 void Mixer::duck(int n) {
@@ -251,8 +275,8 @@ void Mixer::duck(int n) {
             duck_ += (target - duck_) * (target < duck_ ? kDuckDown : kDuckUp);
             if (std::fabs(duck_ - target) < 2e-3f) duck_ = target;  // a 0.02 dB step: unheard
         }
-        bus_l_[i] += music_l_[i] * duck_;
-        bus_r_[i] += music_r_[i] * duck_;
+        bus_l_[i] += music_l_[i] * duck_ * music_gain_;
+        bus_r_[i] += music_r_[i] * duck_ * music_gain_;
     }
 }
 

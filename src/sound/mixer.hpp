@@ -53,6 +53,11 @@ public:
     std::string asset(SoundHandle h) const override;
     bool knows(std::string_view asset) const override;
 
+    // The two buses' volumes, each a linear gain from 0 to 1 (a volume of 30 % is 0.3, 10.5 dB
+    // down). At 1 a bus plays bit for bit as without it; at 0 its sounds run on in silence and
+    // nothing of them is mixed.
+    void set_volumes(float music, float effects);
+
     int voices_in_use() const;
     // The loudest the bus has been before the limiter since the mixer was made: above 0.8 the
     // limiter was at work, by 20 log10(peak / 0.8) dB at most.
@@ -84,6 +89,7 @@ private:
     const Voice* find(SoundHandle h) const;
     void release(Voice& v);
     void render(Voice& v, int n);
+    bool skip_effect(Voice& v, int n);
     void duck(int n);  // adds the tracks, ducked, into the bus
 
     std::vector<Entry> entries_;
@@ -106,6 +112,7 @@ private:
     float music_l_[kChunk] = {}, music_r_[kChunk] = {};
     float duck_env_ = 0.f;
     float duck_ = 1.f;
+    float music_gain_ = 1.f, effects_gain_ = 1.f;
     float tmp_l_[kChunk] = {}, tmp_r_[kChunk] = {};
 };
 

@@ -42,6 +42,9 @@ struct Instrument {
     float fm_index = 0.f, fm_decay = 0.5f;
     float volume = 0.2f;
     float pan = 0.f;          // -1 left .. 1 right
+    // Notes in turn sit this far left and right of pan: the notes of a chord or an arpeggio
+    // land on both sides, which is what makes a pad or a run sound wide. 0: every note at pan.
+    float spread = 0.f;
     float send = 0.f;         // echo send
     float gate = 0.9f;        // share of the written length the key is held
     int poly = 4;
@@ -150,12 +153,18 @@ public:
     // Adds n stereo frames (at most kBlock) into l and r. False once the song and its tail
     // are over (never, while looping).
     bool render(float* l, float* r, int n);
+    // Moves n frames (at most kBlock) through the song in silence, as render() would move
+    // through it, without making a sound: the notes due start and end unheard and the echo is
+    // emptied, so a track whose bus is turned down to nothing costs nothing and is still where
+    // it would be, and ends when it would. Same result as render().
+    bool skip(int n);
     int64_t position() const { return pos_; }
     int active_voices() const;
 
     static constexpr int kBlock = 64;
 
 private:
+    bool advance(float* l, float* r, int n);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int64_t pos_ = 0;

@@ -8,6 +8,12 @@ namespace sw::sound {
 
 namespace {
 
+// The dry band's side (left minus right) is raised by this much (+3.5 dB) on the way out, so
+// the spread notes, the second voice and the drums' pans read wider; the centre (lead, bass,
+// kick, snare) is untouched. Kept low enough that no note panned as far as the presets go
+// turns over into the far speaker.
+constexpr float kWidth = 1.5f;
+
 struct SynthVoice {
     bool on = false;
     uint8_t channel = 0;
@@ -85,6 +91,7 @@ struct MusicPlayer::Impl {
     std::vector<float> echo_l, echo_r;
     int echo_len = 1, echo_idx = 0;
     float echo_lp_l = 0, echo_lp_r = 0;
+    bool hushed = false;  // skipped since the last render: nothing sounds, the echo is empty
     float bl[kBlock], br[kBlock], bs[kBlock];
 
     const Instrument& inst(int ch) const {
@@ -151,8 +158,7 @@ struct MusicPlayer::Impl {
         sv->fm_idx = in.fm_index;
         const float vel = e.velocity / 127.f;
         sv->amp = in.volume * (0.35f + 0.65f * vel) * e.gain;
-        float pan = in.pan;
-        if (e.channel == kArp && (count[kArp] & 1)) pan = -pan;
+        const float pan = std::clamp(in.pan + ((count[e.channel] & 1) ? -in.spread : in.spread), -1.f, 1.f);
         sv->gl = std::min(1.f, 1.f - pan);
         sv->gr = std::min(1.f, 1.f + pan);
         sv->gate_left = e.length;
@@ -203,25 +209,25 @@ struct MusicPlayer::Impl {
                 break;
             case kHat:
                 noise(2, 7500.f, 0.8f, k.hat_decay, k.hat_level);
-                pan = 0.3f;
+                pan = 0.45f;
                 break;
             case kOpenHat:
                 noise(2, 6500.f, 0.8f, k.open_decay, k.hat_level * 0.9f);
-                pan = 0.3f;
+                pan = 0.45f;
                 break;
             case kCrash:
                 noise(2, 4200.f, 0.6f, 1.8f, k.crash_level);
-                pan = -0.25f;
+                pan = -0.45f;
                 break;
             case kTomHi:
                 tone(k.tom_hz * 1.6f, k.tom_hz * 1.25f, 0.06f, 0.35f, k.tom_level);
                 noise(0, 2500.f, 0.7f, 0.05f, 0.15f * k.tom_level);
-                pan = -0.35f;
+                pan = -0.5f;
                 break;
             case kTomLo:
                 tone(k.tom_hz * 1.1f, k.tom_hz * 0.8f, 0.07f, 0.45f, k.tom_level);
                 noise(0, 2000.f, 0.7f, 0.05f, 0.15f * k.tom_level);
-                pan = 0.35f;
+                pan = 0.5f;
                 break;
             case kClap:
                 noise(1, 1300.f, 1.1f, 0.16f, k.clap_level);
@@ -230,7 +236,7 @@ struct MusicPlayer::Impl {
             case kRim:
                 tone(820.f, 800.f, 0.01f, 0.035f, 0.5f);
                 noise(1, 3200.f, 1.5f, 0.015f, 0.4f);
-                pan = -0.2f;
+                pan = -0.3f;
                 break;
             default: dv->on = false; return;
         }
@@ -378,8 +384,9 @@ struct MusicPlayer::Impl {
             echo_l[echo_idx] = echo_lp_l;
             echo_r[echo_idx] = echo_lp_r;
             if (++echo_idx >= echo_len) echo_idx = 0;
-            l[i] += (bl[i] + el * wet) * g;
-            r[i] += (br[i] + er * wet) * g;
+            const float mid = 0.5f * (bl[i] + br[i]), side = kWidth * 0.5f * (bl[i] - br[i]);
+            l[i] += (mid + side + el * wet) * g;
+            r[i] += (mid - side + er * wet) * g;
         }
     }
 };
@@ -419,6 +426,27 @@ int MusicPlayer::active_voices() const {
 }
 
 bool MusicPlayer::render(float* l, float* r, int n) {
+    impl_->hushed = false;
+    return advance(l, r, n);
+}
+
+bool MusicPlayer::skip(int n) {
+    Impl& m = *impl_;
+    if (!m.hushed) {
+        m.hushed = true;
+        for (auto& x : m.v) x.on = false;
+        for (auto& x : m.d) x.on = false;
+        std::fill(m.echo_l.begin(), m.echo_l.begin() + m.echo_len, 0.f);
+        std::fill(m.echo_r.begin(), m.echo_r.begin() + m.echo_len, 0.f);
+        m.echo_idx = 0;
+        m.echo_lp_l = m.echo_lp_r = 0;
+    }
+    return advance(nullptr, nullptr, n);
+}
+
+// Walks the song's events over n frames; with no buffers to fill, the notes they start are
+// let go at once.
+bool MusicPlayer::advance(float* l, float* r, int n) {
     Impl& m = *impl_;
     if (!m.song) return false;
     const auto& ev = m.song->events;
@@ -446,7 +474,12 @@ bool MusicPlayer::render(float* l, float* r, int n) {
             k = std::min(k, m.tail_left);
             m.tail_left -= k;
         }
-        m.render_block(l + done, r + done, static_cast<int>(k));
+        if (l) {
+            m.render_block(l + done, r + done, static_cast<int>(k));
+        } else {
+            for (auto& x : m.v) x.on = false;
+            for (auto& x : m.d) x.on = false;
+        }
         pos_ += k;
         done += static_cast<int>(k);
     }

@@ -71,7 +71,7 @@ inline Instrument second_voice() {
     i.cutoff = 1800, i.keytrack = 0.5f, i.env_oct = 0.8f, i.fdecay = 0.3f;
     i.vib_cents = 10, i.vib_delay = 0.3f;
     i.volume = 0.07f;
-    i.pan = -0.4f;
+    i.pan = -0.55f;
     i.send = 0.35f;
     i.poly = 1;
     i.gate = 0.9f;
@@ -88,7 +88,7 @@ inline Instrument arp_pluck() {
     i.a = 0.001f, i.d = 0.18f, i.s = 0.f, i.r = 0.08f;
     i.cutoff = 1100, i.keytrack = 0.5f, i.env_oct = 2.4f, i.fdecay = 0.13f, i.res = 1.1f;
     i.volume = 0.07f;
-    i.pan = 0.45f;
+    i.spread = 0.8f;  // the run steps from one side to the other
     i.send = 0.35f;
     i.poly = 6;
     i.gate = 0.6f;
@@ -138,6 +138,7 @@ inline Instrument pad_soft() {
     i.a = 0.35f, i.d = 1.2f, i.s = 0.8f, i.r = 0.6f;
     i.cutoff = 800, i.keytrack = 0.3f, i.env_oct = 0.6f, i.fdecay = 1.2f, i.res = 0.7f;
     i.volume = 0.04f;
+    i.spread = 0.8f;  // the chord's notes fan out across the field
     i.poly = 5;
     i.send = 0.2f;
     i.gate = 0.98f;

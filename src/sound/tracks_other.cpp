@@ -21,7 +21,7 @@ Track title() {
     t.scale = kMinor;
     t.lead = lead_brass();
     t.second = lead_brass();
-    t.second.pan = -0.35f;
+    t.second.pan = -0.55f;
     t.arp = arp_pluck();
     t.arp.center = 64;
     t.bass = bass_synth();
@@ -283,7 +283,7 @@ Track gunship() {
     t.lead.w2 = Wave::Square, t.lead.semis2 = 7, t.lead.mix2 = 0.5f;
     t.lead.cutoff = 1400, t.lead.res = 1.4f, t.lead.env_oct = 2.0f, t.lead.fdecay = 0.2f;
     t.second = lead_brass();
-    t.second.pan = -0.4f;
+    t.second.pan = -0.65f;  // the answering brass stands well off to the side
     t.arp = arp_pluck();
     t.arp.w1 = Wave::Saw;
     t.arp.w2 = Wave::Saw;
@@ -353,11 +353,11 @@ Track ending() {
     t.second.w1 = Wave::Triangle;
     t.second.w2 = Wave::Sine;
     t.second.a = 0.08f;
-    t.second.pan = 0.35f;
+    t.second.pan = 0.55f;
     t.second.cutoff = 1500;
     t.arp = bell();
     t.arp.center = 70;
-    t.arp.pan = -0.4f;
+    t.arp.spread = 0.8f;
     t.bass = bass_round();
     t.pad = pad_soft();
     t.pad.cutoff = 900;

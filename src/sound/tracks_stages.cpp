@@ -150,7 +150,7 @@ Track stage03() {
     t.lead.send = 0.4f;
     t.second = lead_saw();
     t.second.cutoff = 900;
-    t.second.pan = 0.35f;
+    t.second.pan = 0.55f;
     t.arp = arp_pluck();
     t.arp.w1 = Wave::Triangle;
     t.arp.w2 = Wave::Sine;
@@ -227,7 +227,7 @@ Track stage04() {
     t.second.w1 = Wave::Sine;
     t.arp = bell();
     t.arp.center = 66;
-    t.arp.pan = 0.5f;
+    t.arp.spread = 0.8f;
     t.bass = bass_round();
     t.pad = pad_soft();
     t.pad.cutoff = 500;
@@ -431,7 +431,7 @@ Track stage07() {
     t.lead = lead_brass();
     t.lead.noise = 0.03f;  // breath in the brass
     t.second = lead_brass();
-    t.second.pan = -0.35f;
+    t.second.pan = -0.55f;
     t.arp = arp_pluck();
     t.arp.w1 = Wave::Saw;
     t.arp.w2 = Wave::Saw;

@@ -1,8 +1,10 @@
 // Replays of whole runs: what the recorder keeps re-runs to the same world, hash for hash, for
 // an arcade run and a caravan run played with every device, a pause and a continue; one changed
-// input is caught at the first hash after it; the run's table entries are told at their ranks.
+// input is caught at the first hash after it; the run's table entries are told at their ranks;
+// what another copy writes to save.ini during a run is read back as the run read it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -189,6 +191,37 @@ TEST(Replays, TheRunsEntriesAreToldAtTheRanksTheTableHoldsThem) {
         EXPECT_EQ(e.table, "arcade");
         EXPECT_EQ(ini.read_real("common", game::score_key(game::ScoreTable::arcade, e.rank), -1), e.score);
     }
+}
+
+// Another copy of the game writes save.ini while this run is played: a better table, other
+// settings. The game over and the title read what it wrote; the replay holds those reads, so it
+// re-runs the same wherever and whenever it is verified.
+TEST(Replays, WhatAnotherCopyWroteDuringTheRunIsReadBackAsTheRunReadIt) {
+    test::RecordedSession s(3, "[common]\nlives_setting=1\ncontinue_setting=1\n");
+    const uint64_t written_at = 400;
+    const test::Pilot pilot = [&](uint64_t step, const World&, InputState& in) {
+        for (uint64_t at : {1, 120, 180, 240}) pulse(in.keys[vk::space], step, at);
+        if (step == 380) tap(in.keys[vk::space]);
+        if (step == written_at)
+            s.storage.files["save.ini"] =
+                "[common]\nlives_setting=1\ncontinue_setting=1\nmode=3\nhi_score_arcade=999999\nhi_score_arcade2=5\n";
+    };
+    ASSERT_TRUE(s.run(pilot, [&](const World&) { return !s.runs.empty(); }, 5000)) << "the run never ended";
+    const replay::Replay& run = s.runs[0];
+    ASSERT_FALSE(s.entries.empty());
+    EXPECT_EQ(s.entries[0].rank, 2) << "the game over did not read the other copy's table";
+    const auto other = std::find_if(run.reads.begin(), run.reads.end(), [&](const replay::Replay::Read& r) {
+        return r.text.find("hi_score_arcade=999999") != std::string::npos;
+    });
+    ASSERT_NE(other, run.reads.end()) << "the replay kept no read of what the other copy wrote";
+    EXPECT_GT(other->step, written_at);
+    EXPECT_EQ(test::replay_outcome(run), "verified");
+
+    // Without the reads after the boot, the re-run reads its own writes only and parts from the
+    // recording at the first read it cannot match.
+    replay::Replay boot_only = run;
+    boot_only.reads.resize(1);
+    EXPECT_EQ(test::replay_outcome(boot_only).rfind("desync at step ", 0), 0u) << test::replay_outcome(boot_only);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // always give the same output.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +42,11 @@ TEST(Sim, BadArgumentsAreRefusedWithAReason) {
         {"--room", "rm_nowhere", "--frames", "1"},
         {"--room", "rm_stage01", "--set", "nosuchfield=1", "--frames", "1"},
         {"--room", "rm_stage01", "--set", "mode=fast", "--frames", "1"},
+        {"--set", "music_volume=150", "--frames", "1"},
+        {"--set", "effects_volume=5.5", "--frames", "1"},
+        {"--set", "pause_on_focus_loss=2", "--frames", "1"},
+        {"--set", "key_fire=27", "--frames", "1"},
+        {"--set", "pad_pause=8", "--frames", "1"},
         {"--spawn", "no_such_kind:1:2", "--frames", "1"},
         {"--input", "/nonexistent/input.txt"},
         {"--input", "/dev/zero"},
@@ -125,6 +134,47 @@ TEST(Sim, RecordAudioKeepsTheRunsMix) {
     const SimRun bad = run({"--room", "rm_stage01", "--frames", "2", "--record-audio", "/nonexistent/dir/x.wav"});
     EXPECT_EQ(bad.code, 1);
     EXPECT_NE(bad.err.find("--record-audio"), std::string::npos);
+}
+
+// The title's music at 30 % against 100 %, effects off in both so the music is heard alone: the
+// mix is 20 log10(0.3) = 10.46 dB down.
+TEST(Sim, AMusicVolumeOfThirtyPercentMixesTenAndAHalfDecibelsLower) {
+    auto level_db = [](const std::string& volume) {
+        const std::filesystem::path file =
+            std::filesystem::temp_directory_path() / ("sw_sim_volume_" + volume + "_" + std::to_string(::getpid()) + ".wav");
+        const SimRun r = run({"--frames", "600", "--set", "effects_volume=0", "--set", "music_volume=" + volume,
+                              "--record-audio", file.string()});
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::ifstream in(file, std::ios::binary);
+        in.seekg(44);
+        double sum = 0;
+        size_t n = 0;
+        for (int16_t s = 0; in.read(reinterpret_cast<char*>(&s), 2); ++n) sum += double(s) * s;
+        std::filesystem::remove(file);
+        return 10 * std::log10(sum / double(n));
+    };
+    EXPECT_NEAR(level_db("30") - level_db("100"), -10.46, 0.05);
+}
+
+// The options change only what the window and the mixer do, and their screen is played from
+// the recorded input like any other: a session that uses them re-runs as recorded.
+TEST(Sim, ASessionThatChangesTheOptionsVerifies) {
+    test::TempFolder dir;
+    std::string script = "1 tap space\n150 tap escape\n160 tap left\n";  // music 90 %
+    for (int i = 0; i < 9; ++i) script += std::to_string(170 + 4 * i) + " tap down\n";
+    script += "210 tap space\n220 tap down\n224 tap down\n228 tap down\n232 tap down\n";  // KEYS, FIRE
+    script += "240 tap enter\n250 tap k\n260 tap escape\n270 tap escape\n";          // K fires; back
+    script += "300 tap space\n360 tap space\n420 tap space\n600 hold k 60\n";         // into area 1
+    dir.put("in.txt", script);
+    const SimRun rec = run({"--input", dir.file("in.txt"), "--frames", "700", "--save-dir", dir.path, "--record",
+                            dir.file("run.swr"), "--dump-at", "700"});
+    ASSERT_EQ(rec.code, 0) << rec.err;
+    EXPECT_NE(rec.out.find("\"room\":\"rm_stage01\""), std::string::npos);
+    const std::string saved = dir.get("save.ini");
+    EXPECT_NE(saved.find("music_volume=\"90\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("key_fire=\"75\""), std::string::npos) << saved;
+    const SimRun verify = run({"--replay", dir.file("run.swr"), "--verify"});
+    EXPECT_EQ(verify.code, 0) << verify.out << verify.err;
 }
 
 TEST(Sim, BootLeavesForTheTitleOnFrame120) {

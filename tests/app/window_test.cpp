@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "app/window_game.hpp"
 #include "engine/storage.hpp"
 #include "game/frame/game_state.hpp"
+#include "game/game.hpp"
+#include "game/pause/pause.hpp"
 #include "platform/sdl/window_size.hpp"
 #include "support/temp_folder.hpp"
 
@@ -43,6 +46,8 @@ protected:
     WindowOptions silent_options() const {
         WindowOptions opt;
         opt.video_driver = GetParam();
+        // Other tests' windows on the same X display take the focus as they open.
+        opt.pause_on_focus_loss = false;
         opt.save_dir = dir_;
         opt.seed = 1;
         opt.audio = false;
@@ -51,11 +56,19 @@ protected:
     // One folder per test: run side by side, they must not share a save.ini.
     const test::TempFolder folder_{"window"};
     const std::string& dir_ = folder_.path;
+    // The same, started in `room` (the boot when empty).
+    WindowOptions silent_in(const char* room) const {
+        WindowOptions opt = silent_options();
+        opt.room = room;
+        return opt;
+    }
 };
 
 TEST_P(Window, OpensPlaysTogglesFullscreenAndCloses) {
     WindowOptions opt;
     opt.video_driver = GetParam();
+    // Other tests' windows on the same X display take the focus as they open.
+    opt.pause_on_focus_loss = false;
     opt.save_dir = dir_;
     opt.seed = 1;
     WindowGame g(opt);
@@ -137,6 +150,8 @@ TEST_P(Window, InAPageUsesItsStorageKeepsItsSizeAndStartsSoundWhenAsked) {
     page_storage.files["save.ini"] = "[common]\nwindow_width=360\nwindow_height=600\n";
     WindowOptions opt;
     opt.video_driver = GetParam();
+    // Other tests' windows on the same X display take the focus as they open.
+    opt.pause_on_focus_loss = false;
     opt.storage = &page_storage;
     opt.page_sized = true;
     opt.audio = false;
@@ -284,12 +299,202 @@ TEST_P(Window, AScriptedRunPlaysItsFramesAndQuits) {
     EXPECT_NE(error.find("rm_nowhere"), std::string::npos);
 }
 
+// Takes the keyboard away from the game as another program would: on X by giving it to a
+// window of the test's own, so the X server tells the game's window it lost its focus; the
+// dummy driver has no focus to lose, and is told the way the window's events tell it.
+class FocusThief {
+public:
+    explicit FocusThief(WindowGame& g) : g_(g), x11_(SDL_GetCurrentVideoDriver() == std::string("x11")) {
+        if (x11_) other_ = SDL_CreateWindow("elsewhere", 0, 0, 64, 64, SDL_WINDOW_SHOWN);
+    }
+    ~FocusThief() {
+        if (other_) SDL_DestroyWindow(other_);
+    }
+    FocusThief(const FocusThief&) = delete;
+    FocusThief& operator=(const FocusThief&) = delete;
+
+    // Waits, a display frame at a time, until the game has heard of it.
+    void take() { move(false); }
+    void give_back() { move(true); }
+    // Plays `steps` steps in focus: a window another test opens on the same display takes the
+    // focus, and it is taken back; a pause menu that opened meanwhile is closed with P.
+    void play_in_focus(uint64_t steps) {
+        const uint64_t until = g_.steps() + steps;
+        for (int guard = 0; g_.steps() < until && guard < 2000; ++guard) {
+            if (!g_.has_focus() && x11_) SDL_SetWindowInputFocus(g_.window());
+            if (!g_.has_focus() && !x11_) g_.focus_changed(true);
+            ASSERT_TRUE(g_.frame());
+        }
+        const game::pause* p = g_.world().first<game::pause>();
+        for (int i = 0; i < 10 && p && p->status == 3; ++i)
+            for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                SDL_Event e{};
+                e.type = type;
+                e.key.keysym.scancode = SDL_SCANCODE_P;
+                e.key.windowID = SDL_GetWindowID(g_.window());
+                SDL_PushEvent(&e);
+                g_.frame();
+            }
+    }
+
+private:
+    void move(bool to_game) {
+        if (!x11_) return g_.focus_changed(to_game);
+        SDL_SetWindowInputFocus(to_game ? g_.window() : other_);
+        for (int i = 0; i < 100 && g_.has_focus() != to_game; ++i) {
+            SDL_Delay(5);
+            g_.frame();
+        }
+        ASSERT_EQ(g_.has_focus(), to_game) << "the X server never moved the focus";
+    }
+    WindowGame& g_;
+    bool x11_;
+    SDL_Window* other_ = nullptr;
+};
+
+// On an X display shared with other tests, their windows take the keyboard as they open: the
+// focus tests run on a display of their own (Window.FocusOnADisplayOfItsOwn gives them one).
+bool shared_display() {
+    return SDL_GetCurrentVideoDriver() == std::string("x11") && !std::getenv("SKYWARDEN_OWN_DISPLAY");
+}
+
+TEST_P(Window, LosingFocusInPlayOpensThePauseMenuAndElsewhereStopsTheGameWhereItStands) {
+    WindowOptions opt = silent_in("rm_stage01");
+    opt.pause_on_focus_loss = true;
+    WindowGame g(opt);
+    open(g);
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (shared_display()) GTEST_SKIP() << "the focus tests need an X display of their own";
+    FocusThief thief(g);
+    thief.give_back();  // on X the new window may not have been given the keyboard yet
+    thief.play_in_focus(80);  // the pause is armed from the play manager's 60th frame
+    ASSERT_TRUE(game::pause_armed(g.world()));
+    thief.take();
+    if (HasFatalFailure()) return;
+    const game::pause* p = g.world().first<game::pause>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->status, 3) << "the pause menu is open, as the pause key opens it";
+    // The menu waits for the player: no step is taken while the game is away.
+    const uint64_t away = g.steps();
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(g.frame());
+    EXPECT_EQ(g.steps(), away);
+    thief.give_back();
+    play(g, 5);
+    EXPECT_EQ(g.world().first<game::pause>()->status, 3) << "coming back leaves the menu open";
+
+    // The title, away, stops where it stands and goes on from there without catching up.
+    opt.room.clear();
+    WindowGame t(opt);
+    open(t);
+    if (IsSkipped() || HasFatalFailure()) return;
+    FocusThief thief2(t);
+    thief2.give_back();
+    thief2.play_in_focus(200);
+    ASSERT_EQ(t.world().room_info().name, std::string("rm_title"));
+    thief2.take();
+    if (HasFatalFailure()) return;
+    const uint64_t frame = t.world().frame();
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(t.frame());
+    EXPECT_EQ(t.world().frame(), frame);
+    SDL_Delay(100);  // six steps' worth of time away, owed to nobody
+    thief2.give_back();
+    ASSERT_TRUE(t.frame());
+    EXPECT_LE(t.world().frame(), frame + 2);
+    EXPECT_EQ(t.world().room_info().name, std::string("rm_title"));
+}
+
+TEST_P(Window, WithPauseOnFocusLossOffTheGamePlaysOnAway) {
+    std::ofstream(dir_ + "/save.ini") << "[common]\npause_on_focus_loss=0\n";
+    WindowOptions opt = silent_in("rm_stage01");
+    opt.pause_on_focus_loss.reset();  // as save.ini says
+    WindowGame g(opt);
+    open(g);
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (shared_display()) GTEST_SKIP() << "the focus tests need an X display of their own";
+    FocusThief thief(g);
+    thief.give_back();
+    play(g, 80);
+    thief.take();
+    if (HasFatalFailure()) return;
+    play(g, 10);
+    EXPECT_EQ(g.world().first<game::pause>()->status, 1);
+}
+
+TEST_P(Window, FollowsTheOptionsAtOnceAndRemembersItsPlaceSizeAndFullscreen) {
+    {
+        WindowGame g(silent_in(""));
+        open(g);
+        if (IsSkipped() || HasFatalFailure()) return;
+        play(g, 2);
+        // As the options screen changes them.
+        game::Settings& s = game::context(g.world()).settings;
+        s.scale_mode = 1;
+        s.rotation = 90;
+        s.fullscreen = 1;
+        play(g, 2);
+        EXPECT_EQ(g.scale_mode(), ScaleMode::fit);
+        EXPECT_EQ(g.rotation(), 90);
+        EXPECT_TRUE(g.fullscreen());
+        s.fullscreen = 0;
+        s.rotation = 0;
+        s.renderer = 2;  // software, from the next start
+        game::write_settings(*game::context(g.world()).save, s);
+        play(g, 2);
+        EXPECT_FALSE(g.fullscreen());
+        SDL_SetWindowSize(g.window(), 360, 600);
+        SDL_SetWindowPosition(g.window(), 50, 60);
+        play(g, 2);
+    }
+    {
+        WindowGame g(silent_in(""));
+        open(g);
+        if (HasFatalFailure()) return;
+        int w = 0, h = 0, x = 0, y = 0;
+        SDL_GetWindowSize(g.window(), &w, &h);
+        SDL_GetWindowPosition(g.window(), &x, &y);
+        EXPECT_EQ((Size{w, h}), (Size{360, 600}));
+        EXPECT_EQ(x, 50);
+        EXPECT_EQ(y, 60);
+        EXPECT_FALSE(g.fullscreen());
+        EXPECT_EQ(g.scale_mode(), ScaleMode::fit);
+        EXPECT_EQ(g.renderer_kind(), sdl::RendererKind::software);
+        g.toggle_fullscreen();  // as F11 does
+    }
+    WindowGame g(silent_in(""));
+    open(g);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(g.fullscreen()) << "fullscreen when it was left fullscreen";
+    EXPECT_EQ(game::context(g.world()).settings.fullscreen, 1);
+}
+
+TEST_P(Window, KeysAreReadByPlaceAndBoundAsTheOptionsSay) {
+    std::ofstream(dir_ + "/save.ini") << "[common]\nkey_fire=75\n";  // K fires
+    WindowGame g(silent_in("rm_stage01"));
+    open(g);
+    if (IsSkipped() || HasFatalFailure()) return;
+    play(g, 1);
+    auto press = [&](SDL_Scancode sc, SDL_Keycode printed) {
+        SDL_Event e = key_down(g, printed);
+        e.key.keysym.scancode = sc;
+        SDL_PushEvent(&e);
+        play(g, 1);
+    };
+    press(SDL_SCANCODE_K, SDLK_k);
+    EXPECT_TRUE(g.world().input.key(vk::z).pressed) << "K fires";
+    // The place of W on an AZERTY keyboard prints Z: it still moves up.
+    press(SDL_SCANCODE_W, SDLK_z);
+    EXPECT_TRUE(g.world().input.key(vk::w).pressed);
+    EXPECT_FALSE(g.world().input.key(vk::z).pressed);
+}
+
 // The window reads save.ini for its renderer before the game reads it: a save.ini that cannot
 // be read is told once, by the game.
 TEST_P(Window, ASaveFileThatCannotBeReadIsToldOnce) {
     std::filesystem::create_directories(dir_ + "/save.ini");
     WindowOptions opt;
     opt.video_driver = GetParam();
+    // Other tests' windows on the same X display take the focus as they open.
+    opt.pause_on_focus_loss = false;
     opt.save_dir = dir_;
     opt.seed = 1;
     opt.audio = false;

@@ -3,6 +3,7 @@
 // game's texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -207,6 +208,50 @@ TEST_F(Art, EveryGroundTileMapRebuildsItsPaintedPicture) {
         EXPECT_TRUE(rebuilt.pixels == painted.pixels);
         EXPECT_LT(map->sheet.pixels.size() * 2, painted.pixels.size()) << map->tiles << " tiles";
     }
+}
+
+struct SkyCase {
+    const char* name;
+    float clear_at_least;  // share of fully clear pixels: where the star layers show
+};
+
+// The picture behind each area is eight screens long and never shows the same screen twice
+// within its length (no view-high window at one tile row matches the one at another), is kept
+// as tiles that rebuild it pixel for pixel in a small part of its memory, lets the stars through
+// where the area is open space, and area 7's fortress is bronze, not the gate's blue steel.
+TEST_F(Art, EverySkyIsLongNeverRepeatsInSightAndIsKeptInFewTiles) {
+    const SkyCase cases[] = {{"sky_stage01", 0.5f}, {"sky_stage02", 0},   {"sky_stage03", 0.5f},
+                             {"sky_stage04", 0},    {"sky_stage05", 0},   {"sky_stage06", 0.5f},
+                             {"sky_stage07", 0.4f}, {"sky_stage_bonus", 0.5f}, {"sky_calavan", 0.3f}};
+    size_t kept = 0;
+    for (const SkyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const sw::TileMap* map = nullptr;
+        for (const sw::TileMap& m : art_->tile_maps)
+            if (m.name == c.name) map = &m;
+        ASSERT_NE(map, nullptr);
+        const sw::Image painted = sw::art::paint_sky_map(c.name);
+        ASSERT_EQ(painted.width, 240);
+        ASSERT_GE(painted.height, 8 * 400);
+        EXPECT_TRUE(map->picture().pixels == painted.pixels);
+        EXPECT_LT(map->sheet.pixels.size() * 5, painted.pixels.size()) << map->tiles << " tiles";
+        kept += map->sheet.pixels.size() * 4;
+        const size_t row = 240, view = 400 * row;
+        for (int shift = 16; shift + 400 <= painted.height; shift += 16)
+            ASSERT_FALSE(std::equal(painted.pixels.begin(), painted.pixels.begin() + view,
+                                    painted.pixels.begin() + std::ptrdiff_t(shift * row)))
+                << "the first screen comes again " << shift << " rows down";
+        size_t clear = 0, blue = 0, solid = 0;
+        for (uint32_t p : painted.pixels) {
+            clear += (p >> 24) == 0;
+            if ((p >> 24) == 0xFF) ++solid, blue += int(p & 0xFF) > int((p >> 16) & 0xFF) + 8;
+        }
+        EXPECT_GE(float(clear), c.clear_at_least * float(painted.pixels.size()));
+        if (std::string(c.name) == "sky_stage07") {
+            EXPECT_LT(blue * 10, solid) << "steel blue like the gate";
+        }
+    }
+    EXPECT_LT(kept, size_t(4) << 20) << "the nine skies' tiles";
 }
 
 struct FontCase {

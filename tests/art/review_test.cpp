@@ -86,7 +86,14 @@ Image mock_scene(const sw::ArtSet& art, const std::string& backdrop) {
     put(v, S("bg_space"), 0, 0, 0);
     put(v, S("bg_star0"), 0, 0, 0);
     put(v, S("bg_star1"), 0, 0, 0);
-    put(v, S(backdrop.c_str()), 0, 0, -40);
+    if (backdrop.starts_with("sky_")) {  // a long sky: a screen of it, a screen down
+        const Image sky = sw::art::paint_sky_map(backdrop);
+        Image screen(240, 400);
+        if (sky.height >= 800) std::copy_n(sky.pixels.begin() + 400 * 240, screen.pixels.size(), screen.pixels.begin());
+        v.draw(screen, 0, 0);
+    } else {
+        put(v, S(backdrop.c_str()), 0, 0, -40);
+    }
     // Shadows first, then bodies.
     put(v, S("spr_player"), 0, 120 + 16, 330 + 16, 0);
     put(v, S("spr_enemy08"), 2, 60 + 16, 110 + 16, 0);

@@ -13,6 +13,7 @@
 #include "engine/replay.hpp"
 #include "engine/rng.hpp"
 #include "engine/world.hpp"
+#include "support/crafted_track.hpp"
 
 namespace sw {
 namespace {
@@ -183,6 +184,37 @@ TEST(Replay, ValuesNoSmallFractionGivesBackStayExactToTheBit) {
         EXPECT_EQ(std::bit_cast<uint32_t>(got.pointer[1].x), std::bit_cast<uint32_t>(v)) << v;
         EXPECT_EQ(std::bit_cast<uint32_t>(got.stick_y), std::bit_cast<uint32_t>(-v)) << v;
     }
+}
+
+TEST(Replay, ATrackCountsItsStepsWithoutHandingThemOut) {
+    const std::vector<InputState> input = drag_and_sweep(600, Letterbox::fit(480, 800), 5);
+    const std::vector<uint8_t> drag = recorded(input).track;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> track;
+        uint64_t limit, counted;  // limit + 1: more than the limit
+    };
+    const uint64_t huge = uint64_t(1) << 40;
+    const Case cases[] = {
+        {"a drag, every step a record", drag, replay::max_steps, input.size()},
+        {"a drag, over the limit", drag, 599, 600},
+        {"a drag, exactly the limit", drag, 600, 600},
+        {"five idle steps", test::idle_track(5), replay::max_steps, 5},
+        {"2^40 idle steps in one record", test::idle_track(huge), replay::max_steps, replay::max_steps + 1},
+        {"no steps", test::idle_track(0), replay::max_steps, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        replay::TrackReader reader(c.track);
+        uint64_t steps = 0;
+        ASSERT_TRUE(reader.count(c.limit, &steps)) << reader.error();
+        EXPECT_EQ(steps, c.counted);
+    }
+    const std::vector<uint8_t> half(drag.begin(), drag.begin() + ptrdiff_t(drag.size() / 2));
+    replay::TrackReader cut(half);
+    uint64_t steps = 0;
+    EXPECT_FALSE(cut.count(replay::max_steps, &steps));
+    EXPECT_NE(cut.error().find("ends early"), std::string::npos) << cut.error();
 }
 
 TEST(Replay, ADamagedTrackStopsWithAReason) {

@@ -118,6 +118,49 @@ TEST(FolderStorage, MissingReadsAsEmptyAndAFileOfExactly1MiBIsRead) {
     EXPECT_TRUE(nowhere.write("save.ini", "x").failed());
 }
 
+// A save.ini the game read once it reads after any number of its own writes: a write that would
+// carry the file past the reader's limit is refused with the reason and leaves the file as it was.
+TEST(FolderStorage, AFileTheGameAcceptedStaysAcceptedAfterItsOwnWrites) {
+    const size_t limit = FolderStorage::default_max_bytes;
+    // A player's own lines, then the table's rank 1 at its end, the file `size` bytes in all.
+    auto file_of = [](size_t size, const std::string& score) {
+        const std::string head = "[common]\n; ", tail = "\nhi_score_arcade=" + score + "\n";
+        return head + std::string(size - head.size() - tail.size(), 'x') + tail;
+    };
+    struct Case {
+        const char* name;
+        size_t size;
+        std::string from, to;
+        bool written;
+    };
+    const Case cases[] = {
+        {"exactly the limit, grown by two bytes", limit, "55", "1650", false},
+        {"exactly the limit, the same length", limit, "55", "66", true},
+        {"two bytes under, grown to the limit", limit - 2, "55", "1650", true},
+        {"two bytes under, grown past it", limit - 2, "55", "99999", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder t;
+        FolderStorage storage(t.path);
+        const std::string before = file_of(c.size, c.from);
+        t.put("save.ini", before);
+        ASSERT_TRUE(storage.read("save.ini").ok());
+        const WriteResult r = storage.update("save.ini", [&](const std::optional<std::string>& now) {
+            std::string next = *now;
+            next.replace(next.rfind(c.from), c.from.size(), c.to);
+            return std::optional<std::string>(next);
+        });
+        EXPECT_EQ(r.failed(), !c.written) << r.why;
+        if (!c.written) {
+            EXPECT_NE(r.why.find("would grow past 1048576 bytes"), std::string::npos) << r.why;
+        }
+        EXPECT_TRUE(t.get("save.ini") == (c.written ? file_of(c.size + c.to.size() - c.from.size(), c.to) : before));
+        EXPECT_TRUE(storage.read("save.ini").ok()) << "the game's own write made the file unreadable to it";
+        EXPECT_EQ(temporaries(t, "save.ini"), 0);
+    }
+}
+
 // Files beside save.ini that are replaced whole (replays) are written the same way, and need no
 // read of what they replace, however large it is.
 TEST(FolderStorage, WholeFilesOfAnySizeAreReplacedWithoutReadingThem) {
@@ -197,6 +240,37 @@ TEST(WriteBehind, ReadsSeeQueuedChangesInOrderWhileTheDiskWaits) {
     }
     EXPECT_EQ(disk.files.files["save.ini"], "0abcd") << "going away waits for the last write";
     for (const auto& id : disk.writers) EXPECT_NE(id, std::this_thread::get_id()) << "a write was made on the caller";
+}
+
+TEST(WriteBehind, ADeletionReadsAsGoneAtOnceAndAWriteAfterItBringsTheFileBack) {
+    GatedStorage disk;
+    disk.files.files["run.swr"] = "bytes";
+    disk.files.files["other.json"] = "{}";
+    {
+        WriteBehind writer(disk, {});
+        writer.remove("run.swr");
+        EXPECT_EQ(writer.read("run.swr").status, FileRead::Status::missing);
+        writer.remove("other.json");
+        writer.write("other.json", "again");
+        EXPECT_EQ(writer.read("other.json").text, "again");
+        EXPECT_EQ(disk.files.files.count("run.swr"), 1u) << "deleted on the caller's thread";
+        disk.let_through();
+    }
+    EXPECT_EQ(disk.files.files.count("run.swr"), 0u);
+    EXPECT_EQ(disk.files.files["other.json"], "again");
+}
+
+TEST(FolderStorage, DeletesUnderItsLockAndListsOnlyWholeFiles) {
+    const test::TempFolder dir;
+    FolderStorage folder(dir.path);
+    ASSERT_FALSE(folder.write("b.swr", "1").failed());
+    ASSERT_FALSE(folder.write("a.json", "2").failed());
+    dir.put("a.json.tmp.AbC123", "half");
+    std::filesystem::create_directory(dir.file("sub"));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.json", "b.swr"}));
+    EXPECT_FALSE(folder.remove("b.swr").failed());
+    EXPECT_FALSE(folder.remove("b.swr").failed()) << "a file already gone counts as deleted";
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.json"}));
 }
 
 TEST(WriteBehind, ReadsDuringAWriteNeverApplyItTwice) {

@@ -53,6 +53,9 @@ std::string refusal(const std::string& file, const std::string& target, bool sys
     if (to.layer.empty()) return "";
     if (from.layer == "app" || to.layer == from.layer) {
         if (from.layer != "game") return "";
+    } else if (from.layer == "board" && to.layer == "game") {
+        // The hall re-runs replays with the game core; SDL stays out all the same.
+        return "";
     } else if (to.layer != "engine") {
         return "the " + from.layer + " layer builds on the engine alone";
     } else {

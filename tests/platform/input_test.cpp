@@ -10,9 +10,11 @@
 namespace sw::sdl {
 namespace {
 
-SDL_Event key(Uint32 type, SDL_Keycode sym) {
+// A key event as SDL sends it: by its place, with what the US layout prints there.
+SDL_Event key(Uint32 type, SDL_Scancode sc, SDL_Keycode sym = SDLK_UNKNOWN) {
     SDL_Event e{};
     e.type = type;
+    e.key.keysym.scancode = sc;
     e.key.keysym.sym = sym;
     return e;
 }
@@ -28,13 +30,59 @@ void expect_button(const ButtonState& b, Expect x, const std::string& what) {
     EXPECT_EQ(b.released, x.released);
 }
 
-TEST(Keyboard, MapsKeysToVirtualKeyCodes) {
-    const std::pair<SDL_Keycode, int> map[] = {
-        {SDLK_a, 65},     {SDLK_z, 90},        {SDLK_p, vk::p},       {SDLK_SPACE, vk::space},
-        {SDLK_BACKSPACE, vk::backspace},       {SDLK_LEFT, vk::left}, {SDLK_UP, vk::up},
-        {SDLK_RIGHT, vk::right},               {SDLK_DOWN, vk::down}, {SDLK_F1, -1},
+TEST(Keyboard, ReadsKeysByTheirPlaceAsTheUsKeyboardCodesThem) {
+    const std::pair<SDL_Scancode, int> map[] = {
+        {SDL_SCANCODE_A, 65},           {SDL_SCANCODE_Z, 90},           {SDL_SCANCODE_P, vk::p},
+        {SDL_SCANCODE_SPACE, vk::space}, {SDL_SCANCODE_BACKSPACE, vk::backspace}, {SDL_SCANCODE_LEFT, vk::left},
+        {SDL_SCANCODE_UP, vk::up},      {SDL_SCANCODE_RIGHT, vk::right}, {SDL_SCANCODE_DOWN, vk::down},
+        {SDL_SCANCODE_RETURN, vk::enter}, {SDL_SCANCODE_KP_ENTER, vk::enter}, {SDL_SCANCODE_ESCAPE, vk::escape},
+        {SDL_SCANCODE_1, '1'},          {SDL_SCANCODE_0, '0'},          {SDL_SCANCODE_F1, -1},
     };
-    for (const auto& [sym, code] : map) EXPECT_EQ(virtual_key(sym), code) << SDL_GetKeyName(sym);
+    for (const auto& [sc, code] : map) EXPECT_EQ(place_code(sc), code) << SDL_GetScancodeName(sc);
+    EXPECT_EQ(place_of(vk::w), SDL_SCANCODE_W);
+    EXPECT_EQ(place_of(12345), SDL_SCANCODE_UNKNOWN);
+}
+
+TEST(Keyboard, AnAzertyKeyboardsZAtThePlaceOfWStillMovesUp) {
+    // On AZERTY the key left of E prints Z and sends SDLK_z: the game hears the place of W.
+    InputDevices dev;
+    InputState in;
+    dev.handle(key(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_z));
+    dev.apply(in);
+    EXPECT_TRUE(in.key(vk::w).pressed);
+    EXPECT_FALSE(in.key(vk::z).held);
+}
+
+TEST(Keyboard, ABindingSwapsTheJobsOfTwoKeysAndUnboundShowsThePlaces) {
+    struct Case {
+        const char* name;
+        std::vector<Binding> keys;
+        SDL_Scancode pressed;
+        int expect;
+    };
+    const Case cases[] = {
+        {"fire moved to K: K fires", {{vk::z, 'K'}}, SDL_SCANCODE_K, vk::z},
+        {"fire moved to K: Z does K's old job", {{vk::z, 'K'}}, SDL_SCANCODE_Z, 'K'},
+        {"up moved to C: W launches as C did", {{vk::w, 'C'}}, SDL_SCANCODE_W, vk::c},
+        {"up and fire swapped", {{vk::w, 'Z'}, {vk::z, 'W'}}, SDL_SCANCODE_W, vk::z},
+        {"up and fire swapped, the other way", {{vk::w, 'Z'}, {vk::z, 'W'}}, SDL_SCANCODE_Z, vk::w},
+        {"a place no key has binds nothing", {{vk::z, 9999}}, SDL_SCANCODE_Z, vk::z},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputDevices dev;
+        dev.bind(c.keys, {});
+        InputState in;
+        dev.handle(key(SDL_KEYDOWN, c.pressed));
+        dev.apply(in);
+        EXPECT_TRUE(in.key(c.expect).pressed);
+        // Waiting for a key to bind, the game sees each key's own place.
+        dev.set_unbound(true);
+        dev.handle(key(SDL_KEYUP, c.pressed));
+        dev.handle(key(SDL_KEYDOWN, c.pressed));
+        dev.apply(in);
+        EXPECT_TRUE(in.key(place_code(c.pressed)).pressed);
+    }
 }
 
 TEST(Keyboard, HeldPressedAndReleasedAreExactPerStep) {
@@ -59,7 +107,7 @@ TEST(Keyboard, HeldPressedAndReleasedAreExactPerStep) {
         InputDevices dev;
         InputState in;
         for (size_t s = 0; s < c.steps.size(); ++s) {
-            for (Uint32 type : c.steps[s]) EXPECT_TRUE(dev.handle(key(type, SDLK_z)));
+            for (Uint32 type : c.steps[s]) EXPECT_TRUE(dev.handle(key(type, SDL_SCANCODE_Z)));
             dev.apply(in);
             expect_button(in.key(vk::z), c.expect[s], std::string(c.name) + ", step " + std::to_string(s + 1));
         }
@@ -69,8 +117,8 @@ TEST(Keyboard, HeldPressedAndReleasedAreExactPerStep) {
 TEST(Keyboard, EventsGoToTheFirstOfSeveralStepsAndRepeatsAreIgnored) {
     InputDevices dev;
     InputState in;
-    dev.handle(key(SDL_KEYDOWN, SDLK_SPACE));
-    SDL_Event repeat = key(SDL_KEYDOWN, SDLK_SPACE);
+    dev.handle(key(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+    SDL_Event repeat = key(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
     repeat.key.repeat = 1;
     dev.handle(repeat);
     dev.apply(in);  // two steps due in one display frame
@@ -226,6 +274,24 @@ TEST_F(Gamepad, HotPlugTakesTheFirstPadAndHandsOverWhenItGoes) {
     EXPECT_FALSE(dev.pad_open());
     EXPECT_FALSE(in.pad_connected);
     expect_button(in.button(Pad::start), {false, false, true}, "start after the last pad went");
+}
+
+TEST_F(Gamepad, ABindingSwapsTheJobsOfTwoButtonsAndTheGuideOpensTheOptions) {
+    InputDevices dev;
+    InputState in;
+    SDL_Joystick* pad = plug();
+    pump(dev);
+    ASSERT_TRUE(dev.pad_open());
+    const Binding pause_on_y[] = {{int(Pad::start), int(Pad::face4)}};
+    dev.bind({}, pause_on_y);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_Y, 1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_GUIDE, 1);
+    pump(dev);
+    dev.apply(in);
+    expect_button(in.button(Pad::start), {true, true, false}, "Y pauses");
+    expect_button(in.button(Pad::face4), {true, true, false}, "start does Y's old job");
+    expect_button(in.button(Pad::options), {true, true, false}, "the guide button");
 }
 
 TEST_F(Gamepad, ButtonsTriggersAndStick) {

@@ -401,24 +401,26 @@ TEST(RealArt, EveryFrameAndGlyphComesBackFromTheAtlas) {
     EXPECT_GT(checked, 0);
 }
 
-// On screen the ground's tiles are the ground as it is painted: every area's map over its whole
-// length, the view a few hundred pixels on at a time (rarely on a tile's edge), against the
+// On screen the tiles of the ground and of the long skies are the pictures as they are painted:
+// every map over its whole length, the view a few hundred pixels on at a time (rarely on a
+// tile's edge), the ground as the ground layer and a sky as backdrop layer 2, against the
 // painted picture drawn as one big sprite, the way whole pictures are drawn.
 TEST(RealArt, EveryGroundTileMapDrawsItsPaintedPicture) {
     ArtSet art;
     art.tile_maps = art::build_art().tile_maps;
-    ASSERT_EQ(art.tile_maps.size(), 4u);
+    ASSERT_EQ(art.tile_maps.size(), 13u) << "four grounds and nine skies";
     for (const TileMap& m : art.tile_maps) {
         SpriteArt s;
         s.info.name = m.name;
-        s.frames.push_back(art::paint_ground_map(m.name));
+        s.frames.push_back(m.name.starts_with("sky_") ? art::paint_sky_map(m.name) : art::paint_ground_map(m.name));
         s.info.width = s.frames[0].width;
         s.info.height = s.frames[0].height;
         art.sprites.push_back(std::move(s));
     }
     OffscreenRenderer out(art);
     ASSERT_TRUE(out.ok()) << out.error();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < int(art.tile_maps.size()); ++i) {
+        const bool sky = art.tile_maps[size_t(i)].name.starts_with("sky_");
         const int length = art.sprites[size_t(i)].info.height;
         ASSERT_EQ(length, art.tile_maps[size_t(i)].height()) << art.tile_maps[size_t(i)].name;
         // The view stays at the room's foot; the ground shifted down by `offset` shows map rows
@@ -429,7 +431,8 @@ TEST(RealArt, EveryGroundTileMapDrawsItsPaintedPicture) {
         for (const int offset : offsets) {
             Scene tiles;
             tiles.view_y = float(length - Scene::view_h);
-            tiles.ground = {i, true, float(offset)};
+            if (sky) tiles.layers[2] = {-1, true, true, 0, float(offset), 0, 0, i};
+            else tiles.ground = {i, true, float(offset)};
             Scene painted;
             painted.view_y = tiles.view_y;
             DrawSprite whole;
@@ -446,6 +449,24 @@ TEST(RealArt, EveryGroundTileMapDrawsItsPaintedPicture) {
             }
         }
     }
+}
+
+// A sky made one fixed picture (an untiled layer, as `vtiledfalse` leaves it) is drawn once:
+// hung with its foot 300 rows down the view, the rows under it are the view without it.
+TEST(RealArt, AnUntiledSkyIsDrawnOnce) {
+    const ArtSet art = art::build_art();
+    const SpriteTable table(art);
+    OffscreenRenderer out(art);
+    ASSERT_TRUE(out.ok()) << out.error();
+    const int sky = table.find_tile_map("sky_stage07");
+    ASSERT_GE(sky, 0);
+    Scene with, without;
+    with.view_y = without.view_y = 7600;
+    with.layers[2] = {-1, true, false, 0, 7600 + 300 - float(art.tile_maps[size_t(sky)].height()), 0, 0, sky};
+    const Image a = out.render(with, {}), b = out.render(without, {});
+    const auto foot = std::ptrdiff_t(300 * Scene::view_w);
+    EXPECT_TRUE(std::equal(a.pixels.begin() + foot, a.pixels.end(), b.pixels.begin() + foot)) << "it repeats below its foot";
+    EXPECT_FALSE(std::equal(a.pixels.begin(), a.pixels.begin() + foot, b.pixels.begin())) << "it is not drawn at all";
 }
 
 }  // namespace

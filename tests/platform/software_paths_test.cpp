@@ -126,8 +126,8 @@ TEST(SoftwarePaths, TheBlitIsSdlsOwnForEveryTintFadeAndMode) {
     }
 }
 
-// Every area's backdrop at scroll positions on and between whole pixels, above and below the
-// picture's repeat, and an untiled layer hanging off each edge in turn.
+// Every area's backdrop (its long sky, kept as a tile map) at scroll positions on and between
+// whole pixels, above and below the picture's repeat and off each edge in turn.
 TEST(SoftwarePaths, TheBackdropPutTogetherInOwnCodeIsSdlsDrawing) {
     const ArtSet art = art::build_art();
     const SpriteTable table(art);
@@ -140,15 +140,15 @@ TEST(SoftwarePaths, TheBackdropPutTogetherInOwnCodeIsSdlsDrawing) {
     const Place places[] = {{0, 0, true},     {0, 13.5f, true},  {-7, 481, true},   {3.49f, -250.5f, true},
                             {0, -30, false},  {-100, 50, false}, {120, 300, false}, {0, 399, false}};
     int compared = 0;
-    for (const char* area : {"bg_area1", "bg_area2", "bg_area3", "bg_area4", "bg_area5", "bg_area6", "bg_area7",
-                             "bg_bonus", "bg_calavan"}) {
+    for (const char* area : {"sky_stage01", "sky_stage02", "sky_stage03", "sky_stage04", "sky_stage05", "sky_stage06",
+                             "sky_stage07", "sky_stage_bonus", "sky_calavan"}) {
         for (const Place& p : places) {
             Scene scene;
             scene.view_y = 7600;
             scene.layers[0] = {table.find("bg_star0"), true, true, 0, p.y * 0.25f, 0, 0};
             scene.layers[1] = {table.find("bg_star1"), true, true, p.x, p.y * 0.5f, 0, 0};
-            scene.layers[2] = {table.find(area), true, p.tiled, p.x, (p.tiled ? 0 : scene.view_y) + p.y, 0, 0};
-            ASSERT_GE(scene.layers[2].sprite, 0) << area;
+            scene.layers[2] = {-1, true, p.tiled, p.x, (p.tiled ? 0 : scene.view_y) + p.y, 0, 0, table.find_tile_map(area)};
+            ASSERT_GE(scene.layers[2].tile_map, 0) << area;
             const Image a = own.render(scene, DrawList{}), b = sdl.render(scene, DrawList{});
             ASSERT_EQ(first_difference(a, b), "") << area << " at " << p.x << ", " << p.y;
             ++compared;
@@ -159,7 +159,7 @@ TEST(SoftwarePaths, TheBackdropPutTogetherInOwnCodeIsSdlsDrawing) {
         for (const float y : {0.0f, 4321.5f, 7990.0f, -17.0f}) {
             Scene scene;
             scene.view_y = 7600;
-            scene.layers[2] = {table.find("bg_area2"), true, true, 0, 0, 0, 0};
+            scene.layers[2] = {-1, true, true, 0, 0, 0, 0, table.find_tile_map("sky_stage02")};
             scene.ground = {int(m), true, y};
             const Image a = own.render(scene, DrawList{}), b = sdl.render(scene, DrawList{});
             ASSERT_EQ(first_difference(a, b), "") << art.tile_maps[m].name << " at " << y;
@@ -184,7 +184,7 @@ TEST(SoftwarePaths, ABusyFrameDrawnInTurnsIsSdlsDrawing) {
     scene.view_y = 7600;
     scene.layers[0] = {table.find("bg_star0"), true, true, 0, 13, 0, 0};
     scene.layers[1] = {table.find("bg_star1"), true, true, 0, 27, 0, 0};
-    scene.layers[2] = {table.find("bg_area1"), true, true, 0, 101, 0, 0};
+    scene.layers[2] = {-1, true, true, 0, 101, 0, 0, table.find_tile_map("sky_stage01")};
     for (int i = 0; i < 6; ++i) scene.rings.push_back({40.0f * float(i), 7700, 0x80FFFF, i * 2, i % 2 == 0});
     std::vector<int> ids;
     for (const char* n : {"spr_bullet", "spr_shot", "spr_enemy", "spr_hahen", "spr_bom_s", "spr_player", "spr_coin"})

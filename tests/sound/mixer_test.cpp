@@ -319,6 +319,48 @@ TEST(SoundMixerPan, BalanceByPan) {
     }
 }
 
+// What the game does with pan: an explosion at the left edge of the field is 9 dB louder on the
+// left than on the right, one at the right edge the mirror of it, one in the middle even.
+TEST(SoundMixerPan, TheEdgeOfTheFieldIsNineDecibelsToOneSide) {
+    struct Case {
+        double x, left_over_right_db;
+    };
+    for (const Case c : {Case{0, 9}, Case{60, 3.4}, Case{120, 0}, Case{240, -9}}) {
+        Mixer m;
+        m.play_at("snd_destroy", 10, false, sw::pan_across(c.x, 240));
+        const auto out = render(m, 2 * Mixer::kRate);
+        double l = 0, r = 0;
+        for (size_t i = 0; i < out.size(); i += 2) l += double(out[i]) * out[i], r += double(out[i + 1]) * out[i + 1];
+        EXPECT_NEAR(10 * std::log10(l / r), c.left_over_right_db, 0.5) << "an explosion at x " << c.x;
+    }
+}
+
+// The tracks are mixed wide: the spread pads, arpeggios, the second voice and the drums put
+// the side (left minus right) about 8 to 13 dB under the middle, where a mono mix sits near
+// 20 dB; the lead, bass and beat keep the centre, so left and right stay well correlated.
+// The limiter's figures hold: no clipping, no offset.
+TEST(SoundMixerStereo, EveryTrackIsWideAroundAFirmCentre) {
+    for (const auto& name : sw::sound::asset_names()) {
+        const auto info = sw::sound::asset_info(name);
+        if (!info.music) continue;
+        Mixer m;
+        m.play(name, 1000, info.loops);
+        const auto out = render(m, 30 * Mixer::kRate);
+        double ll = 0, rr = 0, lr = 0, dc = 0;
+        for (size_t i = 0; i < out.size(); i += 2) {
+            const double l = out[i], r = out[i + 1];
+            ll += l * l, rr += r * r, lr += l * r, dc += l + r;
+        }
+        const double mid = (ll + rr + 2 * lr) / 4, side = (ll + rr - 2 * lr) / 4;
+        const double side_under_mid = 10 * std::log10(mid / side);
+        EXPECT_GT(side_under_mid, 7) << name << " is wider than a band on a stage";
+        EXPECT_LT(side_under_mid, 14) << name << " sounds nearly mono";
+        EXPECT_GT(lr / std::sqrt(ll * rr), 0.7) << name << " has lost its centre";
+        EXPECT_LT(peak(out), 1.f) << name;
+        EXPECT_LT(std::fabs(dc / double(out.size())), 0.002) << name;
+    }
+}
+
 // Under a big explosion the track steps back, by at most about 5 dB, and comes back to its
 // exact self once the effects have gone.
 TEST(SoundMixerDuck, TrackDucksUnderABigExplosionAndRecovers) {
@@ -413,3 +455,77 @@ TEST(SoundMixerThreads, GameThreadAndAudioThreadTogether) {
 }
 
 }  // namespace
+
+// --- Bus volumes ---------------------------------------------------------------------------
+
+double rms_db(const std::vector<float>& v) {
+    double sum = 0;
+    for (float x : v) sum += double(x) * x;
+    return 10 * std::log10(sum / double(v.size()));
+}
+
+struct VolumeCase {
+    const char* bus;
+    const char* asset;
+    bool music;
+};
+
+class SoundMixerVolume : public ::testing::TestWithParam<VolumeCase> {
+protected:
+    // Two seconds of the sound alone, its bus at `percent`.
+    std::vector<float> heard(int percent) {
+        Mixer m;
+        const float v = float(percent) / 100.f;
+        m.set_volumes(GetParam().music ? v : 1.f, GetParam().music ? 1.f : v);
+        m.play(GetParam().asset, 1000, true);
+        auto out = render(m, 2 * Mixer::kRate);
+        // Under the limiter's threshold, or the limiter would have a say in the level.
+        EXPECT_LT(m.bus_peak(), 0.8f);
+        return out;
+    }
+};
+
+TEST_P(SoundMixerVolume, ThirtyPercentIsTenAndAHalfDecibelsDownOnTheOutput) {
+    const double drop = rms_db(heard(30)) - rms_db(heard(100));
+    EXPECT_NEAR(drop, -10.46, 0.01) << GetParam().bus;
+}
+
+TEST_P(SoundMixerVolume, FullVolumePlaysBitForBitAsWithout) {
+    Mixer plain;
+    plain.play(GetParam().asset, 1000, true);
+    EXPECT_EQ(heard(100), render(plain, 2 * Mixer::kRate));
+}
+
+TEST_P(SoundMixerVolume, NothingIsHeardAtNoneAndItPlaysOnUnheard) {
+    Mixer m;
+    m.set_volumes(GetParam().music ? 0.f : 1.f, GetParam().music ? 1.f : 0.f);
+    const SoundHandle h = m.play(GetParam().asset, 1000, false);
+    EXPECT_EQ(peak(render(m, Mixer::kRate / 2)), 0.f);
+    EXPECT_EQ(m.state(h), SoundState::Playing) << "it plays on, unheard";
+    m.set_volumes(1, 1);
+    EXPECT_GT(peak(render(m, Mixer::kRate / 2)), 0.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, SoundMixerVolume,
+                         ::testing::Values(VolumeCase{"music", "snd_music_title", true},
+                                           VolumeCase{"effects", "snd_jet", false}));
+
+TEST(SoundMixerVolume, AnEffectAtNoneGoesOnWhereItWouldBeAndEndsOnTime) {
+    Mixer ref;
+    ref.play("snd_jet", 10, true);
+    render(ref, 7777);
+    const std::vector<float> expected = render(ref, 5000);
+    Mixer muted;
+    muted.set_volumes(1, 0);
+    muted.play("snd_jet", 10, true);
+    render(muted, 7777);
+    muted.set_volumes(1, 1);
+    // Mixed a chunk at a time: the sample the volume came back on is a chunk's first.
+    EXPECT_EQ(render(muted, 5000), expected);
+
+    Mixer m;
+    m.set_volumes(1, 0);
+    const SoundHandle h = m.play("snd_select", 10, false);
+    render(m, frames_of("snd_select") + Mixer::kChunk);
+    EXPECT_EQ(m.state(h), SoundState::Stopped);
+}

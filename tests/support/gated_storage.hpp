@@ -25,6 +25,12 @@ struct GatedStorage final : Storage {
         writers.push_back(std::this_thread::get_id());
         return files.update(name, std::move(change));
     }
+    WriteResult remove(const std::string& name) override {
+        std::unique_lock lock(m);
+        cv.wait_for(lock, std::chrono::seconds(5), [&] { return open; });
+        writers.push_back(std::this_thread::get_id());
+        return files.remove(name);
+    }
     void let_through() {
         std::lock_guard lock(m);
         open = true;

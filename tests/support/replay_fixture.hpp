@@ -36,7 +36,7 @@ struct RecordedSession {
             runs.push_back(r);
             entries.insert(entries.end(), e.begin(), e.end());
         };
-        world = game::make_world(game_sprites(), audio, storage, seed);
+        world = game::make_world(game_sprites(), audio, recorder->storage(), seed);
         game::listen_to_runs(*world, *recorder);
         game::start_boot(*world);
     }

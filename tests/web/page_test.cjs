@@ -308,9 +308,6 @@ async function checkPauseButton(page, waitSteps) {
   check((await paused()) === 0, "the page's pause button again plays on");
 }
 
-// The pause on focus loss is not in this build yet: until it is, the check below only reports.
-const pausesOnFocusLoss = false;
-
 // A hidden tab (another tab in front, a phone's screen off) stops the game's steps, and play
 // comes back paused.
 async function checkHiddenTab(page, tap, steps, waitSteps) {
@@ -327,8 +324,7 @@ async function checkHiddenTab(page, tap, steps, waitSteps) {
   await setHidden(false);
   await waitSteps(10);
   const paused = (await page.evaluate(() => Module._skywarden_paused())) === 1;
-  if (pausesOnFocusLoss || paused) check(paused, "the game comes back from a hidden tab paused");
-  else console.log("PENDING the game comes back from a hidden tab paused (no pause on focus loss in this build)");
+  check(paused, "the game comes back from a hidden tab paused");
   if (paused) {
     await tap("KeyP");  // RESUME
     await waitSteps(10);

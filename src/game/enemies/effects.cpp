@@ -1,6 +1,8 @@
 #include "game/enemies/effects.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
@@ -11,6 +13,10 @@ namespace sw::game {
 namespace {
 
 constexpr float burst_glow = 0.2f;   // strength of the light-adding pass over a fresh burst
+
+// How big an explosion's light is drawn, how strong it starts, and over how many frames it
+// fades: while the fire is fresh.
+constexpr BlastLight kill_light{0.6f, 0.55f, 24}, chain_light{1.35f, 0.8f, 24}, bullet_light{0.35f, 0.45f, 24};
 
 // An effect that rides on its owner copies the owner's position while the owner exists.
 void ride(Entity& e) {
@@ -24,12 +30,16 @@ void ride(Entity& e) {
 // angle, or where it went off) so the game's random stream is not drawn on for looks.
 int mirror_from(long n) { return (n & 1) ? -1 : 1; }
 
-// An explosion's picture, mirrored as it chose; the burst frame is laid on a second time in
-// light-adding blend at part strength, so the moment of the kill glows over any backdrop.
-void draw_burst(const Entity& e, int mirror, DrawList& out) {
+// An explosion's picture, mirrored as it chose and swelling a little as it burns out; the
+// burst frame is laid on a second time in light-adding blend at part strength, so the moment of
+// the kill glows over any backdrop. `picture` replaces the entity's own (same frames).
+void draw_burst(const Entity& e, int mirror, float grow, int picture, DrawList& out) {
     if (e.spname < 0) return;
     DrawSprite s = e.own_picture();
-    s.xscale = float(mirror);
+    if (picture >= 0) s.sprite = picture;
+    const float size = 1.0f - grow / 2 + grow * std::min(1.0f, float(e.step) / 30.0f);
+    s.xscale = float(mirror) * size;
+    s.yscale = size;
     out.push_back({s, false});
     if (s.frame == 0) {
         s.additive = true;
@@ -39,6 +49,19 @@ void draw_burst(const Entity& e, int mirror, DrawList& out) {
 }
 
 }  // namespace
+
+void draw_blast_light(const World& w, const Entity& e, BlastLight light, DrawList& out) {
+    const float left = 1.0f - float(e.step) / float(light.frames);
+    if (left <= 0) return;
+    DrawSprite s;
+    s.sprite = w.sprite("spr_bom_light");
+    if (s.sprite < 0) return;
+    s.x = float(e.x), s.y = float(e.y);
+    s.xscale = s.yscale = light.scale;
+    s.alpha = light.strength * left * left;
+    s.additive = true;
+    out.push_back({s, false});
+}
 
 // --- Explosions -----------------------------------------------------------------------------
 
@@ -66,7 +89,13 @@ void bom::on_step(World& w) {
     if (step >= 30) w.remove(*this);
 }
 
-void bom::on_draw(const World&, DrawList& out) const { draw_burst(*this, mirror, out); }
+// The bursts a chain throws out are the only explosions that fly by their own speed: they are
+// drawn with the large picture and a wide light, so a big wreck goes down in a storm of fire.
+void bom::on_draw(const World& w, DrawList& out) const {
+    const bool thrown = speed() > 0;
+    draw_blast_light(w, *this, thrown ? chain_light : kill_light, out);
+    draw_burst(*this, mirror, thrown ? 0.5f : 0.25f, thrown ? w.sprite("spr_bom_l") : -1, out);
+}
 
 void bom::fields(FieldList& f) {
     f.add("turn", turn);
@@ -80,7 +109,10 @@ void bom_s::on_create(World& w) {
     play_bom(w, "snd_bom", 10, x);
 }
 
-void bom_s::on_draw(const World&, DrawList& out) const { draw_burst(*this, mirror, out); }
+void bom_s::on_draw(const World& w, DrawList& out) const {
+    draw_blast_light(w, *this, bullet_light, out);
+    draw_burst(*this, mirror, 0.25f, -1, out);
+}
 
 void bom_s::on_step(World& w) {
     ++step;
@@ -129,6 +161,28 @@ void hahen::on_step(World& w) {
     rot = wrap_degrees(rot + 1);
     if (step % 15 == 0) subImage = subImage == 0 ? 1 : 0;
     if (step >= 2 * fps || y > w.room_bottom() + 10) w.remove(*this);
+}
+
+// The plate tumbles as it flies: its width follows a turn about its own length, twelve times
+// as fast as its drawn rotation (so from the same start angle), flipping it over about every
+// 15 frames, and its height breathes a little with a slower turn; it glows hot at first and
+// cools to the black the game draws it in. All of it from `rot` and `step`: nothing is kept.
+void hahen::on_draw(const World& w, DrawList& out) const {
+    if (spname < 0) return;
+    constexpr double deg = std::numbers::pi / 180;
+    DrawSprite s = own_picture();
+    const double flip = std::cos(rot * 12 * deg);
+    s.xscale = float(flip < 0 ? std::min(flip, -0.2) : std::max(flip, 0.2));
+    s.yscale = float(0.85 + 0.15 * std::cos(rot * 5 * deg));
+    out.push_back({s, false});
+    const float heat = 1.0f - float(step) / 50.0f;
+    const int hot = w.sprite("spr_hahen_heat");
+    if (heat <= 0 || hot < 0) return;
+    s.sprite = hot;
+    s.color = colors::white;
+    s.alpha = heat;
+    s.additive = true;
+    out.push_back({s, false});
 }
 
 void hahen_random::on_create(World&) { visible = false; }

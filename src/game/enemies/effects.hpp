@@ -6,6 +6,15 @@
 
 namespace sw::game {
 
+// The light a fresh blast throws round itself, drawn at `scale` of its 96-pixel picture in
+// light-adding blend, starting at `strength` and fading to nothing over `frames` of the
+// entity's `step`. For looks only: it reads the entity and changes nothing.
+struct BlastLight {
+    float scale, strength;
+    int frames;
+};
+void draw_blast_light(const World& w, const Entity& e, BlastLight light, DrawList& out);
+
 // The explosion: plays the explosion sound, rides on `ins_id` while that exists (otherwise
 // drifts by its own speed), spins slowly, and is gone after 30 frames.
 class bom : public Entity {
@@ -50,11 +59,12 @@ public:
     void on_step(World& w) override;
 };
 
-// A piece of debris thrown upward that falls back under gravity.
+// A piece of debris thrown upward that falls back under gravity, tumbling as it goes.
 class hahen : public Entity {
 public:
     void on_create(World& w) override;
     void on_step(World& w) override;
+    void on_draw(const World& w, DrawList& out) const override;
 };
 
 // Nine pieces of debris, one every second frame, from wherever `ins_id` is.

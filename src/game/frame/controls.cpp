@@ -67,13 +67,14 @@ bool second_finger_launch(const InputState& in) {
     return pointer_any(in, 0, is_held) && pointer_any(in, 1, is_pressed);
 }
 
+// Enter confirms as Space does, in the menus and on the boot banner.
 bool confirm_pressed(const InputState& in) {
-    return any_key(in, {vk::space, vk::z, vk::x, vk::c, vk::v, vk::p}, is_pressed) ||
+    return any_key(in, {vk::space, vk::enter, vk::z, vk::x, vk::c, vk::v, vk::p}, is_pressed) ||
            any_pad(in, shoulders_faces, is_pressed) || in.button(Pad::start).pressed;
 }
 
 bool boot_skip_pressed(const InputState& in) {
-    return any_key(in, {vk::space, vk::z}, is_pressed) || in.button(Pad::start).pressed ||
+    return any_key(in, {vk::space, vk::enter, vk::z}, is_pressed) || in.button(Pad::start).pressed ||
            in.button(Pad::face1).pressed;
 }
 
@@ -81,6 +82,10 @@ bool pause_pressed(const InputState& in) { return in.key(vk::p).pressed || in.bu
 
 bool return_pressed(const InputState& in) {
     return in.key(vk::backspace).pressed || in.button(Pad::select).pressed;
+}
+
+bool options_pressed(const InputState& in) {
+    return in.key(vk::escape).pressed || in.button(Pad::options).pressed;
 }
 
 bool pointer_left_held(const InputState& in) { return in.pointer[0].left.held; }

@@ -14,14 +14,17 @@ bool laser_pressed(const InputState& in);
 bool laser_released(const InputState& in);
 // Pointer device 0 holds a button while device 1 presses one.
 bool second_finger_launch(const InputState& in);
-// Space, Z, X, C, V, P, start, face buttons 1-4, shoulders, triggers; pressed.
+// Space, Enter, Z, X, C, V, P, start, face buttons 1-4, shoulders, triggers; pressed.
 bool confirm_pressed(const InputState& in);
-// Space, Z, start, face button 1; pressed.
+// Space, Enter, Z, start, face button 1; pressed.
 bool boot_skip_pressed(const InputState& in);
 // P, start; pressed.
 bool pause_pressed(const InputState& in);
 // select, Backspace; pressed.
 bool return_pressed(const InputState& in);
+// Escape, or the pad's options button; pressed. Opens the options on the title and in the
+// pause menu, and goes back out of them.
+bool options_pressed(const InputState& in);
 // Pointer device 0's left button (the mouse, or the first finger); held.
 bool pointer_left_held(const InputState& in);
 

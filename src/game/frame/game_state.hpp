@@ -7,6 +7,7 @@
 #include "engine/run_events.hpp"
 #include "engine/world.hpp"
 #include "game/frame/save_file.hpp"
+#include "game/frame/settings.hpp"
 
 namespace sw::game {
 
@@ -51,6 +52,13 @@ struct GameContext {
     std::unique_ptr<SaveFile> save;
     // Asked of the window by the title's left and right: -1 one scale step smaller, +1 larger.
     int window_scale_request = 0;
+    // The player's options, as save.ini holds them; the window and the sim act on them after
+    // every step, and the options screen changes them.
+    Settings settings;
+    // While set, the options screen waits for a key or button to bind: the window hands the
+    // game every key and button by its place, as if nothing were bound.
+    bool binding_wanted = false;
+    InputNames names{us_key_name, pad_button_name};
     // Told where a run begins, enters a table and ends; nobody listens unless the window or the
     // sim records replays.
     RunEvents nobody;

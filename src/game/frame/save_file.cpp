@@ -10,8 +10,8 @@
 
 namespace sw::game {
 
-const std::array<SaveKey, 30>& save_keys() {
-    static const std::array<SaveKey, 30> keys = {{
+const std::array<SaveKey, 46>& save_keys() {
+    static const std::array<SaveKey, 46> keys = {{
         {"mode", 1},
         {"lives_setting", 3},
         {"continue_setting", 3},
@@ -25,6 +25,26 @@ const std::array<SaveKey, 30>& save_keys() {
         {"renderer", 0},
         {"scale_mode", 0},
         {"rotation", 0},
+        // The player's options (settings.hpp): the volumes in percent, the pause when the
+        // window loses focus, fullscreen, and where the window stood (a place no screen shows
+        // opens it centred).
+        {"music_volume", 100},
+        {"effects_volume", 100},
+        {"pause_on_focus_loss", 1},
+        {"fullscreen", 0},
+        {"window_x", window_unplaced},
+        {"window_y", window_unplaced},
+        // The keys and pad buttons of the actions, by place (settings.hpp).
+        {"key_up", 87},
+        {"key_down", 83},
+        {"key_left", 65},
+        {"key_right", 68},
+        {"key_fire", 90},
+        {"key_laser", 88},
+        {"key_pause", 80},
+        {"pad_fire", 0},
+        {"pad_laser", 5},
+        {"pad_pause", 9},
         {"hi_score_arcade", 0},
         {"hi_score_arcade2", 0},
         {"hi_score_arcade3", 0},
@@ -113,8 +133,11 @@ bool SaveFile::change(std::function<void(Ini&)> edit) {
 }
 
 bool SaveFile::write(std::initializer_list<std::pair<const char*, double>> values) {
-    std::vector<std::pair<std::string, double>> copy(values.begin(), values.end());
-    return change([copy](Ini& ini) {
+    return write(std::vector<std::pair<std::string, double>>(values.begin(), values.end()));
+}
+
+bool SaveFile::write(std::vector<std::pair<std::string, double>> copy) {
+    return change([copy = std::move(copy)](Ini& ini) {
         for (const auto& [key, value] : copy) ini.write_real(save_section, key, value);
     });
 }

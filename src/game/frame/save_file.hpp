@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/ini.hpp"
 #include "engine/storage.hpp"
@@ -18,6 +19,8 @@ namespace sw::game {
 struct GameState;
 
 constexpr const char* save_file_name = "save.ini";
+// window_x and window_y before the window was ever placed: far off every screen.
+constexpr double window_unplaced = -100000;
 constexpr const char* save_section = "common";
 
 // The keys the game knows, with their defaults. It never writes any other key.
@@ -25,7 +28,7 @@ struct SaveKey {
     const char* key;
     double fallback;
 };
-const std::array<SaveKey, 30>& save_keys();
+const std::array<SaveKey, 46>& save_keys();
 
 enum class ScoreTable { arcade, calavan };
 // "hi_score_arcade" for rank 1, "hi_score_arcade2" … "hi_score_arcade10".
@@ -46,6 +49,7 @@ public:
     // Writes the given keys. False when the file could not be written, or was not because it
     // could not be read; the game then plays on, and says so once on standard error.
     bool write(std::initializer_list<std::pair<const char*, double>> values);
+    bool write(std::vector<std::pair<std::string, double>> values);
     // Writes the key only if that raises it: progress another copy of the game saved stays.
     bool raise(const char* key, double value);
 

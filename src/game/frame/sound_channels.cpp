@@ -1,6 +1,5 @@
 #include "game/frame/sound_channels.hpp"
 
-#include <algorithm>
 #include <string>
 
 #include "game/frame/game_state.hpp"
@@ -9,14 +8,7 @@ namespace sw::game {
 
 namespace {
 
-// Half of full width: a sound at the edge of the view is still heard on both sides, the far
-// one 6 dB down, so panning places things without pulling the ear off the middle.
-constexpr double pan_width = 0.5;
-
-float pan_of(double x) {
-    const double p = (x - centre_x) / centre_x;
-    return static_cast<float>(std::clamp(p, -1.0, 1.0) * pan_width);
-}
+float pan_of(double x) { return pan_across(x, World::field_width); }
 
 // Every sound starts here, so a name the audio device lacks is reported (once), then played as
 // the empty handle it gives.

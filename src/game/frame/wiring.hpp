@@ -38,6 +38,7 @@ void register_hud_kinds(KindRegistry& r);
 void register_frontend_kinds(KindRegistry& r);
 void register_caravan_kinds(KindRegistry& r);
 void register_pause_kinds(KindRegistry& r);
+void register_options_kinds(KindRegistry& r);
 
 // The collision rules of the subsystems that own them, run in this order each frame.
 void register_player_collisions(World& w);

@@ -1,6 +1,7 @@
 #include "game/frame/wiring.hpp"
 #include "game/frontend/gate.hpp"
 #include "game/frontend/menu.hpp"
+#include "game/frontend/options.hpp"
 #include "game/frontend/select.hpp"
 #include "game/frontend/title.hpp"
 
@@ -21,5 +22,7 @@ void register_frontend_kinds(KindRegistry& r) {
     r.add<gate01>("gate01", group_none, Survives::room_change);
     r.add<gate02>("gate02", group_none, Survives::room_change);
 }
+
+void register_options_kinds(KindRegistry& r) { r.add<options>("options"); }
 
 }  // namespace sw::game

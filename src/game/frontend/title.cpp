@@ -2,12 +2,14 @@
 
 #include "game/frame/backdrop.hpp"
 #include "game/frame/companions.hpp"
+#include "game/frame/controls.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
 #include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/frame/sound_channels.hpp"
 #include "game/frontend/gate.hpp"
+#include "game/frontend/options.hpp"
 #include "game/hud/displays.hpp"
 #include "game/hud/text.hpp"
 #include "game/pause/pause.hpp"
@@ -84,6 +86,7 @@ void title::on_step(World& w) {
         status = 2;
     }
     if (status == 2) run_menu(w);
+    if (status == state_options && !options_open(w)) back_from_options(w);
     if (status == 9) {
         ++submit_step;
         // One tracker for the whole run: its lines head every screen from here on.
@@ -109,7 +112,29 @@ void title::build_menu(World& w) {
     menu = 1;
 }
 
+void title::open_options_here(World& w) {
+    if (Entity* word = ins_word.get()) w.remove(*word);
+    if (menu_controll* c = ins_c.get()) w.remove(*c);
+    if (btn* b = ins1.get()) w.remove(*b);
+    if (btn* b = ins2.get()) w.remove(*b);
+    open_options(w);
+    status = state_options;
+}
+
+// The menu as it stood, with the credits the options may have changed.
+void title::back_from_options(World& w) {
+    GameState& g = gs(w);
+    g.lives = g.lives_setting;
+    g.continue_cnt = g.continue_setting;
+    cnt = "CREDIT " + std::to_string(g.continue_cnt);
+    const int highlighted = menu;
+    build_menu(w);
+    menu = highlighted;
+    status = 2;
+}
+
 void title::run_menu(World& w) {
+    if (options_pressed(w.input) || gear_pressed(w)) return open_options_here(w);
     btn* b1 = ins1.get();
     btn* b2 = ins2.get();
     const int move = ins_c ? ins_c->move : menu_move::none;
@@ -154,7 +179,10 @@ void title::on_draw(const World& w, DrawList& out) const {
     text(w, out, 120, top + 6, hiscore1, colors::white, Align::center);
     text(w, out, 120, top + 18, hiscore2, colors::white, Align::center);
     text(w, out, World::field_width - 24, top + 130, ver, colors::grey, Align::right);
-    if (status == 2) text(w, out, 120, w.room_bottom() - 80, footer, colors::white, Align::center);
+    if (status == 2) {
+        text(w, out, 120, w.room_bottom() - 80, footer, colors::white, Align::center);
+        draw_gear(w, out);
+    }
     text(w, out, World::field_width - 5, w.room_bottom() - 16, cnt, colors::white, Align::right);
 }
 

@@ -27,7 +27,12 @@ public:
     void on_draw(const World& w, DrawList& out) const override;
     void fields(FieldList& f) override;
 
+    // State 3: the options are open over the title, its own menu put away until they close.
+    static constexpr int state_options = 3;
+
 private:
+    void open_options_here(World& w);
+    void back_from_options(World& w);
     void build_menu(World& w);
     void run_menu(World& w);
     void choose(World& w);

@@ -5,6 +5,7 @@
 #include "game/frame/depths.hpp"
 #include "game/frame/room_ids.hpp"
 #include "game/frame/sound_channels.hpp"
+#include "game/frontend/options.hpp"
 #include "game/hud/text.hpp"
 #include "game/player/ship.hpp"
 
@@ -34,6 +35,18 @@ void pause_menu::on_step(World& w) {
         else if (!gate_backdrop()) w.scene.capture_requested = true;
     }
     if (status == 2) pausing(w);
+    if (status == 3 && options_pressed(w.input)) {
+        // The menu is put away under the options and made again when they close.
+        for (Ref<btn>& r : ins)
+            if (btn* b = r.get()) w.remove(*b);
+        if (menu_controll* c = ins_c.get()) w.remove(*c);
+        open_options(w);
+        status = state_options;
+    }
+    if (status == state_options && !options_open(w)) {
+        make_menu(w);
+        status = 3;
+    }
     if (status == 3) {
         run_menu(w);
         if (submit && menu == item_title) {
@@ -54,6 +67,12 @@ void pause_menu::pausing(World& w) {
     pause_sound(w);
     freeze_scene(w);
     w.deactivate_all_except(this);
+    make_menu(w);
+    if (gate_backdrop()) ins_bg = &w.create<pause_bg>(0, w.view_top());
+    status = 3;
+}
+
+void pause_menu::make_menu(World& w) {
     const double top = w.view_top();
     for (int i = 0; i < 2; ++i) {
         btn& b = w.create<btn>(120, top + items[i].dy);
@@ -65,8 +84,6 @@ void pause_menu::pausing(World& w) {
     // Made now, it first reads the keys next frame: the press that opened the menu is not
     // also taken as a confirm.
     ins_c = &w.create<menu_controll>(0, 0);
-    if (gate_backdrop()) ins_bg = &w.create<pause_bg>(0, top);
-    status = 3;
 }
 
 void pause_menu::run_menu(World& w) {
@@ -139,7 +156,7 @@ void pause_menu::on_draw(const World& w, DrawList& out) const {
 
 void pause_menu::on_destroy(World& w) {
     // Removed with its menu open (every entity going at once): nothing may stay frozen.
-    if (status == 3) {
+    if (status == 3 || status == state_options) {
         w.reactivate_all();
         thaw_scene(w);
     }

@@ -10,11 +10,13 @@ class pause_bg;
 
 // The states, menu, keys and sound handling shared by `pause` and its variant `pause2`.
 // States: 0 disabled, 1 armed (listening), 2 pausing (one frame), 3 menu open, 4 resuming (one
-// frame). Disabled only from outside (game over, the caravan's time-up).
+// frame), 5 the options open over the menu. Disabled only from outside (game over, the
+// caravan's time-up).
 class pause_menu : public Entity {
 public:
     static constexpr int item_resume = 1;
     static constexpr int item_title = 2;
+    static constexpr int state_options = 5;
 
     int menu = item_resume;  // the highlighted item
     int menu_max = 2;
@@ -42,6 +44,7 @@ private:
     Held held_;
 
     void pausing(World& w);
+    void make_menu(World& w);
     void run_menu(World& w);
     void resuming(World& w);
     void freeze_scene(World& w);

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "game/enemies/effects.hpp"
 #include "game/enemies/enemy.hpp"
 #include "game/frame/companions.hpp"
 #include "game/frame/depths.hpp"
@@ -321,6 +322,16 @@ void dead::on_step(World& w) {
     ++step;
     subImage = step >= 30 ? 2 : step >= 20 ? 1 : 0;
     if (step >= 40) w.remove(*this);
+}
+
+// The loss of the ship lights the whole middle of the view for half a second, and its blast
+// swells from 80 % to 130 % of its picture as it burns out.
+void dead::on_draw(const World& w, DrawList& out) const {
+    draw_blast_light(w, *this, {2.2f, 0.9f, 30}, out);
+    if (spname < 0) return;
+    DrawSprite s = own_picture();
+    s.xscale = s.yscale = 0.8f + 0.5f * std::min(1.0f, float(step) / 40.0f);
+    out.push_back({s, false});
 }
 
 // ---------------------------------------------------------------------------------------------

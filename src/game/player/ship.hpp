@@ -71,6 +71,7 @@ class dead : public Entity {
 public:
     void on_create(World& w) override;
     void on_step(World& w) override;
+    void on_draw(const World& w, DrawList& out) const override;
 };
 
 // A laser item touching the ship's pickup area: the sound, the flash, one more lock (or 1000

@@ -1,6 +1,7 @@
 #include "platform/headless/script.hpp"
 
 #include <cerrno>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -31,6 +32,8 @@ constexpr KeyName keys[] = {
     {"d", vk::d, -1},
     {"w", vk::w, -1},
     {"backspace", vk::backspace, -1},
+    {"enter", vk::enter, -1},
+    {"escape", vk::escape, -1},
     {"left", vk::left, -1},
     {"up", vk::up, -1},
     {"right", vk::right, -1},
@@ -49,6 +52,7 @@ constexpr KeyName keys[] = {
     {"pad_down", -1, int(Pad::down)},
     {"pad_left", -1, int(Pad::left)},
     {"pad_right", -1, int(Pad::right)},
+    {"pad_options", -1, int(Pad::options)},
 };
 
 bool number(const std::string& s, double& out) {
@@ -122,6 +126,12 @@ bool InputScript::parse(const std::string& text, std::string* error) {
                     e.pad = k.pad;
                     return true;
                 }
+            // Any other letter or digit, as the key at its place on a US keyboard.
+            if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+                e.key = std::toupper(static_cast<unsigned char>(name[0]));
+                e.pad = -1;
+                return true;
+            }
             return false;
         };
         const uint64_t f = uint64_t(frame);

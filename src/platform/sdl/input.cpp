@@ -1,26 +1,66 @@
 #include "platform/sdl/input.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <numeric>
 
 namespace sw::sdl {
 
-int virtual_key(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) return int(key - SDLK_a) + 'A';
-    if (key >= SDLK_0 && key <= SDLK_9) return int(key - SDLK_0) + '0';
-    switch (key) {
-        case SDLK_BACKSPACE: return vk::backspace;
-        case SDLK_SPACE: return vk::space;
-        case SDLK_TAB: return vk::tab;
-        case SDLK_LEFT: return vk::left;
-        case SDLK_UP: return vk::up;
-        case SDLK_RIGHT: return vk::right;
-        case SDLK_DOWN: return vk::down;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return vk::enter;
-        case SDLK_F11: return vk::f11;
-        default: return -1;
+namespace {
+
+// The US keyboard's code of each place the game reads.
+struct Place {
+    SDL_Scancode sc;
+    int code;
+};
+constexpr Place places[] = {
+    {SDL_SCANCODE_BACKSPACE, vk::backspace}, {SDL_SCANCODE_TAB, vk::tab},       {SDL_SCANCODE_RETURN, vk::enter},
+    {SDL_SCANCODE_KP_ENTER, vk::enter},      {SDL_SCANCODE_ESCAPE, vk::escape}, {SDL_SCANCODE_SPACE, vk::space},
+    {SDL_SCANCODE_LEFT, vk::left},           {SDL_SCANCODE_UP, vk::up},         {SDL_SCANCODE_RIGHT, vk::right},
+    {SDL_SCANCODE_DOWN, vk::down},           {SDL_SCANCODE_F11, vk::f11},       {SDL_SCANCODE_LSHIFT, 160},
+    {SDL_SCANCODE_RSHIFT, 161},              {SDL_SCANCODE_LCTRL, 162},         {SDL_SCANCODE_RCTRL, 163},
+    {SDL_SCANCODE_LALT, 164},                {SDL_SCANCODE_RALT, 165},          {SDL_SCANCODE_SEMICOLON, 186},
+    {SDL_SCANCODE_EQUALS, 187},              {SDL_SCANCODE_COMMA, 188},         {SDL_SCANCODE_MINUS, 189},
+    {SDL_SCANCODE_PERIOD, 190},              {SDL_SCANCODE_SLASH, 191},         {SDL_SCANCODE_GRAVE, 192},
+    {SDL_SCANCODE_LEFTBRACKET, 219},         {SDL_SCANCODE_BACKSLASH, 220},     {SDL_SCANCODE_RIGHTBRACKET, 221},
+    {SDL_SCANCODE_APOSTROPHE, 222},          {SDL_SCANCODE_NONUSBACKSLASH, 226},
+};
+
+}  // namespace
+
+int place_code(SDL_Scancode key) {
+    if (key >= SDL_SCANCODE_A && key <= SDL_SCANCODE_Z) return int(key - SDL_SCANCODE_A) + 'A';
+    if (key >= SDL_SCANCODE_1 && key <= SDL_SCANCODE_9) return int(key - SDL_SCANCODE_1) + '1';
+    if (key == SDL_SCANCODE_0) return '0';
+    if (key >= SDL_SCANCODE_KP_1 && key <= SDL_SCANCODE_KP_9) return int(key - SDL_SCANCODE_KP_1) + 97;
+    if (key == SDL_SCANCODE_KP_0) return 96;
+    for (const Place& p : places)
+        if (p.sc == key) return p.code;
+    return -1;
+}
+
+SDL_Scancode place_of(int code) {
+    // The main Enter is the place of its code; the keypad's gives it too.
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc)
+        if (place_code(SDL_Scancode(sc)) == code) return SDL_Scancode(sc);
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+std::string key_name_at(int code) {
+    const SDL_Scancode sc = place_of(code);
+    const char* name = sc == SDL_SCANCODE_UNKNOWN ? "" : SDL_GetKeyName(SDL_GetKeyFromScancode(sc));
+    std::string out;
+    // The menu font has capitals, digits and punctuation: a letter it lacks shows as '?'.
+    for (const char* c = name; *c; ++c) {
+        const auto u = static_cast<unsigned char>(*c);
+        if (u >= 0x80) {
+            if ((u & 0xC0) != 0x80) out += '?';
+            continue;
+        }
+        out += char(std::toupper(u));
     }
+    return out.empty() ? "?" : out;
 }
 
 namespace {
@@ -39,6 +79,8 @@ int pad_of(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return int(Pad::down);
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return int(Pad::left);
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return int(Pad::right);
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return int(Pad::options);
         default: return -1;
     }
 }
@@ -47,7 +89,40 @@ float stick_value(Sint16 v) { return std::clamp(float(v) / 32767.0f, -1.0f, 1.0f
 
 }  // namespace
 
-InputDevices::InputDevices() { open_any_pad(-1); }
+InputDevices::InputDevices() {
+    bind({}, {});
+    open_any_pad(-1);
+}
+
+void InputDevices::bind(std::span<const Binding> keys, std::span<const Binding> pad) {
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) keys_[size_t(sc)] = int16_t(place_code(SDL_Scancode(sc)));
+    std::iota(pads_.begin(), pads_.end(), int8_t(0));
+    // Each binding swaps two entries: the place asked for and the one that gave the code.
+    for (const Binding& b : keys) {
+        const SDL_Scancode to = place_of(b.place);
+        if (to == SDL_SCANCODE_UNKNOWN) continue;
+        for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc)
+            if (keys_[size_t(sc)] == b.code) {
+                std::swap(keys_[size_t(sc)], keys_[size_t(to)]);
+                break;
+            }
+    }
+    for (const Binding& b : pad) {
+        if (b.place < 0 || b.place >= int(Pad::count) || b.code < 0 || b.code >= int(Pad::count)) continue;
+        const auto from = std::find(pads_.begin(), pads_.end(), int8_t(b.code));
+        std::swap(*from, pads_[size_t(b.place)]);
+    }
+}
+
+int InputDevices::key_code(SDL_Scancode sc) const {
+    if (sc < 0 || sc >= SDL_NUM_SCANCODES) return -1;
+    return unbound_ ? place_code(sc) : keys_[size_t(sc)];
+}
+
+int InputDevices::pad_code(int slot) const {
+    if (slot < 0) return -1;
+    return unbound_ ? slot : pads_[size_t(slot)];
+}
 
 InputDevices::~InputDevices() {
     if (pad_) SDL_GameControllerClose(pad_);
@@ -78,7 +153,8 @@ void InputDevices::open_any_pad(SDL_JoystickID except) {
 }
 
 void InputDevices::pad_button(int button, bool down) {
-    if (button >= 0) queue_.push_back({down ? Op::pad_down : Op::pad_up, button});
+    const int code = pad_code(button);
+    if (code >= 0) queue_.push_back({down ? Op::pad_down : Op::pad_up, code});
 }
 
 void InputDevices::trigger(bool left, int value) {
@@ -112,7 +188,7 @@ bool InputDevices::handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) return true;
-            const int k = virtual_key(e.key.keysym.sym);
+            const int k = key_code(e.key.keysym.scancode);
             if (k >= 0) queue_.push_back({e.type == SDL_KEYDOWN ? Op::key_down : Op::key_up, k});
             return true;
         }

@@ -8,7 +8,10 @@
 #pragma once
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/input.hpp"
@@ -16,8 +19,23 @@
 
 namespace sw::sdl {
 
-// The game's virtual-key code of an SDL key, or -1 for a key the game doesn't know.
-int virtual_key(SDL_Keycode key);
+// Keys are read by their place on the keyboard (the scancode), so the game's keys stay under
+// the same fingers on any layout: each place gives the code of the key at that place on a US
+// keyboard (the place of W gives 87 on an AZERTY keyboard, where it prints Z). -1 for a key the
+// game doesn't know.
+int place_code(SDL_Scancode key);
+// The place of a code, or SDL_SCANCODE_UNKNOWN.
+SDL_Scancode place_of(int code);
+// What the player's own keyboard prints on the key at a place, in capitals ("?" when unknown).
+std::string key_name_at(int code);
+
+// Which key or pad button gives each of the game's codes. A binding gives `code` to the key at
+// `place`, and the key that gave it takes that key's old code: the jobs of two keys swap, so
+// none is lost. Later bindings swap on from there.
+struct Binding {
+    int code;
+    int place;
+};
 
 // Triggers count as pressed past half their travel (SDL reports 0..32767).
 constexpr int trigger_threshold = 16384;
@@ -43,6 +61,12 @@ public:
     bool handle(const SDL_Event& e);
     // Releases everything held (the window lost focus: its key-ups will never come).
     void release_all();
+    // The keys' and the pad buttons' jobs: the places as they are, then each binding in turn.
+    void bind(std::span<const Binding> keys, std::span<const Binding> pad);
+    // While set, every key and button gives the code of its own place, whatever is bound (the
+    // options screen waiting for a key to bind sees the key itself). Call release_all() with
+    // it: a key held across the change would be let go under another code.
+    void set_unbound(bool unbound) { unbound_ = unbound; }
 
     // One game step's input: new_frame(), then every event queued since the last step.
     void apply(InputState& in);
@@ -69,7 +93,13 @@ private:
     void finger_at(int slot, float x, float y);
     int finger_slot(SDL_FingerID id) const;
 
+    int key_code(SDL_Scancode sc) const;
+    int pad_code(int slot) const;
+
     std::vector<Event> queue_;
+    std::array<int16_t, SDL_NUM_SCANCODES> keys_{};  // the code each place gives while bound
+    std::array<int8_t, size_t(Pad::count)> pads_{};  // the slot each button's own slot gives
+    bool unbound_ = false;
     SDL_GameController* pad_ = nullptr;
     SDL_JoystickID pad_id_ = -1;
     bool trigger_held_[2] = {false, false};

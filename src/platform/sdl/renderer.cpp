@@ -411,7 +411,7 @@ bool Renderer::draw_base_own(const Scene& scene, int from) {
     const BackdropPicture* layers[3] = {};
     for (int i = std::max(0, from - 2); i < 3; ++i) {
         const BackgroundLayer& l = scene.layers[i];
-        if (!l.visible || !frame_of(l.sprite, 0)) continue;
+        if (!l.visible || layer_map(l) || !frame_of(l.sprite, 0)) continue;
         if (!(layers[i] = backdrop(l.sprite))) return false;
     }
     constexpr int w = Scene::view_w, h = Scene::view_h;
@@ -424,23 +424,33 @@ bool Renderer::draw_base_own(const Scene& scene, int from) {
         if (layers[i])
             each_copy(layers[i]->width(), layers[i]->height(), l.x - scene.view_x, l.y - scene.view_y, l.tiled,
                       l.tiled, [&](float x, float y) { layers[i]->draw(view, w, h, int(x), int(y)); });
+        else if (const GroundRef* map = i >= from - 2 && l.visible ? layer_map(l) : nullptr)
+            draw_ground(*map, l.x - scene.view_x, l.y - scene.view_y, l.tiled);
     }
     return true;
 }
 
-void Renderer::draw_ground(const GroundRef& g, float ox, float oy) {
+const Renderer::GroundRef* Renderer::layer_map(const BackgroundLayer& l) const {
+    if (l.tile_map < 0 || size_t(l.tile_map) >= grounds_.size() || grounds_[size_t(l.tile_map)].tile <= 0) return nullptr;
+    return &grounds_[size_t(l.tile_map)];
+}
+
+void Renderer::draw_ground(const GroundRef& g, float ox, float oy, bool repeat) {
     if (g.tile <= 0) return;
-    // The map repeats both ways, as a tiled layer does; (sx, sy) is where a copy's top-left
-    // corner lands, on or above and left of the view's.
+    // Repeating both ways, as a tiled layer does, (sx, sy) is where a copy's top-left corner
+    // lands, on or above and left of the view's; drawn once, it is the map's own corner.
     const int w = g.columns * g.tile, h = g.rows * g.tile;
-    int sx = int(snap(ox)) % w, sy = int(snap(oy)) % h;
-    if (sx > 0) sx -= w;
-    if (sy > 0) sy -= h;
-    const int first_col = -sx / g.tile, first_row = -sy / g.tile;
-    for (int row = first_row, top = sy + first_row * g.tile; top < Scene::view_h;
-         row = (row + 1) % g.rows, top += g.tile) {
+    int sx = int(snap(ox)), sy = int(snap(oy));
+    if (repeat) {
+        sx %= w, sy %= h;
+        if (sx > 0) sx -= w;
+        if (sy > 0) sy -= h;
+    }
+    const int first_col = std::max(0, -sx / g.tile), first_row = std::max(0, -sy / g.tile);
+    for (int row = first_row, top = sy + first_row * g.tile; top < Scene::view_h && (repeat || row < g.rows);
+         row = repeat ? (row + 1) % g.rows : row + 1, top += g.tile) {
         const uint16_t* cells = &g.cells[size_t(row) * size_t(g.columns)];
-        for (int col = first_col, left = sx + first_col * g.tile; left < Scene::view_w;) {
+        for (int col = first_col, left = sx + first_col * g.tile; left < Scene::view_w && (repeat || col < g.columns);) {
             const uint16_t t = cells[col];
             // The run of cells that hold the sheet's next tiles, in the same row of the sheet.
             int n = 1;
@@ -462,13 +472,14 @@ void Renderer::draw_ground(const GroundRef& g, float ox, float oy) {
                 }
             }
             left += n * g.tile;
-            col = (col + n) % g.columns;
+            col = repeat ? (col + n) % g.columns : col + n;
         }
     }
 }
 
 void Renderer::draw_layer(const BackgroundLayer& l, float view_x, float view_y) {
     if (!l.visible) return;
+    if (const GroundRef* map = layer_map(l)) return draw_ground(*map, l.x - view_x, l.y - view_y, l.tiled);
     const Frame* f = frame_of(l.sprite, 0);
     if (!f) return;
     draw_tiled(*f, l.x - view_x, l.y - view_y, l.tiled, l.tiled);
@@ -578,7 +589,8 @@ void Renderer::draw_view(const Scene& scene, const DrawList& list) {
     if (covers_view(space, 0, 0, false)) from = 1;
     for (int i = 0; i < 3; ++i) {
         const BackgroundLayer& l = scene.layers[i];
-        if (l.visible && covers_view(frame_of(l.sprite, 0), l.x - scene.view_x, l.y - scene.view_y, l.tiled))
+        if (l.visible && (layer_map(l) ? l.tiled && layer_map(l)->covers
+                                       : covers_view(frame_of(l.sprite, 0), l.x - scene.view_x, l.y - scene.view_y, l.tiled)))
             from = 2 + i;
     }
     if (ground && ground->covers) from = 5;

@@ -143,7 +143,9 @@ private:
     void draw_tiled(const Frame& f, float ox, float oy, bool tile_x, bool tile_y);
     bool draw_base_own(const Scene& scene, int from);
     const BackdropPicture* backdrop(int sprite) const;  // a sprite's first frame, if kept as one
-    void draw_ground(const GroundRef& g, float ox, float oy);
+    void draw_ground(const GroundRef& g, float ox, float oy, bool repeat = true);
+    // The tile map a layer is drawn from, if it names one the art has.
+    const GroundRef* layer_map(const BackgroundLayer& l) const;
     void draw_rings(const Scene& scene, bool above);
     void draw_command(const DrawCommand& c, const Scene& scene);
     void draw_text(const DrawText& t, float x, float y);

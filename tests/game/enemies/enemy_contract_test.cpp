@@ -2,18 +2,22 @@
 // one-frame hit flash, the standard death, the shadow going with its owner, and the effects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "enemy_sandbox.hpp"
+#include "engine/replay.hpp"
 #include "game/bosses/boss_base.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/frame/companions.hpp"
 #include "game/kinds.hpp"
+#include "game/player/ship.hpp"
 #include "game/player/shots.hpp"
 
 namespace sw::game {
@@ -195,14 +199,14 @@ TEST(Effects, ExplosionsRideTheirOwnerSpinAndShareOneSound) {
     EXPECT_EQ(a.y, y) << "stays once its owner is gone";
 }
 
-// Explosions are heard where they go off: left of the middle on the left, never past half of
-// full pan at the edges (the far side keeps some of the sound).
+// Explosions are heard where they go off: left of the middle on the left, at the edges no
+// further than the pan that leaves the far side 9 dB down (it keeps some of the sound).
 TEST(Effects, ExplosionSoundsArePannedByTheirX) {
     struct Case {
         double x;
         float pan;
     };
-    for (const Case c : {Case{0, -0.5f}, Case{60, -0.25f}, Case{120, 0.f}, Case{240, 0.5f}, Case{300, 0.5f}}) {
+    for (const Case c : {Case{0, -0.645f}, Case{60, -0.3225f}, Case{120, 0.f}, Case{240, 0.645f}, Case{300, 0.645f}}) {
         EnemySandbox s;
         s.make<bom>(c.x, 7800);
         const auto* v = s.audio.voice(s.g().sound_bom);
@@ -339,13 +343,81 @@ TEST(Effects, SweepExplosionsVaryTurnAndMirrorAndTheBurstGlows) {
         }
         ++normal;
         mirrored += d->xscale < 0;
-        looks.insert({int(d->rot), int(d->xscale)});
+        looks.insert({int(d->rot), d->xscale < 0 ? -1 : 1});
     }
     EXPECT_EQ(normal, 19);
     EXPECT_EQ(glows, 19);
     EXPECT_GT(mirrored, 3);
     EXPECT_LT(mirrored, 16);
     EXPECT_GE(looks.size(), 17u);
+}
+
+// What a frame of effects draws, sorted by picture: how many of each, the largest scale, and
+// the additive ones apart.
+struct Drawn {
+    int count = 0, lights = 0;
+    float widest = 0;
+    bool flipped = false;
+};
+std::map<int, Drawn> drawn_by_sprite(const World& w) {
+    DrawList list;
+    w.draw(list);
+    std::map<int, Drawn> by;
+    for (const DrawCommand& c : list)
+        if (const auto* d = std::get_if<DrawSprite>(&c.what)) {
+            Drawn& k = by[d->sprite];
+            ++(d->additive ? k.lights : k.count);
+            k.widest = std::max(k.widest, std::abs(d->xscale));
+            k.flipped = k.flipped || d->xscale < 0;
+        }
+    return by;
+}
+
+// A big fall carries weight in its pictures alone: the bursts a chain throws out are drawn with
+// the large picture and a wide light, a kill's explosion with its own and a small light, the
+// ship's loss with a light over the middle of the view; debris tumbles (its width turns over)
+// and glows hot, then cools to black. Drawing reads the world and never changes it: the state's
+// hash, random stream included, is the same after drawing every frame as without.
+TEST(Effects, BigFallsDrawLargeBurstsLightAndHotTumblingDebris) {
+    EnemySandbox s, undrawn;
+    const int bom_l = s.w.sprite("spr_bom_l"), bom_pic = s.w.sprite("spr_bom"), light = s.w.sprite("spr_bom_light");
+    const int hahen_pic = s.w.sprite("spr_hahen"), heat = s.w.sprite("spr_hahen_heat");
+    ASSERT_GE(bom_l, 0);
+    ASSERT_GE(light, 0);
+    ASSERT_GE(heat, 0);
+    for (EnemySandbox* box : {&s, &undrawn}) {
+        box->make<bomMgr02>(60, 7800);
+        box->make<bom>(180, 7700);
+        box->make<hahen_random>(120, 7900);
+    }
+    bool tumbled = false, hot_early = false;
+    for (int f = 1; f <= 70; ++f) {
+        s.frame(), undrawn.frame();
+        const auto by = drawn_by_sprite(s.w);
+        if (f == 6) {
+            EXPECT_EQ(by.at(bom_l).count, 2) << "the chain's two bursts so far, large";
+            EXPECT_EQ(by.at(bom_pic).count, 1) << "the kill's explosion keeps its own picture";
+            EXPECT_EQ(by.at(light).lights, 3);
+            EXPECT_GT(by.at(light).widest, 1.2f) << "a chain's burst lights more than its own picture";
+        }
+        if (by.contains(hahen_pic)) {
+            tumbled = tumbled || by.at(hahen_pic).flipped;
+            EXPECT_GE(by.at(hahen_pic).widest, 0.2f);
+        }
+        if (f == 8) hot_early = by.contains(heat) && by.at(heat).lights > 0;
+        if (f == 70) {
+            EXPECT_FALSE(by.contains(heat)) << "debris has cooled to black after 50 frames";
+        }
+    }
+    EXPECT_TRUE(tumbled) << "debris never turned over";
+    EXPECT_TRUE(hot_early);
+    FieldList none;
+    EXPECT_EQ(replay::state_hash(s.w, none), replay::state_hash(undrawn.w, none)) << "drawing changed the world";
+
+    s.make<dead>(120, 7800);
+    s.frames(1);
+    const auto by = drawn_by_sprite(s.w);
+    EXPECT_GT(by.at(light).widest, 2.0f) << "the ship's loss lights the middle of the view";
 }
 
 TEST(Effects, EnemyDestroyClearsTheGroupBulletsAndBossesWithoutScoreOrExplosions) {
