@@ -87,20 +87,30 @@ async function main() {
     await page.reload({ waitUntil: "load" });
     await waitFor("the title", async () => (await room()) === "rm_title", 60);
     await sleep(1500);
+    // A press made while a screen's menu is still coming in is not taken: on a loaded machine
+    // the page may take longer than usual, so each screen is pressed again until it gives way.
     for (const next of ["rm_mode", "rm_select", "rm_stage01"]) {
-      await tap("Space");
-      await waitFor(`room ${next}`, async () => (await room()) === next);
+      for (let tries = 0; tries < 10 && (await room()) !== next; ++tries) {
+        await tap("Space");
+        const until = Date.now() + 3000;
+        while (Date.now() < until && (await room()) !== next) await sleep(100);
+      }
+      await waitFor(`room ${next}`, async () => (await room()) === next, 1);
     }
     await page.keyboard.down("Space");  // fire held until the ship is lost
     await waitFor("the run's end", async () => (await room()) === "rm_title", 90);
     await page.keyboard.up("Space");
+    // The score the page's own table took: how much a ship held still scores before its loss
+    // depends on the page's seed, so it is compared with the hall's, not with a number.
+    await sleep(500);
+    const local = await call("_skywarden_shown_hiscore");
     let run = null;
     await waitFor("the run verified on the hall", async () => {
       run = await getJson(`${url}/api/runs/1`);
       return run && run.status === "verified";
     }, 30);
     check(run.name === "ACE", `the run went under the page's name (${run.name})`);
-    check(run.score > 0, `the hall's re-run scored it (${run.score})`);
+    check(run.score === local, `the hall's re-run scored what the page's table holds (${run.score}, ${local})`);
     const table = await getJson(`${url}/api/boards/${run.board}`);
     check(table && table.runs.length === 1 && table.runs[0].id === 1, "the run stands on its board");
 
