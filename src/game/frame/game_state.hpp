@@ -1,5 +1,6 @@
 // GameState: the one record of global state, shared by every entity of the game.
 #pragma once
+#include <algorithm>
 #include <memory>
 
 #include "engine/audio.hpp"
@@ -67,6 +68,8 @@ struct GameContext {
 
 inline GameContext& context(const World& w) { return w.state<GameContext>(); }
 inline GameState& gs(const World& w) { return w.state<GameContext>().gs; }
+// The difficulty as the tables index it, 1 EASY to 3 HARD, whatever a save or a tool set.
+inline int mode_of(const World& w) { return std::clamp(gs(w).mode, 1, 3); }
 inline RunEvents& run_events(const World& w) { return *w.state<GameContext>().events; }
 
 }  // namespace sw::game

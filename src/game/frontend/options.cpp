@@ -77,7 +77,7 @@ void options::build(World& w) {
     for (int i = 0; i < row_count(); ++i) {
         btn2& b = w.create<btn2>(120, top + first_dy + row_gap * i);
         b.depth = row_depth;
-        b.status = 1;
+        b.enable();
         rows[size_t(i)] = &b;
     }
     // Made now, it first reads the keys next frame: the press that opened the page is not
