@@ -37,7 +37,7 @@ struct Field {
         w.own_state(std::make_shared<GameContext>());
         register_collisions(w);
         w.start(0);
-        w.create<score_tracker>(0, 0);
+        w.create<displays::score>(0, 0);
         player& ship = w.create<player>(120, 7900);
         ship.status = 3;
         ship.step_move = INT_MIN / 2;  // never armed: the frame is measured, not the game over

@@ -635,20 +635,33 @@ SimRun::SimRun(const SimOptions& opt, const std::string& save_dir, std::ostream&
       recorder_(opt.seed, storage_, session::now_text()),
       shelf_(folder_, storage_, [this](const std::string& why) { failures_.add("cannot keep a replay", why); }) {
     shelf_.listen(recorder_, keep_replays_);
-    join_hall(save_dir);
     world_ = game::make_world(sprites_, mixer_, recorder_.storage(), opt.seed);
+    join_hall(save_dir);
     game::listen_to_runs(*world_, recorder_);
 }
 
+// The options show the hall; the name and the switch they leave are what the run is sent with.
 void SimRun::join_hall(const std::string& save_dir) {
     std::string why;
     const hall::Settings hall = hall::settings_for(folder_, opt_.board_url, opt_.player_name, &why);
-    if (!why.empty()) err_ << "skywarden-sim: " << why << "; it is passed over\n";
+    if (!why.empty()) err_ << "skywarden-sim: " << why << "\n";
+    game::context(*world_).hall = hall::view_of(hall);
+    // With the sending off nothing is made until the options switch it on.
+    auto link_up = [this, save_dir, hall] {
+        std::string failed;
+        if (hall_link_.sender) return true;
+        if (hall::open_link(hall_link_, hall, save_dir, std::make_unique<net::CurlClient>(), false, &failed)) return true;
+        err_ << "skywarden-sim: " << failed << "; no run is sent\n";
+        return false;
+    };
     if (!hall.on() || !keep_replays_) return;
-    if (!hall::open_link(hall_link_, hall, save_dir, std::make_unique<net::CurlClient>(), false, &why))
-        err_ << "skywarden-sim: " << why << "; no run is sent\n";
-    else
-        recorder_.on_replay = [this](const replay::Replay& r) { hall_link_.sender->post(r); };
+    if (hall.sends()) link_up();
+    recorder_.on_replay = [this, hall, link_up](const replay::Replay& r) {
+        const hall::Settings now = hall::with_view(hall, game::context(*world_).hall);
+        if (!now.sends() || !link_up()) return;
+        hall_link_.sender->follow(now);
+        hall_link_.sender->post(r);
+    };
 }
 
 int SimRun::start() {

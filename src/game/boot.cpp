@@ -36,7 +36,7 @@ void boost::on_step(World& w) {
     if (status == 1) {
         player& ship = w.create<player>(120, w.room_bottom() + 24);
         ship.subImage = 4;
-        ship.status = 0;
+        ship.hold();
         ship.insl = &w.create<long_>(ship.x, ship.y);
         w.goto_room(room::title);
         status = 2;

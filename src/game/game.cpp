@@ -48,7 +48,7 @@ bool start_in_room(World& w, std::string_view room_name, std::string* error,
     // As the area select would have set it; the bonus area is entered from area 2.
     if (r >= room::stage01 && r <= room::stage07) g.stage_cnt = r - room::stage01 + 1;
     if (r == room::stage_bonus) g.stage_cnt = 2;
-    w.create<score_tracker>(0, 0);
+    w.create<displays::score>(0, 0);
     if (before_enter) before_enter(w);
     w.start(r);
     return true;

@@ -22,12 +22,12 @@ void gameMgr::on_create(World& w) {
     stop_music(w);
     w.remove_all<footer>();
     w.create<footer>(0, 0);
-    w.remove_all<time>();
-    w.create<time>(0, 0).status = 1;
+    w.remove_all<displays::time>();
+    w.create<displays::time>(0, 0).start();
     gs(w).cristal = 0;
     w.remove_all<pause>();
     w.create<bgstar>(0, 0);
-    if (gateMgr* gate = w.first<gateMgr>()) gate->status = 3;  // the gate opens
+    if (gateMgr* gate = w.first<gateMgr>()) gate->open();  // the gate opens
 }
 
 void gameMgr::on_step(World& w) {
@@ -38,7 +38,7 @@ void gameMgr::on_step(World& w) {
         if (player* ship = w.first<player>()) {
             ship->step = 0;  // carried over from the last area
         } else {
-            w.create<player>(120, w.room_bottom() + 32).status = 1;
+            w.create<player>(120, w.room_bottom() + 32).fly_in();
         }
     }
     // A loss is noticed only after the first second.
@@ -50,13 +50,13 @@ void gameMgr::on_step(World& w) {
         } else {
             ++step_restart;
             if (step_restart == fps) {
-                w.create<player>(g.player_x, w.room_bottom() + 32).status = 1;
+                w.create<player>(g.player_x, w.room_bottom() + 32).fly_in();
                 step_restart = 0;
                 g.cristal = 0;
             }
         }
     }
-    if (step == 60) w.create<pause>(0, 0).status = 1;
+    if (step == 60) w.create<pause>(0, 0).arm();
     common_routine(w);
 }
 

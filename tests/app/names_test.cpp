@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "game/bosses/framework.hpp"
 #include "game/caravan/caravan.hpp"
 #include "game/frame/names.hpp"
 #include "game/kinds.hpp"
@@ -50,17 +49,14 @@ std::string reported_name(const std::string& line) {
     return a == std::string::npos || b <= a ? line : line.substr(a + 1, b - a - 1);
 }
 
-TEST(Names, EveryTableRowAndWrappedKindIsRegisteredOrNotBuiltYet) {
+// The wrappers make their kinds by type, which the compiler checks.
+TEST(Names, EveryTableRowIsRegisteredOrNotBuiltYet) {
     const KindRegistry& k = game::kinds();
     std::vector<std::string> names = game::area_table_kinds();
     for (const char* n : game::calavan_list()) names.emplace_back(n);
-    for (KindId id = 1; id < k.size(); ++id) {
-        const std::unique_ptr<Entity> e = k.info(id).make();
-        if (const auto* wrapper = dynamic_cast<const game::boss_wrapper*>(e.get())) names.emplace_back(wrapper->wrapped());
-    }
     for (const std::string& n : names) {
         SCOPED_TRACE(n);
-        EXPECT_TRUE(k.find(n) != 0 || listed(n)) << "a table or wrapper names a kind that does not exist";
+        EXPECT_TRUE(k.find(n) != 0 || listed(n)) << "a table names a kind that does not exist";
     }
 }
 

@@ -2,7 +2,10 @@
 // memory and a recording audio device.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "art/art.hpp"
 #include "engine/storage.hpp"
@@ -36,6 +39,23 @@ struct GameFixture {
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
+    }
+    // The text `s` drawn this frame, in `color` when one is given (a drop shadow is a black
+    // text of its own).
+    std::optional<DrawText> drawn(const std::string& s, std::optional<Color> color = std::nullopt) const {
+        for (const DrawText& t : texts(true))
+            if (t.text == s && (!color || t.color == *color)) return t;
+        return std::nullopt;
+    }
+    // Every text drawn this frame, in drawing order, with or without the black drop shadows.
+    std::vector<DrawText> texts(bool with_shadows) const {
+        DrawList list;
+        w.draw(list);
+        std::vector<DrawText> out;
+        for (const DrawCommand& c : list)
+            if (const auto* t = std::get_if<DrawText>(&c.what); t && (with_shadows || t->color != colors::black))
+                out.push_back(*t);
+        return out;
     }
     // Into a room as a new arcade run.
     void enter(const std::string& room) {

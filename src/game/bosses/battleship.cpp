@@ -7,8 +7,8 @@
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
 #include "game/frame/sound_channels.hpp"
+#include "game/frame/wiring.hpp"
 #include "game/player/lockon.hpp"
-#include "game/stages/area_clear.hpp"
 
 namespace sw::game {
 
@@ -103,7 +103,7 @@ void daisen_ship::sink(World& w, int wreck_frame, Color wreck_color) {
                 .left_out = step_bit(defeat_step::unlock) | step_bit(defeat_step::enemies_down) |
                             step_bit(defeat_step::sweep) | step_bit(defeat_step::wreck_state),
                 .wreck_color = wreck_color});
-    status = 9;
+    status = sunk_phase;
     step_move = 0;
 }
 
@@ -130,10 +130,7 @@ void daisen1::on_step(World& w) {
     }
     if (status == made) status = first;
     if (status == first) {
-        if (daisen1_h* gun = turret.get()) {
-            gun->status = daisen1_h::aiming;
-            gun->step_move = 0;
-        }
+        if (daisen1_h* gun = turret.get()) gun->order_aim();
         damage = damage_state::armoured;
         status = fighting;
     }
@@ -149,7 +146,7 @@ void daisen1::on_step(World& w) {
                 w.each(Selector::of_group(group_sensha), [](Entity& e) {
                     if (auto* tank = dynamic_cast<enemy*>(&e)) tank->hp = 0;
                 });
-                w.create<next>(x, y);
+                start_area_clear(w, x, y);
                 status = cleared;
             }
         } else {

@@ -7,7 +7,7 @@
 // 3 seconds after the second ship goes down, counted by daisen1, whichever fell first.
 //
 // A creator sets nothing: the area map makes the manager at x 24 on the view top, and
-// daisenMgr_n (framework.hpp) turns its `nextflg` off.
+// daisenMgr_n (warning_and_wrappers.hpp) turns its `nextflg` off.
 #pragma once
 #include "game/bosses/boss_helpers.hpp"
 
@@ -31,9 +31,6 @@ public:
     void on_step(World& w) override;
     void on_draw(const World&, DrawList&) const override {}
     void fields(FieldList& f) override;
-
-protected:
-    bool falls_in_step() const override { return true; }
 };
 
 // What both ships share: the bob between the view top and 200 above the room bottom, and the
@@ -42,6 +39,7 @@ class daisen_ship : public boss {
 public:
     Ref<daisenMgr> mgr;
 
+    static constexpr int sunk_phase = 9;  // either ship's `sunk`
     static constexpr double rise_speed = -0.5;
     // The two lines of the bob, above the room bottom: the lowest point and the highest.
     static constexpr double low_line = 200, high_line = 400;
@@ -49,8 +47,6 @@ public:
     void fields(FieldList& f) override;
 
 protected:
-    // Each ship sinks in its own step; its wreck ends by the pair's own rule, not 128 below.
-    bool falls_in_step() const override { return true; }
     void size_ship(World& w);
     // Rises at 0.5 from the lowest line, sinks with the ground from the highest; still while
     // the scroll is stopped.
@@ -63,7 +59,7 @@ protected:
 class daisen1 : public daisen_ship {
 public:
     // status: 0 made, 1 first frame, 2 bobbing and fighting, 9 sunk, 10 the area clear made.
-    enum phase : int { made = 0, first = 1, fighting = 2, sunk = 9, cleared = 10 };
+    enum phase : int { made = 0, first = 1, fighting = 2, sunk = sunk_phase, cleared = 10 };
     static constexpr int next_after = 3 * fps;
     static constexpr double wrapped_end_below = 200;
 
@@ -83,6 +79,11 @@ class daisen1_h : public boss {
 public:
     // status: 0 idle, 1 aiming, 2 firing cycles.
     enum phase : int { idle = 0, aiming = 1, firing = 2 };
+    // Its ship's order: start aiming, from the first frame of the aim.
+    void order_aim() {
+        status = aiming;
+        step_move = 0;
+    }
     static constexpr int aim_frames = 3 * fps;
     static constexpr int cycle_frames = 200;
     static constexpr int shot_at = 100;  // charging before it, the shell on it
@@ -97,9 +98,6 @@ public:
     void on_step(World& w) override;
     void fields(FieldList& f) override;
 
-protected:
-    bool falls_in_step() const override { return true; }
-
 private:
     bool player_low(const World& w) const;
     void take_aim(const World& w);
@@ -111,7 +109,7 @@ private:
 class daisen2 : public daisen_ship {
 public:
     // status: 0 made, 1 approach, 2 beside daisen1, 3 alone, 9 sunk.
-    enum phase : int { made = 0, approach = 1, beside = 2, alone = 3, sunk = 9 };
+    enum phase : int { made = 0, approach = 1, beside = 2, alone = 3, sunk = sunk_phase };
     static constexpr int cycle_frames = 400;
     static constexpr Window spiral{101, 299};
     static constexpr int spiral_every = 10;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/bosses/boss_helpers.hpp"
+
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/frame/companions.hpp"
@@ -28,21 +30,18 @@ void boss::on_begin_step(World& w) {
     ++step;
 }
 
-void boss::on_end_step(World& w) {
-    if (falls_in_step()) return;
+void plain_boss::on_end_step(World& w) {
     if ((damage == damage_state::active || damage == damage_state::armoured) && hp <= 0) {
         hp = 0;
         step = 0;
         damage = damage_state::wreck;
-        status = 9;
+        status = defeated_phase;
         path_end();
     }
     if (damage == damage_state::wreck && ++step == 1) {
         defeat_effects(w, *this, 0);
-        status = 9;
-        w.each(Selector::of_group(group_enemy), [](Entity& e) {
-            if (auto* m = dynamic_cast<enemy*>(&e)) m->hp = 0;
-        });
+        status = defeated_phase;
+        each_enemy(w, [](enemy& e) { e.hp = 0; });
         w.remove_all<hp2>();
         w.remove_all(Selector::of_group(group_bullet));
         w.remove_all<bullet_m>();
@@ -109,7 +108,7 @@ void boss_defeat(World& w, boss& self, int defeated_frame, int defeated_phase) {
     self.hp = 0;
     self.path_end();
     defeat_effects(w, self, defeated_frame);
-    w.each(Selector::of_group(group_enemy), [](Entity& e) { e.status = 9; });
+    each_enemy(w, [](enemy& e) { e.order_down(); });
     defeat_clear(w);
     word_good(w, "EXCELLENT!", 1);
     score(w, self, self.hps);
@@ -119,16 +118,10 @@ void boss_defeat(World& w, boss& self, int defeated_frame, int defeated_phase) {
 }
 
 void boss_part_death(World& w, boss& part) {
-    part.hp = 0;
-    w.create<shake>(part.x, part.y);
-    w.create<bomMgr02>(part.x, part.y).ins_id = &part;
+    part_falls(w, part, {Fall::shake, Fall::long_chain_riding, Fall::debris_riding, Fall::score, Fall::great});
     part.color = colors::dark_grey;
-    w.create<hahen_random>(part.x, part.y).ins_id = &part;
-    score(w, part, part.hps);
-    word_good(w, "GREAT!", 1);
     part.step_move = 0;
-    part.damage = damage_state::wreck;
-    part.status = 9;
+    part.status = boss::defeated_phase;
 }
 
 }  // namespace sw::game

@@ -32,7 +32,7 @@ void run_defeat(World& w, boss& self, const DefeatOptions& o) {
     }
     if (o.also_remove) o.also_remove(w);
     if (takes(defeat_step::coins)) w.create<coin_random>(self.x, self.y);
-    if (takes(defeat_step::enemies_down)) w.each(Selector::of_group(group_enemy), [](Entity& e) { e.status = 9; });
+    if (takes(defeat_step::enemies_down)) each_enemy(w, [](enemy& e) { e.order_down(); });
     if (takes(defeat_step::sweep)) {
         w.remove_all<hp2>();
         w.remove_all(Selector::of_group(group_bullet));
@@ -48,6 +48,27 @@ void run_defeat(World& w, boss& self, const DefeatOptions& o) {
         self.damage = damage_state::wreck;
         self.status = o.defeated_phase;
         self.step_move = 0;
+    }
+}
+
+void part_falls(World& w, boss& part, std::initializer_list<Fall> steps) {
+    part.hp = 0;
+    part.damage = damage_state::wreck;
+    const double x = part.x, y = part.y;
+    for (Fall f : steps) {
+        switch (f) {
+            case Fall::shake: w.create<shake>(x, y); break;
+            case Fall::coins: w.create<coin_random>(x, y); break;
+            case Fall::bom: w.create<bom>(x, y); break;
+            case Fall::bom_riding: w.create<bom>(x, y).ins_id = &part; break;
+            case Fall::chain: w.create<bomMgr>(x, y); break;
+            case Fall::chain_riding: w.create<bomMgr>(x, y).ins_id = &part; break;
+            case Fall::long_chain_riding: w.create<bomMgr02>(x, y).ins_id = &part; break;
+            case Fall::combo: add_combo(w); break;
+            case Fall::score: score(w, part, part.hps); break;
+            case Fall::debris_riding: w.create<hahen_random>(x, y).ins_id = &part; break;
+            case Fall::great: word_good(w, "GREAT!", 1); break;
+        }
     }
 }
 

@@ -11,10 +11,11 @@
 // - move_toward(), aim_at(), muzzle_of(): flying to a point, and aiming in 16 directions with
 //   the shot leaving a muzzle ahead of the centre.
 //
-// Every boss entity also counts `step`, its frames since creation (boss, framework.hpp).
+// Every boss entity also counts `step`, its frames since creation (boss, boss_base.hpp).
 #pragma once
 #include <array>
 #include <functional>
+#include <initializer_list>
 
 #include "game/bosses/boss_base.hpp"
 #include "game/frame/game_state.hpp"
@@ -41,7 +42,7 @@ constexpr unsigned step_bit(int s) { return 1u << s; }
 
 struct DefeatOptions {
     int defeated_frame = 0;
-    int defeated_phase = 9;
+    int defeated_phase = boss::defeated_phase;
     int from_step = defeat_step::out_of_hp;  // steps before this one are not taken
     unsigned left_out = 0;                   // step_bit() of every step not taken
     bool keep_hlaser = false;                // homing lasers in flight fly on
@@ -52,6 +53,27 @@ struct DefeatOptions {
 };
 
 void run_defeat(World& w, boss& self, const DefeatOptions& o);
+
+// --- A part's fall ---------------------------------------------------------------------------------
+
+// What a boss part's fall leaves, in the order listed: "riding" effects follow the part.
+enum class Fall {
+    shake,
+    coins,              // a crystal burst
+    bom,                // one explosion
+    bom_riding,
+    chain,              // an explosion chain
+    chain_riding,
+    long_chain_riding,  // the bosses' long chain
+    combo,              // one more in the combo
+    score,              // the score of its full hit points
+    debris_riding,
+    great,              // "GREAT!"
+};
+
+// The part out of hit points and a wreck, then each of `steps` in turn. Its phase, colour and
+// whether it stays are the kind's own.
+void part_falls(World& w, boss& part, std::initializer_list<Fall> steps);
 
 // --- Sizing, spirals, managers ---------------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 #include "game/bosses/boss_base.hpp"
 #include "game/bosses/core_bosses.hpp"
-#include "game/bosses/framework.hpp"
+#include "game/bosses/warning_and_wrappers.hpp"
 #include "game/bosses/ground_boss.hpp"
 #include "game/bosses/gunship.hpp"
 #include "game/bosses/midbosses.hpp"
@@ -11,7 +11,7 @@
 namespace sw::game {
 
 void register_boss_kinds(KindRegistry& r) {
-    r.add<boss>("boss", group_enemy | group_boss);
+    r.add<plain_boss>("boss", group_enemy | group_boss);
     r.add<warning>("warning");
     r.add<stageend>("stageend");
     register_midboss_kinds(r);

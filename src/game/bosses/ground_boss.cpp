@@ -6,9 +6,9 @@
 #include "game/hud/health_bars.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
+#include "game/frame/wiring.hpp"
 #include "game/hud/scoring.hpp"
 #include "game/player/lockon.hpp"
-#include "game/stages/area_clear.hpp"
 
 namespace sw::game {
 
@@ -86,7 +86,7 @@ void zanac_boss::on_step(World& w) {
             ++step_move;
             if (step_move >= next_after) {
                 if (nextflg == 1) {
-                    w.create<next>(x, y);
+                    start_area_clear(w, x, y);
                     w.remove(*this);
                 } else if (fallen_below(w, *this, wrapped_end_below)) {
                     w.remove(*this);

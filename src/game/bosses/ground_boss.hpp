@@ -5,7 +5,7 @@
 // when all three are down, the scroll starts again and the area clear follows 3 seconds later.
 //
 // A creator sets nothing: the area map makes it at (field centre, view top) and zanac_boss_n
-// (framework.hpp) turns its `nextflg` off.
+// (warning_and_wrappers.hpp) turns its `nextflg` off.
 #pragma once
 #include <array>
 
@@ -30,9 +30,6 @@ public:
     void on_step(World& w) override;
     void on_destroy(World& w) override;
     void fields(FieldList& f) override;
-
-protected:
-    bool falls_in_step() const override { return true; }
 
 private:
     void fall(World& w);
@@ -62,9 +59,6 @@ public:
     // combo and its own score. The installation calls it before it sweeps the turrets away, so
     // the last turret down pays like the others; false when there was nothing to settle.
     bool settle_death(World& w);
-
-protected:
-    bool falls_in_step() const override { return true; }
 };
 
 }  // namespace sw::game

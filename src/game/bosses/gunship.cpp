@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "game/bosses/boss_helpers.hpp"
+#include "game/bosses/boss_paths.hpp"
 #include "game/bosses/state_frames.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
-#include "game/enemies/paths.hpp"
 #include "game/frame/backdrop.hpp"
 #include "game/frame/companions.hpp"
 #include "game/frame/depths.hpp"
@@ -20,8 +20,6 @@
 namespace sw::game {
 
 namespace {
-
-int mode_of(const World& w) { return std::clamp(gs(w).mode, 1, 3); }
 
 // Where the wings ride on the body.
 constexpr double wing_x = 91, wing_y = 19;
@@ -64,11 +62,11 @@ void raiden_boss::on_create(World& w) {
 }
 
 void raiden_boss::on_step(World& w) {
-    if (status < 9 && damage == damage_state::active && hp <= 0) {
+    if (status < falling && damage == damage_state::active && hp <= 0) {
         die(w);
         return;
     }
-    if (status == 0) {
+    if (status == arrive) {
         set_vspeed(gs(w).scroll_speed);
         if (y >= y1) {
             target(w, x, y);
@@ -80,24 +78,24 @@ void raiden_boss::on_step(World& w) {
                 wing.yp = wing_y;
                 wing.x = x + wing.xp;
                 wing.y = y + wing.yp;
-                wing.status = 1;
+                wing.status = raiden_boss_wing::riding;
             }
             // Its own track, in place of the boss music, whether or not ships remain.
             if (nextflg == 1) play_music(w, "snd_music_gunship", true);
-            status = 1;
+            status = to_station;
         }
     }
-    if (status == 1 && move_toward(*this, x2, y2, 2, 2)) {
+    if (status == to_station && move_toward(*this, x2, y2, 2, 2)) {
         inshp = &w.create<hp2>(x, y);
         inshp->ins_id = this;
         damage = damage_state::active;
         path_start(path_raiden_boss(), 0.5, PathEnd::restart);
-        w.each<raiden_boss_l>([](raiden_boss_l& g) { g.status = 2; });
-        w.each<raiden_boss_r>([](raiden_boss_r& g) { g.status = 2; });
-        status = 2;
+        w.each<raiden_boss_l>([](raiden_boss_l& g) { g.order_open_fire(); });
+        w.each<raiden_boss_r>([](raiden_boss_r& g) { g.order_open_fire(); });
+        status = fighting;
         step_move = 0;
     }
-    if (status == 2) {
+    if (status == fighting) {
         ++step_move;
         if (step_move == 1) {
             subImage = 1;
@@ -105,7 +103,7 @@ void raiden_boss::on_step(World& w) {
         }
         if (step_move == wave_every) step_move = 0;
     }
-    if (status == 9 && y >= w.room_bottom() + 64) w.remove(*this);
+    if (status == falling && y >= w.room_bottom() + 64) w.remove(*this);
 }
 
 void raiden_boss::launch_wave(World& w) {
@@ -170,18 +168,12 @@ void raiden_boss_wing::on_step(World& w) {
     x = b->x + xp;
     y = b->y + yp;
     if (damage == damage_state::active && hp <= 0) {
-        hp = 0;
-        damage = damage_state::wreck;
-        w.create<shake>(x, y);
-        w.create<coin_random>(x, y);
         // A chain left where the wing broke off: the wing itself goes at once.
-        w.create<bomMgr>(x, y);
-        add_combo(w);
-        score(w, *this, hps);
+        part_falls(w, *this, {Fall::shake, Fall::coins, Fall::chain, Fall::combo, Fall::score});
         w.remove(*this);
         return;
     }
-    if (status == 2) {
+    if (status == firing) {
         ++step_move;
         if (step_move == wing_rest) subImage = 1;
         if (within(wing_burst, step_move)) {
@@ -194,7 +186,7 @@ void raiden_boss_wing::on_step(World& w) {
         }
         if (step_move == wing_cycle) step_move = 0;
     }
-    if (status == 9) color = colors::dark_grey;
+    if (status == grey) color = colors::dark_grey;
 }
 
 void raiden_boss_wing::on_draw(const World&, DrawList& out) const { draw_by_state(*this, out, {.dead = 2}); }
@@ -214,20 +206,16 @@ void raiden_boss_sub::on_create(World& w) {
     spname = w.sprite("spr_raiden_boss_sub");
     depth = depth::boss - 10;  // on the body's bays
     damage = damage_state::active;  // a docked drone can be shot
-    status = 0;
+    status = on_body;
 }
 
 void raiden_boss_sub::on_step(World& w) {
     if (damage == damage_state::active && hp <= 0) {
-        hp = 0;
-        damage = damage_state::wreck;
-        w.create<bom>(x, y).ins_id = this;
-        add_combo(w);
-        score(w, *this, hps);
+        part_falls(w, *this, {Fall::bom_riding, Fall::combo, Fall::score});
         w.remove(*this);
         return;
     }
-    if (status == 0) {
+    if (status == on_body) {
         const raiden_boss* b = body.get();
         if (!b) {
             w.remove(*this);
@@ -237,10 +225,10 @@ void raiden_boss_sub::on_step(World& w) {
         y = b->y + yp;
         if (++step_move >= docked) {
             motion_set(dirp, 3);
-            status = 1;
+            status = launched;
             step_move = 0;
         }
-    } else if (status == 1) {
+    } else if (status == launched) {
         ++step_move;
         if (step_move == drone_stop) {
             set_speed(0);
@@ -249,7 +237,7 @@ void raiden_boss_sub::on_step(World& w) {
         if (step_move == drone_dash) {
             const GameState& g = gs(w);
             motion_set(heading_between(x, y, g.player_x, g.player_y), spd);
-            status = 2;
+            status = dashing;
         }
     }
     const double bottom = w.room_bottom();

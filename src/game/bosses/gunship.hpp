@@ -5,7 +5,7 @@
 // own music (not the boss music), and when it falls it drops out of view and ends without an
 // area clear, so area 7's queue goes on to the urchin.
 #pragma once
-#include "game/bosses/framework.hpp"
+#include "game/bosses/warning_and_wrappers.hpp"
 
 namespace sw {
 class KindRegistry;
@@ -17,6 +17,7 @@ void register_gunship_kinds(KindRegistry& r);
 
 class raiden_boss : public boss {
 public:
+    enum phase : int { arrive = 0, to_station = 1, fighting = 2, falling = 9 };
     double y1 = 0;           // the arrival line: the view top
     double x2 = 0, y2 = 0;   // its station
 
@@ -31,15 +32,13 @@ public:
 private:
     void launch_wave(World& w);
     void die(World& w);
-
-protected:
-    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 // A wing gun: rides on the body at its offset, hittable from the start, and fires a burst of
 // darts straight down in the middle second of every 3.
 class raiden_boss_wing : public boss {
 public:
+    enum phase : int { riding = 1, firing = 2, grey = 9 };
     Ref<raiden_boss> body;
     double xp = 0, yp = 0;
     int step_shot = 0;
@@ -49,10 +48,12 @@ public:
     void on_draw(const World& w, DrawList& out) const override;
     void fields(FieldList& f) override;
 
+    // The body at its station: the bursts begin.
+    void order_open_fire() { status = firing; }
+
 protected:
     virtual const char* sprite_name() const = 0;
     virtual double muzzle() const = 0;  // the darts leave this far right of the wing's centre
-    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 class raiden_boss_l : public raiden_boss_wing {
@@ -75,6 +76,7 @@ protected:
 // and a straight dash at where the ship was.
 class raiden_boss_sub : public boss {
 public:
+    enum phase : int { on_body = 0, launched = 1, dashing = 2 };
     Ref<raiden_boss> body;
     double xp = 0, yp = 0;
     double dirp = 270;
@@ -84,9 +86,6 @@ public:
     void on_create(World& w) override;
     void on_step(World& w) override;
     void fields(FieldList& f) override;
-
-protected:
-    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 }  // namespace sw::game

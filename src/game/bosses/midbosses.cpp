@@ -31,25 +31,18 @@ constexpr double field_centre = 120;
 constexpr Window mid01_aimed{40, 80};
 constexpr Window mid02_wings_first{40, 60}, mid02_wings_second{100, 120};
 
-int mode_of(const World& w) { return std::clamp(gs(w).mode, 1, 3); }
-
 // Both mid-bosses fire their pairs from under the wings.
 void wing_pair(World& w, const Entity& self, double direction, double speed) {
     for (double dx : {-16.0, 16.0}) w.create<bullet4>(self.x + dx, self.y + 16).motion_set(direction, speed);
 }
 
-// The mid-boss death: a wreck in dark grey with a shake, crystals, an explosion chain, its
-// score and one more in the combo.
-void midboss_death(World& w, boss& self) {
-    self.hp = 0;
-    self.damage = damage_state::wreck;
-    self.status = 9;
+// The mid-boss death: a wreck in dark grey with a shake, crystals, an explosion chain, one
+// more in the combo and its score.
+template <class Kind>
+void midboss_death(World& w, Kind& self) {
+    part_falls(w, self, {Fall::shake, Fall::coins, Fall::chain_riding, Fall::combo, Fall::score});
+    self.status = Kind::wreck;
     self.color = colors::dark_grey;
-    w.create<shake>(self.x, self.y);
-    w.create<coin_random>(self.x, self.y);
-    w.create<bomMgr>(self.x, self.y).ins_id = &self;
-    add_combo(w);
-    score(w, self, self.hps);
 }
 
 }  // namespace
@@ -62,7 +55,7 @@ void mid01::on_create(World& w) {
     spname = w.sprite("spr_mid01");
     depth = depth::enemy;
     damage = damage_state::inactive;
-    status = 0;
+    status = hover;
     subImage = 1;
     set_hspeed(0);
     set_vspeed(gs(w).scroll_speed);
@@ -79,7 +72,7 @@ void mid01::fields(FieldList& f) {
 
 void mid01::on_step(World& w) {
     const double top = w.view_top();
-    if (status == 0) {
+    if (status == hover) {
         set_vspeed(gs(w).scroll_speed);
         if (y >= top - 32) {
             set_vspeed(0);
@@ -87,18 +80,18 @@ void mid01::on_step(World& w) {
             if (step_move == 1) target(w, x, y);
             if (step_move == 60) {
                 damage = damage_state::active;
-                status = 1;
+                status = advance;
                 step_move = 0;
             }
         }
-    } else if (status == 1) {
+    } else if (status == advance) {
         set_vspeed(gs(w).scroll_speed);
         if (y >= top + 100) {
             set_speed(0);
-            status = 2;
+            status = aiming;
             step_move = 0;
         }
-    } else if (status == 2) {
+    } else if (status == aiming) {
         ++step_move;
         if (within(mid01_aimed, step_move)) ++step_shot;
         if (step_move == 40) {
@@ -112,11 +105,11 @@ void mid01::on_step(World& w) {
         }
         if (step_move == 180) {
             step_move = step_shot = 0;
-            status = 3;
+            status = leaving;
         }
-    } else if (status == 3) {
+    } else if (status == leaving) {
         motion_set(270, 3);
-    } else if (status == 9) {
+    } else if (status == wreck) {
         set_speed(3);
     }
     if (damage == damage_state::active) color = colors::white;
@@ -124,7 +117,7 @@ void mid01::on_step(World& w) {
         midboss_death(w, *this);
         motion_set(270, 3);  // its heading is always down the screen
     }
-    if (status >= 1 && (y <= top - 36 || y >= w.room_bottom() + 36 || x >= W + 36 || x <= -36)) w.remove(*this);
+    if (status >= advance && (y <= top - 36 || y >= w.room_bottom() + 36 || x >= W + 36 || x <= -36)) w.remove(*this);
 }
 
 void mid01l::on_begin_step(World& w) {
@@ -141,7 +134,8 @@ void mid01r::on_begin_step(World& w) {
 
 void mid01Mgr::on_create(World& w) {
     y1 = w.view_top();
-    step_move = count = status = 0;
+    step_move = count = 0;
+    status = arrive;
     motion_set(270, gs(w).scroll_speed);
 }
 
@@ -152,20 +146,20 @@ void mid01Mgr::fields(FieldList& f) {
 }
 
 void mid01Mgr::on_step(World& w) {
-    if (status == 0) {
+    if (status == arrive) {
         set_vspeed(gs(w).scroll_speed);
         if (y >= y1) {
             ++step_move;
             if (step_move == 1) target(w, field_centre, y1);
-            if (step_move == 30) status = 1;
+            if (step_move == 30) status = send;
         }
         return;
     }
-    if (status == 1) {
+    if (status == send) {
         set_speed(0);
         wing_l = &w.create<mid01l>(x, y1);
         wing_r = &w.create<mid01r>(x, y1);
-        status = 2;
+        status = watching;
         return;
     }
     // (a) wrecks still on the screen count on top of what the last frame left in `count`.
@@ -195,7 +189,7 @@ void mid02::on_create(World& w) {
     spname = w.sprite("spr_mid02");
     depth = depth::enemy;
     damage = damage_state::inactive;
-    status = 0;
+    status = rising;
     subImage = 0;
     set_hspeed(0);
     set_vspeed(gs(w).scroll_speed);
@@ -208,6 +202,8 @@ void mid02::fields(FieldList& f) {
     f.add("step_image", step_image);
 }
 
+void mid02::fire_wings(World& w) { wing_pair(w, *this, 270, spd); }
+
 void mid02::drop_overlay(World& w) {
     if (mid_long* o = overlay.get()) w.remove(*o);
 }
@@ -219,26 +215,26 @@ void mid02::on_destroy(World& w) {
 
 void mid02::on_step(World& w) {
     const double bottom = w.room_bottom();
-    if (status == 0) {
+    if (status == rising) {
         if (y >= bottom - 100) {
             damage = damage_state::active;
             mid_long& o = w.create<mid_long>(x, y);
             o.ins_id = this;
             overlay = &o;
-            status = 1;
+            status = to_centre;
         }
     }
-    if (status == 1) {
+    if (status == to_centre) {
         const double tx = field_centre, ty = bottom - 300;
         if (distance_between(x, y, tx, ty) <= 2) {
             set_speed(0);
             drop_overlay(w);
-            status = 2;
+            status = hovering;
             step_move = 0;
         } else {
             motion_set(heading_between(x, y, tx, ty), 2);
         }
-    } else if (status == 2) {
+    } else if (status == hovering) {
         ++step_move;
         if (const player* p = w.first<player>()) {
             const double tx = p->x, ty = p->y - 150;
@@ -247,19 +243,21 @@ void mid02::on_step(World& w) {
             else
                 motion_set(heading_between(x, y, tx, ty), 0.5);
         }
-        if (within(mid02_wings_first, step_move) || within(mid02_wings_second, step_move)) {
-            if (fire_due(step_shot, 5)) wing_pair(w, *this, 270, spd);
-        }
+        static constexpr Beat<mid02> beats[] = {
+            {.during = mid02_wings_first, .every = 5, .counter = &mid02::step_shot, .act = &mid02::fire_wings},
+            {.during = mid02_wings_second, .every = 5, .counter = &mid02::step_shot, .act = &mid02::fire_wings},
+        };
+        run_beats(*this, w, step_move, beats);
         if (step_move >= 5 * fps) {
-            status = 3;
+            status = leaving;
             step_move = 0;
         }
-    } else if (status == 3) {
+    } else if (status == leaving) {
         motion_set(90, 2);
-    } else if (status == 9) {
+    } else if (status == wreck) {
         set_vspeed(3);
     }
-    if (status >= 2 && ++step_image >= 10) {
+    if (status >= hovering && ++step_image >= 10) {
         step_image = 0;
         subImage = subImage == 0 ? 1 : 0;
     }
@@ -269,7 +267,7 @@ void mid02::on_step(World& w) {
         drop_overlay(w);
         set_vspeed(3);
     }
-    if (status >= 1 && (y <= w.view_top() || y >= bottom + 36 || x >= W + 64 || x <= -64)) w.remove(*this);
+    if (status >= to_centre && (y <= w.view_top() || y >= bottom + 36 || x >= W + 64 || x <= -64)) w.remove(*this);
 }
 
 void mid_long::on_create(World& w) {
@@ -302,7 +300,8 @@ void mid_long::on_end_step(World&) {
 void mid02_manager::on_create(World& w) {
     x1 = from_right() ? W + 24 : -24;
     y1 = w.room_bottom() - 100;
-    step_move = status = 0;
+    step_move = 0;
+    status = arrive;
     motion_set(270, gs(w).scroll_speed);
 }
 
@@ -315,18 +314,18 @@ void mid02_manager::fields(FieldList& f) {
 void mid02_manager::on_step(World& w) {
     set_hspeed(0);
     set_vspeed(gs(w).scroll_speed);
-    if (status == 0) {
+    if (status == arrive) {
         if (y >= w.view_top()) {
             ++step_move;
             if (step_move == 1) target(w, x1, y1);
-            if (step_move == 30) status = 1;
+            if (step_move == 30) status = send;
         }
-    } else if (status == 1) {
+    } else if (status == send) {
         fighter = &w.create<mid02>(x1, y1);
-        status = 2;
-    } else if (status == 2) {
+        status = watching;
+    } else if (status == watching) {
         const mid02* f = fighter.get();
-        if (!f || f->status == 9) w.remove(*this);
+        if (!f || f->status == mid02::wreck) w.remove(*this);
     }
 }
 
@@ -374,7 +373,7 @@ void bigship_h1::on_create(World& w) {
     depth = depth::enemy + 10;
     damage = damage_state::active;
     lockflg = 1;
-    status = 0;
+    status = above;
     subImage = 0;
     step_create = 0;
 }
@@ -388,8 +387,8 @@ void bigship_h1::fields(FieldList& f) {
 void bigship_h1::on_step(World& w) {
     follow_manager();
     const double bottom = w.room_bottom();
-    if (status == 0 && y >= w.view_top()) status = 1;
-    if (status == 1 && y >= bottom - band_top && y <= bottom - band_bottom) {
+    if (status == above && y >= w.view_top()) status = launching;
+    if (status == launching && y >= bottom - band_top && y <= bottom - band_bottom) {
         ++step_create;
         if (step_create == 1) {
             target(w, x, y, 0, this);
@@ -411,10 +410,10 @@ void bigship_h1::on_step(World& w) {
         w.create<hahen_random>(x, y).ins_id = this;
         word_good(w, "GOOD!", 1);
         score(w, *this, hps);
-        status = 9;
+        status = wreck;
         damage = damage_state::wreck;
     }
-    if (status >= 1 && y >= bottom + 36) w.remove(*this);
+    if (status >= launching && y >= bottom + 36) w.remove(*this);
 }
 
 void bigship_h2::on_create(World& w) {
@@ -422,7 +421,7 @@ void bigship_h2::on_create(World& w) {
     size_boss({2, 2, 2}, {2, 3, 4}, mode_of(w));
     spname = w.sprite("spr_bigship_h2");
     depth = depth::enemy + 5;
-    status = 1;
+    status = arming;
     subImage = 0;
     length = 16;
     make_shadow<shadow2>(w, *this, spname);
@@ -440,44 +439,45 @@ void bigship_h2::on_step(World& w) {
     follow_manager();
     const double bottom = w.room_bottom();
     const player* p = w.first<player>();
-    if (status == 1) {
+    if (status == arming) {
         damage = damage_state::armoured;
-        status = 2;
+        status = aiming;
     }
-    if (status == 2) {
+    if (status == aiming) {
         ++step_move;
         if (p) dir1 = aim_at(x, y, p->x, p->y);
         rot = image_angle = dir1;
         if (step_shot == 0) step_shot = w.rng.range_int(60, 80);
         if (step_move >= step_shot) {
-            status = 4;
+            status = firing;
             step_move = 0;
         }
     }
     const Muzzle m = muzzle_of(x, y, dir1, length);
     x2 = m.x;
     y2 = m.y;
-    if (status == 4) {
+    if (status == firing) {
         ++step_move;
         if (step_move == 1 && x > side_margin && x < W - side_margin && y > bottom - band_top &&
             y < bottom - band_bottom && p && distance_between(x, y, p->x, p->y) >= near_player)
             w.create<bullet>(x2, y2).motion_set(dir1, spd);
-        if (step_move == 10) status = 2;  // the count goes on from 10
+        if (step_move == 10) status = aiming;  // the count goes on from 10
     }
     if (damage == damage_state::armoured && hp <= 0) {
         hp = 0;
         damage = damage_state::wreck;
-        status = 9;
+        status = wreck;
         subImage = 1;
         w.create<bom>(x, y).ins_id = this;
         score(w, *this, hps);
     }
-    if (status >= 1 && y >= bottom + 32) w.remove(*this);
+    if (status >= arming && y >= bottom + 32) w.remove(*this);
 }
 
 void bigship_manager::on_create(World& w) {
     x = mirrored() ? 48 : 192;
-    status = step_move = 0;
+    status = above;
+    step_move = 0;
     motion_set(270, gs(w).scroll_speed);
 }
 
@@ -487,8 +487,8 @@ void bigship_manager::on_destroy(World& w) { w.remove_all<bigship>(); }
 
 void bigship_manager::on_step(World& w) {
     set_vspeed(gs(w).scroll_speed);
-    if (status == 0 && y >= w.view_top()) status = 1;
-    if (status == 1) {
+    if (status == above && y >= w.view_top()) status = build;
+    if (status == build) {
         const double m = mirrored() ? -1 : 1;
         bigship& hull = w.create<bigship>(x, y);
         hull.ins_id = this;
@@ -504,9 +504,9 @@ void bigship_manager::on_step(World& w) {
             g.ins_x = t[0];
             g.ins_y = t[1];
         }
-        status = 2;
+        status = drifting;
         step_move = 0;
-    } else if (status == 2) {
+    } else if (status == drifting) {
         ++step_move;
         const double m = mirrored() ? -1 : 1;
         if (step_move == 1 * fps) set_hspeed(0.5 * m);

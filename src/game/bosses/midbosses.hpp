@@ -11,7 +11,7 @@
 //   the hatch `bigship_h1` launching hatch fighters and six laser-only turrets `bigship_h2`.
 #pragma once
 #include "engine/kinds.hpp"
-#include "game/bosses/framework.hpp"
+#include "game/bosses/warning_and_wrappers.hpp"
 
 namespace sw::game {
 
@@ -21,6 +21,7 @@ void register_midboss_kinds(KindRegistry& r);
 
 class mid01 : public boss {
 public:
+    enum phase : int { hover = 0, advance = 1, aiming = 2, leaving = 3, wreck = 9 };
     int step_shot = 0;       // the firing counter of the attack window
     double x1 = 0, y1 = 0;   // the aimed point
 
@@ -29,9 +30,6 @@ public:
     void on_create(World& w) override;
     void on_step(World& w) override;
     void fields(FieldList& f) override;
-
-protected:
-    bool falls_in_step() const override { return true; }
 };
 
 // The same gunship held on one lane: x is set at the start of every frame.
@@ -49,6 +47,7 @@ public:
 // Sends mid01l and mid01r together and pays "GOOD! +500" (no combo) when both are shot down.
 class mid01Mgr : public Entity {
 public:
+    enum phase : int { arrive = 0, send = 1, watching = 2 };
     double y1 = 0;  // the start line: the view top when it was made
     int step_move = 0;
     int count = 0;  // carried from frame to frame: wings gone plus wings wrecked
@@ -69,6 +68,7 @@ class mid_long;
 
 class mid02 : public boss {
 public:
+    enum phase : int { rising = 0, to_centre = 1, hovering = 2, leaving = 3, wreck = 9 };
     int step_shot = 0;  // the firing counter of the two attack windows
     int step_image = 0;
     Ref<mid_long> overlay;
@@ -79,10 +79,8 @@ public:
     void fields(FieldList& f) override;
 
 private:
+    void fire_wings(World& w);
     void drop_overlay(World& w);
-
-protected:
-    bool falls_in_step() const override { return true; }
 };
 
 // The entry-flight overlay riding on its mid02 (ins_id).
@@ -98,6 +96,7 @@ public:
 // Brings one mid02 in from a side edge and ends the moment it is shot down or gone.
 class mid02_manager : public Entity {
 public:
+    enum phase : int { arrive = 0, send = 1, watching = 2 };
     double x1 = 0, y1 = 0;  // the entry point
     int step_move = 0;
     Ref<mid02> fighter;
@@ -127,9 +126,6 @@ public:
 
 protected:
     void follow_manager();
-
-protected:
-    bool falls_in_step() const override { return true; }
 };
 
 // The armoured hull: shots ring off it without harm, and the sight cannot lock it.
@@ -143,6 +139,7 @@ public:
 // The launch hatch: four hatch fighters per opening while it is well inside the view.
 class bigship_h1 : public bigship_part {
 public:
+    enum phase : int { above = 0, launching = 1, wreck = 9 };
     int position = 0;  // 0 launches enemy11l, 1 enemy11r
     int step_create = 0;
 
@@ -156,6 +153,8 @@ public:
 // A gun turret, hurt only by lasers: aims in 16 directions and fires one bullet per wait.
 class bigship_h2 : public bigship_part {
 public:
+    // Made `arming`: armoured on its first step.
+    enum phase : int { arming = 1, aiming = 2, firing = 4, wreck = 9 };
     double x2 = 0, y2 = 0;  // the muzzle
     double length = 16;
     int step_shot = 0;      // the wait between shots, drawn once
@@ -171,6 +170,7 @@ public:
 
 class bigship_manager : public Entity {
 public:
+    enum phase : int { above = 0, build = 1, drifting = 2 };
     int step_move = 0;
     void on_create(World& w) override;
     void on_step(World& w) override;

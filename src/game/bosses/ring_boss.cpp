@@ -5,23 +5,21 @@
 #include <numbers>
 
 #include "game/bosses/boss_helpers.hpp"
+#include "game/bosses/boss_paths.hpp"
 #include "game/bosses/state_frames.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
-#include "game/enemies/paths.hpp"
 #include "game/frame/companions.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
+#include "game/frame/wiring.hpp"
 #include "game/hud/health_bars.hpp"
 #include "game/hud/scoring.hpp"
 #include "game/player/lockon.hpp"
-#include "game/stages/area_clear.hpp"
 
 namespace sw::game {
 
 namespace {
-
-int mode_of(const World& w) { return std::clamp(gs(w).mode, 1, 3); }
 
 // The spiral is fired through the middle of each cycle, a volley every 5 frames.
 constexpr Window spiral{101, 199};
@@ -57,7 +55,7 @@ void enMgr::on_create(World& w) {
 void enMgr::make_formation(World& w) {
     en& core = w.create<en>(x, y);
     core.mgr = this;
-    core.status = 1;
+    core.status = en::opening;
     core_ref = &core;
     auto place = [&](en_sub& piece, double angle, double length) {
         piece.mgr = this;
@@ -65,7 +63,7 @@ void enMgr::make_formation(World& w) {
         piece.length = length;
         piece.x = x + length * std::cos(piece.radian);
         piece.y = y + length * std::sin(piece.radian);
-        piece.status = 1;
+        piece.status = en_sub::reviving;
     };
     for (double a : {0.0, 90.0, 180.0, 270.0}) place(w.create<en_sub1>(x, y), a, en_sub1::ring);
     for (double a : {45.0, 135.0, 225.0, 315.0}) place(w.create<en_sub2>(x, y), a, en_sub2::ring);
@@ -73,31 +71,31 @@ void enMgr::make_formation(World& w) {
 
 void enMgr::on_step(World& w) {
     const GameState& g = gs(w);
-    if (status == 0) {
+    if (status == arrive) {
         set_vspeed(g.scroll_speed);
         if (y >= y1) {
             y = y1;
             if (nextflg == 1) boss_sound(w);
             target(w, x, y);
             make_formation(w);
-            status = 1;
+            status = descend;
         }
         return;
     }
-    if (status == 1) {
+    if (status == descend) {
         set_vspeed(g.scroll_speed);
         if (y >= w.room_bottom() - 300) {
             set_speed(0);
             path_start(path_en(), 1, PathEnd::restart);
-            status = 2;
+            status = circling;
         }
     }
-    if (status == 2) {
+    if (status == circling) {
         const en* core = core_ref.get();
-        if (!core || core->status >= 9) {
+        if (!core || core->status >= en::fallen) {
             path_end();
             motion_set(270, 2);
-            status = 9;
+            status = dropping;
         }
     }
     if (outside(w, *this)) w.remove(*this);
@@ -137,35 +135,41 @@ void en::on_step(World& w) {
     }
     track_in += en_sub1::turn_rate;
     track_out += en_sub2::turn_rate;
-    if (status < 9 && damage == damage_state::active && hp <= 0) {
+    if (status < fallen && damage == damage_state::active && hp <= 0) {
         die(w);
         return;
     }
-    if (status == 1) {
+    if (status == opening) {
         inshp = &w.create<hp2>(x, y);
         inshp->ins_id = this;
         damage = damage_state::active;
-        status = 2;
+        status = fighting;
         step_move = 0;
     }
-    if (status == 2) {
+    if (status == fighting) {
         ++step_move;
         if (step_move == 1) bullet_flg = bullet_flg == 1 ? 0 : 1;
-        if (within(spiral, step_move) && fire_due(step_bullet, 5)) {
-            turn_single_spiral(*this, bullet_flg == 1);
-            bullet4& b = w.create<bullet4>(x, y);
-            b.motion_set(dir1, spd);
-            b.rot = dir1;
-        }
+        static constexpr Beat<en> beats[] = {
+            {.during = spiral, .every = 5, .counter = &en::step_bullet, .act = &en::fire_spiral},
+        };
+        run_beats(*this, w, step_move, beats);
         if (step_move == cycle) step_move = 0;
     }
-    if (status == 9 && ++step_move == next_after) {
+    if (status == fallen && ++step_move == next_after) {
         if (nextflg == 0) {
             w.remove(*this);
             return;
         }
-        w.create<next_clear>(x, y);
+        start_area_clear(w, x, y);
     }
+}
+
+// One bullet of this cycle's single spiral.
+void en::fire_spiral(World& w) {
+    turn_single_spiral(*this, bullet_flg == 1);
+    bullet4& b = w.create<bullet4>(x, y);
+    b.motion_set(dir1, spd);
+    b.rot = dir1;
 }
 
 // Missiles and homing lasers in flight fly on; every ring piece goes grey for good.
@@ -177,7 +181,7 @@ void en::die(World& w) {
 void en::on_draw(const World& w, DrawList& out) const {
     // The tracks the rings turn on, while the rings still turn; drawing angles run
     // counter-clockwise, the rings' angles clockwise.
-    if (status < 9) {
+    if (status < fallen) {
         const int track = w.sprite("spr_en_track");
         draw_picture(out, track, 0, x, y, colors::white, -track_in * 180 / std::numbers::pi);
         draw_picture(out, track, 1, x, y, colors::white, -track_out * 180 / std::numbers::pi);
@@ -208,31 +212,26 @@ void en_sub::on_step(World& w) {
         y = m->y + length * std::sin(radian);
         rot = heading_between(x, y, m->x, m->y);
     }
-    if (status < 8 && damage == damage_state::active && hp <= 0) {
-        hp = 0;
-        damage = damage_state::wreck;
-        status = 8;
+    if (status < down && damage == damage_state::active && hp <= 0) {
+        part_falls(w, *this, {Fall::shake, Fall::bom, Fall::combo, Fall::score});
+        status = down;
         step_move = 0;
-        w.create<shake>(x, y);
-        w.create<bom>(x, y);
-        add_combo(w);
-        score(w, *this, hps);
     }
-    if (status == 1) {
+    if (status == reviving) {
         // Back at full strength, which a killing laser may have raised.
         hp = hps;
         damage = damage_state::active;
-        status = 2;
+        status = turning;
     }
-    if (status == 8) {
+    if (status == down) {
         color = colors::dark_grey;
-        if (++step_move >= revival) status = 1;
+        if (++step_move >= revival) status = reviving;
     }
-    if (status == 9) {
+    if (status == grey) {
         damage = damage_state::wreck;
         color = colors::dark_grey;
     }
-    if (status >= 1 && outside(w, *this)) w.remove(*this);
+    if (status >= reviving && outside(w, *this)) w.remove(*this);
 }
 
 void en_sub::on_draw(const World&, DrawList& out) const { draw_by_state(*this, out, piece_frames); }

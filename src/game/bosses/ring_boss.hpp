@@ -4,7 +4,7 @@
 // it when the core falls. Ring pieces shot down come back after ten seconds; the core falls
 // from its own hit points alone, and makes the area clear three seconds later.
 #pragma once
-#include "game/bosses/framework.hpp"
+#include "game/bosses/warning_and_wrappers.hpp"
 
 namespace sw {
 class KindRegistry;
@@ -18,6 +18,7 @@ class en;
 
 class enMgr : public boss {
 public:
+    enum phase : int { arrive = 0, descend = 1, circling = 2, dropping = 9 };
     double y1 = 0;  // the start line, 400 above the view top
     Ref<en> core_ref;
 
@@ -29,15 +30,13 @@ public:
 
 private:
     void make_formation(World& w);
-
-protected:
-    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 // The core: fires a single spiral in the middle of every 250-frame cycle, turning the other
 // way each cycle.
 class en : public boss {
 public:
+    enum phase : int { opening = 1, fighting = 2, fallen = 9 };
     Ref<enMgr> mgr;
     int bullet_flg = 0;  // 1: this cycle's spiral turns by -30 degrees, 0: by +30
     int step_bullet = 0;
@@ -52,16 +51,16 @@ public:
     void fields(FieldList& f) override;
 
 private:
+    void fire_spiral(World& w);
     void die(World& w);
-
-protected:
-    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 // A ring piece: turns round the manager at its own rate, facing the centre, blocks shots and
 // comes back at full strength ten seconds after it is shot down.
 class en_sub : public boss {
 public:
+    // Made `reviving`: it takes its full strength on its first step.
+    enum phase : int { reviving = 1, turning = 2, down = 8, grey = 9 };
     Ref<enMgr> mgr;
     double radian = 0;  // angle round the centre, growing clockwise on the screen
     double length = 0;
@@ -76,7 +75,6 @@ public:
 protected:
     virtual double turn() const = 0;  // radians per frame
     virtual void size(int mode) = 0;
-    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 class en_sub1 : public en_sub {

@@ -5,10 +5,10 @@
 #include <numbers>
 
 #include "game/bosses/boss_helpers.hpp"
+#include "game/bosses/boss_paths.hpp"
 #include "game/bosses/state_frames.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
-#include "game/enemies/paths.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
 #include "game/hud/health_bars.hpp"
@@ -20,8 +20,6 @@
 namespace sw::game {
 
 namespace {
-
-int mode_of(const World& w) { return std::clamp(gs(w).mode, 1, 3); }
 
 constexpr double degrees = std::numbers::pi / 180;
 
@@ -74,7 +72,7 @@ void urchinMgr::make_arms(World& w) {
         arm.pty = s.pty;
         arm.radian = s.angle * degrees;
         arm.rot = arm.image_angle = s.rot;
-        arm.status = 1;
+        arm.status = urchin_arm::flying_in;
         arms[i] = &arm;
     }
 }
@@ -90,53 +88,53 @@ double urchinMgr::arms_hp() const {
 
 void urchinMgr::on_step(World& w) {
     const GameState& g = gs(w);
-    if (status == 9) {
+    if (status == over) {
         if (++step_move >= ends_after) w.remove(*this);
         return;
     }
-    if (status == 0) {
+    if (status == arrive) {
         set_vspeed(g.scroll_speed);
         if (y >= w.room_bottom() - 400) {
             target(w, x, y);
             urchin00& c = w.create<urchin00>(x, y);
             c.mgr = this;
             core = &c;
-            status = 1;
+            status = arms_coming;
         }
     }
-    if (status == 1) {
+    if (status == arms_coming) {
         set_vspeed(g.scroll_speed);
         if (y >= w.room_bottom() - 300) {
             w.remove_all<word3_message>();
             set_speed(0);
             make_arms(w);
-            status = 2;
+            status = docking;
         }
     }
-    if (status >= 2) hp = arms_hp();
-    if (status == 2) {
+    if (status >= docking) hp = arms_hp();
+    if (status == docking) {
         const urchin_arm* last = arms.back().get();
-        if (last && last->status == 2) {
+        if (last && last->status == urchin_arm::docked) {
             play_sound(w, "snd_gate", 500, x);
             inshp = &w.create<hp2>(x, y);
             inshp->ins_id = this;
             path_start(path_urchin(), 1, PathEnd::restart);
             bullet_step = 0;
-            status = 3;
+            status = wandering;
         }
     }
-    if (status == 3) turn_and_fire(w);
+    if (status == wandering) turn_and_fire(w);
     // The two seconds' pause is counted from the frame after the revival.
-    if (status == 4)
+    if (status == reviving)
         revive(w);
-    else if (status == 5 || status == 6)
+    else if (status == resting || status == ramming)
         ++step_move;
-    if (status == 5 && step_move == pause_before_ram) {
+    if (status == resting && step_move == pause_before_ram) {
         set_direction(direction() + 180);
         set_speed(spd);
-        status = 6;
+        status = ramming;
     }
-    if (status == 6) ram(w);
+    if (status == ramming) ram(w);
 }
 
 // A 4-second cycle: three seconds turning along the path, then a halt in which every living
@@ -147,7 +145,7 @@ void urchinMgr::turn_and_fire(World& w) {
     if (bullet_step == turning) {
         path_speed = 0;
         for (const Ref<urchin_arm>& a : arms)
-            if (urchin_arm* arm = a.get(); arm && arm->damage == damage_state::active) arm->status = 3;
+            if (urchin_arm* arm = a.get(); arm && arm->damage == damage_state::active) arm->order_fire();
     }
     if (bullet_step == laser_sound) play_sound(w, "snd_laser", 500, x);
     if (bullet_step == volley_cycle) {
@@ -156,7 +154,7 @@ void urchinMgr::turn_and_fire(World& w) {
         bullet_step = 0;
     }
     if (hp <= 0) {
-        status = 4;
+        status = reviving;
         step_move = 0;
     }
 }
@@ -166,10 +164,10 @@ void urchinMgr::revive(World& w) {
     path_end();
     w.create<bomMgr>(x, y).ins_id = this;
     for (const Ref<urchin_arm>& a : arms)
-        if (urchin_arm* arm = a.get()) arm->status = 4;
+        if (urchin_arm* arm = a.get()) arm->order_revive();
     inshp = &w.create<hp2>(x, y);
     inshp->ins_id = this;
-    status = 5;
+    status = resting;
 }
 
 // Spinning fast, it runs three seconds and rests one, glancing off the edges of the field.
@@ -232,8 +230,8 @@ void urchin00::on_step(World&) {
     if (!m) return;
     x = m->x;
     y = m->y;
-    if (m->status >= 4 && m->status <= 6) color = colors::red;
-    if (m->status == 9) color = colors::dark_grey;
+    if (m->status >= urchinMgr::reviving && m->status <= urchinMgr::ramming) color = colors::red;
+    if (m->status == urchinMgr::over) color = colors::dark_grey;
 }
 
 void urchin00::on_draw(const World&, DrawList& out) const { draw_by_state(*this, out, core_frames); }
@@ -255,49 +253,43 @@ void urchin_arm::on_step(World& w) {
     const urchinMgr* m = mgr.get();
     // The manager sees the last arm out of hit points before that arm's own death runs here,
     // so an order to come back survives the death it arrives with.
-    const bool revival_due = status == 4;
+    const bool revival_due = status == revive_ordered;
     if (damage == damage_state::active && hp <= 0) {
-        hp = 0;
-        damage = damage_state::wreck;
-        status = 9;
+        part_falls(w, *this, {Fall::chain_riding, Fall::score, Fall::debris_riding, Fall::great});
+        status = revival_due ? revive_ordered : wrecked;
         color = colors::dark_grey;
-        w.create<bomMgr>(x, y).ins_id = this;
-        score(w, *this, hps);
-        w.create<hahen_random>(x, y).ins_id = this;
-        word_good(w, "GREAT!", 1);
-        if (revival_due) status = 4;
     }
     if (!m) return;
-    if (status == 1) {
+    if (status == flying_in) {
         const double tx = m->x + ptx, ty = m->y + pty;
         if (move_toward(*this, tx, ty, 2, 5)) {
             x = tx;
             y = ty;
             damage = damage_state::active;
-            status = 2;
+            status = docked;
         }
     }
-    if (status >= 2) {
+    if (status >= docked) {
         const double a = radian + m->radian;
         x = m->x + length * std::cos(a);
         y = m->y + length * std::sin(a);
         rot = image_angle = Entity::wrap_degrees(heading_between(x, y, m->x, m->y) + 180);
     }
-    if (status == 3) {
+    if (status == fire_ordered) {
         fire(w);
-        status = 2;
+        status = docked;
     }
-    if (status == 4) {
+    if (status == revive_ordered) {
         // Half of its full value, which a killing laser may have raised; the sight may lock it
         // afresh.
         hp = hps * 0.5;
         lock = locks;
         lockflg = 0;
         damage = damage_state::active;
-        status = 5;
+        status = red;
     }
-    if (status == 5) color = colors::red;
-    if (status == 9) color = colors::dark_grey;
+    if (status == red) color = colors::red;
+    if (status == wrecked) color = colors::dark_grey;
 }
 
 // Every other shot is aimed outward along the arm; the others wait and go for the ship together.

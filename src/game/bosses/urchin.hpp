@@ -9,7 +9,7 @@
 #pragma once
 #include <array>
 
-#include "game/bosses/framework.hpp"
+#include "game/bosses/warning_and_wrappers.hpp"
 
 namespace sw {
 class KindRegistry;
@@ -24,6 +24,16 @@ class urchin_arm;
 
 class urchinMgr : public boss {
 public:
+    enum phase : int {
+        arrive = 0,       // riding the scroll to the core's line
+        arms_coming = 1,  // the core is out; the arms come at the next line
+        docking = 2,      // until the last arm docks
+        wandering = 3,    // the first phase: turn, halt, volley
+        reviving = 4,     // every arm down: they come back in red
+        resting = 5,      // the two seconds before the ramming
+        ramming = 6,      // the second phase
+        over = 9,         // defeated; it ends three seconds later
+    };
     double radian = 0;  // the formation's turn, radians, growing clockwise on the screen
     int rot_flg = 0;    // 1: the next turn runs the other way
     int bullet_step = 0;
@@ -50,9 +60,6 @@ private:
     void turn_and_fire(World& w);
     void revive(World& w);
     void ram(World& w);
-
-protected:
-    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 // The core: rides at the centre, absorbs shots, and can be neither locked nor hurt.
@@ -63,15 +70,20 @@ public:
     void on_create(World& w) override;
     void on_step(World& w) override;
     void on_draw(const World& w, DrawList& out) const override;
-
-protected:
-    bool falls_in_step() const override { return true; }  // its own step runs its death
 };
 
 // An arm: flies in to its docking point, then stands 24 out from the centre at its own angle
 // plus the formation's, spikes outward.
 class urchin_arm : public boss {
 public:
+    enum phase : int {
+        flying_in = 1,
+        docked = 2,
+        fire_ordered = 3,    // the manager's halt: one ring bullet this frame
+        revive_ordered = 4,  // the manager's second phase: back at half strength
+        red = 5,
+        wrecked = 9,
+    };
     Ref<urchinMgr> mgr;
     double ptx = 0, pty = 0;  // docking offset from the manager
     double radian = 0;
@@ -84,9 +96,12 @@ public:
     void on_draw(const World& w, DrawList& out) const override;
     void fields(FieldList& f) override;
 
+    // The manager's orders: a ring bullet on this frame; back in red for the second phase.
+    void order_fire() { status = fire_ordered; }
+    void order_revive() { status = revive_ordered; }
+
 protected:
     virtual const char* sprite_name() const = 0;
-    bool falls_in_step() const override { return true; }  // its own step runs its death
 
 private:
     void fire(World& w);

@@ -1,6 +1,6 @@
 #include "game/caravan/caravan.hpp"
 
-#include "game/bosses/framework.hpp"
+#include "game/bosses/warning_and_wrappers.hpp"
 #include "game/frame/backdrop.hpp"
 #include "game/frame/companions.hpp"
 #include "game/frame/depths.hpp"
@@ -121,21 +121,21 @@ void gameMgr_calavan::on_create(World& w) {
     w.remove_all<footer_calavan>();
     w.create<footer_calavan>(0, 0);
     w.remove_all<time_calavan>();
-    w.create<time_calavan>(0, 0).status = 1;  // the countdown runs from now, the opening included
-    w.remove_all<score_tracker>();
-    w.create<score_tracker>(0, 0);
+    w.create<time_calavan>(0, 0).start();  // the countdown runs from now, the opening included
+    w.remove_all<displays::score>();
+    w.create<displays::score>(0, 0);
     g.continue_cnt = 0;
     g.cristal = 0;
     w.remove_all<pause>();
     w.create<bgstar>(0, 0);
-    if (gateMgr* gate = w.first<gateMgr>()) gate->status = 3;  // the gate opens
+    if (gateMgr* gate = w.first<gateMgr>()) gate->open();  // the gate opens
 }
 
 void gameMgr_calavan::on_step(World& w) {
     GameState& g = gs(w);
     ++step;
     if (status == 0 && !w.exists<player>()) {
-        w.create<player>(120, w.room_bottom() + 32).status = 1;
+        w.create<player>(120, w.room_bottom() + 32).fly_in();
         status = 1;
     }
     if (status == 1) {
@@ -148,7 +148,7 @@ void gameMgr_calavan::on_step(World& w) {
             }
             if (g.lives > 0 && ++step_restart == fps) {
                 g.cristal = 0;
-                w.create<player>(g.player_x, w.room_bottom() + 32).status = 1;
+                w.create<player>(g.player_x, w.room_bottom() + 32).fly_in();
                 step_restart = 0;
             }
         }
@@ -156,12 +156,12 @@ void gameMgr_calavan::on_step(World& w) {
         if (clock && clock->view_m == 0 && clock->view_s == 0) {
             // Time up: the ship in play leaves without being lost, so the tally counts it.
             if (player* ship = w.first<player>()) w.remove(*ship);
-            clock->status = 9;
+            clock->stop();
             status = 9;
             w.create<next_calavan>(0, 0);
         }
     }
-    if (step == 60) w.create<pause>(0, 0).status = 1;
+    if (step == 60) w.create<pause>(0, 0).arm();
     common_routine(w);
 }
 
@@ -177,11 +177,11 @@ void time_calavan::on_create(World&) {
 }
 
 void time_calavan::on_step(World&) {
-    if (status == 0) {
+    if (status == waiting) {
         step = 0;
         step_s = 0;
     }
-    if (status == 1) {
+    if (status == counting) {
         if (++step == fps) {
             ++step_s;
             if (--time_s == 0) time_s = 60;
@@ -189,7 +189,7 @@ void time_calavan::on_step(World&) {
         }
         if (time_s == 59 && step == 0) --time_m;
     }
-    if (status == 9) {
+    if (status == time_up) {
         time_m = 0;
         time_s = 0;
     }
@@ -237,7 +237,7 @@ void next_calavan::on_create(World& w) {
     }
     word(w, "TIME UP", 1);
     fade_music(w, music_fade_ms);
-    if (pause* p = w.first<pause>()) p->status = 0;  // no more pausing
+    if (pause* p = w.first<pause>()) p->disable();  // no more pausing
     w.remove_all<lad2redMgr>();
     if (player* ship = w.first<player>()) ship->step = 0;
 }
@@ -312,7 +312,7 @@ void gameover_calavan::on_create(World& w) {
     w.remove_all<warning>();
     stop_music(w);
     gs(w).cristal = 0;
-    if (pause* p = w.first<pause>()) p->status = 0;
+    if (pause* p = w.first<pause>()) p->disable();
 }
 
 void gameover_calavan::on_step(World& w) {

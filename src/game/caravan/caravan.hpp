@@ -50,6 +50,11 @@ public:
 // written back as 60, so a full minute shows as :00.
 class time_calavan : public Entity {
 public:
+    enum phase : int { waiting = 0, counting = 1, time_up = 9 };
+    // The run's orders: count down from now; it is over.
+    void start() { status = counting; }
+    void stop() { status = time_up; }
+
     int time_m = 3;
     int time_s = 60;
     int step_s = 0;

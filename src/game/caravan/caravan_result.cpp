@@ -45,7 +45,7 @@ void calavan_result::on_create(World& w) {
     run_events(w).run_ended(gs(w).score);
     w.remove_all<player>();
     w.remove_all<footer_calavan>();
-    w.remove_all<time>();
+    w.remove_all<displays::time>();
     w.create<bgstar>(0, 0);
 }
 
@@ -60,7 +60,7 @@ void calavan_result::on_step(World& w) {
         btn& b = w.create<btn>(120, w.room_bottom() - 100);
         b.word = "RETURN TITLE";
         b.color = colors::cyan;
-        b.status = 1;
+        b.enable();
         ins_b = &b;
         status = 2;
     }

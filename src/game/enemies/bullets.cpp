@@ -49,7 +49,7 @@ bool bullet::cull(World& w) {
 
 void bullet::burst_small(World& w) {
     damage = damage_state::wreck;
-    status = 9;
+    status = wreck_phase;
     w.create<bom_s>(x, y);
     w.remove(*this);
 }
@@ -184,7 +184,7 @@ void bullet_m::on_create(World& w) {
 void bullet_m::on_step(World& w) {
     if (out_of_hp()) {
         damage = damage_state::wreck;
-        status = 9;
+        status = wreck_phase;
         w.create<bom>(x, y);
         score(w, *this, hps);
         add_combo(w);
@@ -244,7 +244,7 @@ void bullet3::on_step(World& w) {
         // Scored before it turns into a wreck, and not a combo kill.
         score(w, *this, hps);
         damage = damage_state::wreck;
-        status = 9;
+        status = wreck_phase;
         w.create<bom>(x, y);
         w.remove(*this);
         return;

@@ -68,7 +68,7 @@ void enemy::on_backshot(World& w, Entity& guard) {
 void enemy::standard_death(World& w, Color wreck_color) {
     hp = 0;
     damage = damage_state::wreck;
-    status = 9;
+    status = wreck_phase;
     step = 0;
     color = wreck_color;
     bom& b = w.create<bom>(x, y);

@@ -59,7 +59,20 @@ public:
 
     // Sizes the member as most kinds do: `locks` per difficulty, hps = hp = 5 x locks.
     void size_by_locks(int locks_easy, int locks_normal, int locks_hard, int mode);
+
+    // Status 9 is every kind's end: the standard death leaves it there, and a fallen boss
+    // orders the whole enemy group to it (each kind reads it as its own end: a wreck, a piece
+    // gone grey, a tank that stays down).
+    static constexpr int wreck_phase = 9;
+    void order_down() { status = wreck_phase; }
 };
+
+// Every member of the enemy group, as the `enemy` each one is (EnemyGroup.EveryMemberKindIsAnEnemy
+// holds the registry to that).
+template <class F>
+void each_enemy(World& w, F&& f) {
+    w.each(Selector::of_group(group_enemy), [&](Entity& e) { f(static_cast<enemy&>(e)); });
+}
 
 // The hit spark, made where a shot or the rear guard touched.
 void hit_spark(World& w, double x, double y);

@@ -19,8 +19,6 @@ namespace {
 
 constexpr double W = World::field_width;
 
-int difficulty(const World& w) { return std::clamp(gs(w).mode, 1, 3); }
-
 }  // namespace
 
 // --- The skeleton ----------------------------------------------------------------------------
@@ -28,7 +26,7 @@ int difficulty(const World& w) { return std::clamp(gs(w).mode, 1, 3); }
 void flying_enemy::on_create(World& w) {
     enemy::on_create(w);
     const Sizing s = sizing();
-    const int mode = difficulty(w);
+    const int mode = mode_of(w);
     size_by_locks(s.locks[0], s.locks[1], s.locks[2], mode);
     spd = s.spd[mode - 1];
     spname = w.sprite(sprite_name());
@@ -36,7 +34,7 @@ void flying_enemy::on_create(World& w) {
     subImage = 0;
     rot = 0;
     path.clear();
-    status = 0;
+    status = waiting;
     damage = damage_state::inactive;
     motion_set(0, 1);
     make_shadow(w, *this, spname);
@@ -57,10 +55,10 @@ void flying_enemy::drift(World& w, double speed) {
 }
 
 bool flying_enemy::activate(World& w, bool inside_field_only) {
-    if (status != 0 || y < w.view_top()) return false;
+    if (status != waiting || y < w.view_top()) return false;
     if (inside_field_only && !(x > 0 && x < W)) return false;
     damage = damage_state::active;
-    status = 1;
+    status = active;
     activated_frame_ = w.frame();
     if (const Path* p = wave_path(path)) {
         // The path carries it from here on; its own speed would only push it off the curve.
@@ -133,7 +131,7 @@ void flying_enemy::die_or_cull(World& w, bool vanishes) {
 
 void flying_enemy::cull(World& w) {
     const Bounds b = bounds();
-    if (b.active_only && status == 0) return;
+    if (b.active_only && status == waiting) return;
     const double bottom = w.room_bottom();
     // A kind that lands exactly on the view top as it activates has not gone back up out of
     // the view: the top bound waits for the next frame. (Whole-pixel spawns and speeds make
@@ -155,7 +153,7 @@ void enemy01::on_step(World& w) {
     activate(w, true);
     count_active();
     flip();
-    if (status == 1) bounce(true);
+    if (status == active) bounce(true);
     // Its one shot, on every difficulty; skipped for good when the ship is close or the diver
     // is already low.
     if (damage == damage_state::active && step_move == 40 && y <= w.room_bottom() - 50) aimed_shot<bullet4>(w, 150);
@@ -182,7 +180,7 @@ void enemy02::on_step(World& w) {
     spin();
     bounce();
     // The turning zone: the upper part of the view, above 220 from the bottom.
-    if (status == 1 && y <= w.room_bottom() - 220) {
+    if (status == active && y <= w.room_bottom() - 220) {
         const double d = direction();
         if (curve == 0) {
             set_direction(90);
@@ -239,7 +237,7 @@ void enemy04::on_step(World& w) {
 void enemy05::on_create(World& w) {
     flying_enemy::on_create(w);
     damage = damage_state::active;
-    status = 1;
+    status = active;
     // The scroll speed straight down; the battery turns it to the launch heading.
     set_hspeed(0);
     set_vspeed(gs(w).scroll_speed);
@@ -299,22 +297,22 @@ void enemy06::on_step(World& w) {
     ++step_move;
     if (activate(w)) step_move = 0;
     flip();
-    if (status == 1) {
+    if (status == active) {
         set_direction(270);
-        if (step_move == 20) status = 2;
+        if (step_move == 20) status = edging;
     }
-    if (status == 2) {
+    if (status == edging) {
         // Brakes while it edges toward the ship.
         motion_add(player_heading(w), 0.1);
         set_speed(std::max(speed() - 0.1, 0.5));
         if (player_distance(w) < 64) {
             set_speed(0.5);
-            status = 3;
+            status = bolt_due;
         }
-        if (step_move == 60) status = 3;
+        if (step_move == 60) status = bolt_due;
     }
-    if (status == 3) status = 4;
-    if (status == 4) set_speed(std::min(speed() + 0.1, spd));  // bolts off on the line it holds
+    if (status == bolt_due) status = bolting;
+    if (status == bolting) set_speed(std::min(speed() + 0.1, spd));  // bolts off on the line it holds
     rot = direction();
     image_angle = rot;
     die_or_cull(w, false);
@@ -340,32 +338,32 @@ void enemy07::on_shot(World& w, Entity& s) { ringing_hit(w, s, "snd_ring"); }
 
 void enemy07::on_step(World& w) {
     activate(w);
-    if (status == 1) {
+    if (status == active) {
         // Stops its drift and, in the same frame, sets off straight at the ship.
         motion_set(player_heading(w), 2);
         step_move = 0;
-        status = 2;
+        status = chasing;
     }
-    if (status == 2) {
+    if (status == chasing) {
         if (++step_move >= 15) {
             step_move = 0;
             subImage = subImage == 0 ? 1 : 0;
         }
-        if (player_distance(w) < 125) status = 3;
+        if (player_distance(w) < 125) status = breaking;
     }
-    if (status == 3) {
+    if (status == breaking) {
         // Breaks away downward toward its own side with a parting shot.
         subImage = 1;
         motion_set(x < 120 ? 225 : 315, 3);
         aimed_shot<bullet>(w, -1);
         step_move = 0;
-        status = 4;
+        status = opening;
     }
-    if (status == 4) {
+    if (status == opening) {
         // The shell opens into wings.
         ++step_move;
         if (step_move % 2 == 0 && step_move <= 8) subImage = 2 + step_move / 2;
-        if (step_move == 8) status = 6;
+        if (step_move == 8) status = opened;
     }
     if (out_of_hp()) {
         hps = 100;  // a fixed 100, whatever the lasers added to it
@@ -391,7 +389,7 @@ void enemy08::on_step(World& w) {
         step = 0;
     else if (step % 5 == 1)
         subImage = step / 5;
-    if (status == 1 && hp <= 0) {
+    if (status == active && hp <= 0) {
         bonus_death(w);
         return;
     }
@@ -401,7 +399,7 @@ void enemy08::on_step(World& w) {
 void enemy08::bonus_death(World& w) {
     hp = 0;
     damage = damage_state::wreck;
-    status = 9;
+    status = wreck_phase;
     add_combo(w);
     play_alert(w, "snd_1up", 500);
     word_bonus(w, "BONUS +1000", 1);
@@ -424,16 +422,17 @@ Selector enemy09l::partner() const { return Selector::of<enemy09r>(); }
 Selector enemy09r::partner() const { return Selector::of<enemy09l>(); }
 
 void pincer::on_step(World& w) {
-    if (status != 3) {
+    if (status != met) {
         if (Entity* other = w.first_overlapping(*this, partner())) {
-            // Met: from now on the two fly down the centre line together.
-            status = 3;
-            other->status = 3;
+            // Met: from now on the two fly down the centre line together (partner() selects
+            // the other pincer kind alone).
+            meet();
+            static_cast<pincer*>(other)->meet();
         }
     }
-    if (status == 1) set_direction(270);
-    if (status == 2) set_direction(inward());
-    if (status == 3) {
+    if (status == fly_down) set_direction(270);
+    if (status == turn_in) set_direction(inward());
+    if (status == met) {
         x = 120;
         set_direction(270);
     }
@@ -446,7 +445,7 @@ void enemy10::on_create(World& w) {
     flying_enemy::on_create(w);
     drift(w, 2);
     const int sb[3] = {50, 20, 10};
-    step_bullet = sb[difficulty(w) - 1];
+    step_bullet = sb[mode_of(w) - 1];
 }
 
 void enemy10::fields(FieldList& f) {
@@ -456,7 +455,7 @@ void enemy10::fields(FieldList& f) {
 
 void enemy10::on_step(World& w) {
     if (activate(w)) set_direction(270);
-    if (status == 1) {
+    if (status == active) {
         // One volley per cycle of step_bullet + 30 frames: wind up, fire, settle.
         ++step_move;
         if (step_move == step_bullet) subImage = 1;
@@ -489,8 +488,8 @@ void enemy11::on_step(World& w) {
     }
     count_active();
     flip();
-    if (status == 1 && (position == 0 || (position == 1 && x >= 120) || (position == 2 && x <= 120))) status = 2;
-    if (status == 2) motion_set(270, 1);  // creeps down the centre line
+    if (status == active && (position == 0 || (position == 1 && x >= 120) || (position == 2 && x <= 120))) status = centre_line;
+    if (status == centre_line) motion_set(270, 1);  // creeps down the centre line
     if (out_of_hp()) {
         die(w, false);
         // The wreck stops where it was hit and throws two darts down and outward.
@@ -508,11 +507,11 @@ void hatch_fighter::on_step(World& w) {
     count_active();
     flip();
     spin();
-    if (status == 1 && step_move == 30) {
+    if (status == active && step_move == 30) {
         // Out of the hatch: away to its side, sinking with the scroll.
         set_hspeed(getaway_hspeed());
         set_vspeed(gs(w).scroll_speed);
-        status = 2;
+        status = away;
     }
     die_or_cull(w, false);
 }

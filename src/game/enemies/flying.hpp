@@ -7,8 +7,8 @@
 //   none, or an index of wave_path() that the kind starts at its current speed, relative to
 //   where it is, when it activates at the view top; its own speed is set to 0 meanwhile, and
 //   if the path runs out it flies on along the path's last stretch.
-// - enemy09l / enemy09r: `status` 1 (fly down) and later 2 (turn inward); they set 3 themselves
-//   when they touch.
+// - enemy09l / enemy09r: `status` pincer::fly_down, and later pincer::turn_in; they meet by
+//   themselves when they touch.
 // - enemy05: only the launch heading; it keeps the scroll speed it was made with.
 // A wave manager watches `damage`: 9 marks a wreck, which the manager removes and counts.
 // Kinds that vanish when killed (enemy05, 07, 08, 09l, 09r, 10) leave no wreck to count.
@@ -29,6 +29,9 @@ class player;
 // counters, activation, flip, bounce, its own motion and firing, the death test, culling.
 class flying_enemy : public enemy {
 public:
+    // Every kind waits above the view and is active from its top; the kinds' own phases follow.
+    enum : int { waiting = 0, active = 1 };
+
     double spd = 0;  // a speed figure per difficulty whose use differs by kind
     int step_move = 0;
     std::string path;
@@ -63,7 +66,7 @@ protected:
 
     // The scroll speed as a downward motion, then `speed` along it.
     void drift(World& w, double speed);
-    // Waiting until the view top (and, for some kinds, inside the field): damage 1, status 1,
+    // Waiting until the view top (and, for some kinds, inside the field): damage 1, active,
     // and the path, if one was given. True on the frame it activates.
     bool activate(World& w, bool inside_field_only = false);
     // `step_move` counts the frames spent active, the activation frame being the first.
@@ -166,6 +169,7 @@ protected:
 // The lunger: drops in, brakes while edging toward the ship, then bolts off on that line.
 class enemy06 : public flying_enemy {
 public:
+    enum : int { edging = 2, bolt_due = 3, bolting = 4 };
     void on_create(World& w) override;
     void on_step(World& w) override;
 
@@ -179,6 +183,7 @@ protected:
 // Shots ring off it (its own shot rule); killed it vanishes for a fixed 100.
 class enemy07 : public flying_enemy {
 public:
+    enum : int { chasing = 2, breaking = 3, opening = 4, opened = 6 };
     void on_create(World& w) override;
     void on_step(World& w) override;
     void on_shot(World& w, Entity& s) override;
@@ -209,6 +214,12 @@ private:
 // down the centre line together.
 class pincer : public flying_enemy {
 public:
+    enum : int { fly_down = 1, turn_in = 2, met = 3 };
+    // Its manager's orders: down its side; in toward the partner.
+    void order_fly_down() { status = fly_down; }
+    void order_turn_in() { status = turn_in; }
+    // The partner touched it: down the centre line together.
+    void meet() { status = met; }
     void on_create(World& w) override;
     void on_step(World& w) override;
 
@@ -251,6 +262,7 @@ protected:
 // throws two darts.
 class enemy11 : public flying_enemy {
 public:
+    enum : int { centre_line = 2 };
     int position = 0;  // the side it entered from: 0 the centre, 1 the left, 2 the right
     void on_create(World& w) override;
     void on_step(World& w) override;
@@ -265,6 +277,7 @@ protected:
 // The hatch fighters of the big ship: rise out of the hatch, then slant away downward.
 class hatch_fighter : public flying_enemy {
 public:
+    enum : int { away = 2 };
     void on_step(World& w) override;
 
 protected:

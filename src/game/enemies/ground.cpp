@@ -37,7 +37,7 @@ template <class Head>
 Head& make_head(World& w, enemy& hull) {
     Head& h = w.create<Head>(hull.x, hull.y);
     h.ins_id = &hull;
-    h.status = 1;
+    h.status = Head::start;
     return h;
 }
 
@@ -80,27 +80,27 @@ void houdai_h::on_step(World& w) {
         y = hull->y;
         if (sensha_head()) set_hspeed(0);
     }
-    if (status == 1) {
-        status = 2;
+    if (status == start) {
+        status = tracking;
         step_move = 0;
     }
-    if (status == 2) {
+    if (status == tracking) {
         dir1 = rot2(heading_between(x, y, g.player_x, g.player_y));
         rot = image_angle = dir1;
     }
     // The muzzle follows the head even while the aim is frozen.
     x2 = x + length * std::cos(dir1 * std::numbers::pi / 180);
     y2 = y - length * std::sin(dir1 * std::numbers::pi / 180);
-    if (status == 3) {
+    if (status == fire_ordered) {
         step_move = 0;
-        status = 4;
+        status = firing;
     }
-    if (status == 4) {
+    if (status == firing) {
         ++step_move;
         if (step_move == 1 && x > 0 && x < W && distance_between(x, y, g.player_x, g.player_y) >= blength &&
             may_fire(w))
             fire(w);
-        if (step_move >= hold_frames()) status = 2;
+        if (step_move >= hold_frames()) status = tracking;
     }
     if (y >= w.room_bottom() + 32) w.remove(*this);
 }
@@ -143,24 +143,24 @@ void houdai::on_create(World& w) {
 
 void houdai::on_step(World& w) {
     scroll_down(w, *this);
-    if (status == 0 && y >= w.view_top()) {
+    if (status == above && y >= w.view_top()) {
         damage = damage_state::armoured;
-        status = 1;
+        status = active;
     }
-    if (status >= 1 && status != 9) {
+    if (status >= active && status != wreck) {
         // Five seconds of fire, then silence.
-        if (++step >= 5 * fps && status < 8) status = 8;
+        if (++step >= 5 * fps && status < silent) status = silent;
     }
-    if (status >= 1 && status <= 7) {
+    if (status >= active && status < silent) {
         ++step_move;
         if (step_move == w.rng.range_int(40, 60)) {
             step_move = 0;
-            if (houdai_h* h = h_instance.get()) h->status = 3;
-            status = 3;
+            if (houdai_h* h = h_instance.get()) h->order_fire();
+            status = has_fired;
         }
     }
-    if (status == 1)
-        if (houdai_h* h = h_instance.get()) h->status = 2;
+    if (status == active)
+        if (houdai_h* h = h_instance.get()) h->order_track();
     if (damage == damage_state::armoured && hp <= 0) {
         standard_death(w, colors::white);
         leave_wreck(w, *this, emplacement_wreck_depth);
@@ -195,30 +195,30 @@ void sensha::to_wreck(World& w) { leave_wreck(w, *this, tank_wreck_depth); }
 
 void sensha::on_step(World& w) {
     scroll_down(w, *this);
-    if (status == 0 && y >= w.view_top()) {
+    if (status == above && y >= w.view_top()) {
         damage = damage_state::armoured;
-        status = 1;
+        status = active;
     }
     if (damage == damage_state::armoured && hp <= 0) {
         standard_death(w, colors::white);
         to_wreck(w);
-    } else if (status == 9 && damage != damage_state::wreck) {
+    } else if (status == wreck && damage != damage_state::wreck) {
         // Ordered to its end from outside: a wreck, but nothing scored.
         hp = 0;
         damage = damage_state::wreck;
         to_wreck(w);
     }
-    if (status >= 1 && off_field(w, *this)) w.remove(*this);
+    if (status >= active && off_field(w, *this)) w.remove(*this);
 }
 
 void sensha::on_end_step(World&) {
-    if (status != 1) return;
+    if (status != active) return;
     // Drive for a second, stop for a second with a shot as it stops, drive again.
     constexpr int R = fps;
     ++step_move;
     if ((step_move >= 1 && step_move <= R - 1) || (step_move >= 2 * R && step_move <= 3 * R - 1)) drive();
     if (step_move == R)
-        if (sensha_h* h = h_instance.get()) h->status = 3;
+        if (sensha_h* h = h_instance.get()) h->order_fire();
     if (step_move == 3 * R) step_move = 0;
 }
 
@@ -234,12 +234,12 @@ void sensha::fields(FieldList& f) {
 
 void sensha13::on_begin_step(World& w) {
     enemy::on_begin_step(w);
-    if (status < 1 || status > 7) return;
+    if (status < active || status >= wreck) return;
     ++step_move;
     const sensha_h* h = h_instance.get();
-    if (!h || h->status != 4) drive();
+    if (!h || h->status != sensha_h::firing) drive();
     if (step_move == w.rng.range_int(50, 60)) {
-        status = 2;
+        status = driving_silent;
         step_move = 0;
     }
 }
@@ -266,16 +266,16 @@ void tank00::on_step(World& w) {
     const GameState& g = gs(w);
     const double bottom = w.room_bottom();
     motion_set(270, g.scroll_speed);
-    if (status == 0 && y >= w.view_top()) status = 1;
-    if (status == 1) {
+    if (status == above && y >= w.view_top()) status = arming;
+    if (status == arming) {
         damage = damage_state::armoured;
-        status = 2;
+        status = waiting;
     }
-    if (status == 2 && ++step_move == start_step) {
+    if (status == waiting && ++step_move == start_step) {
         step_move = 0;
-        status = 3;
+        status = firing;
     }
-    if (status == 3) {
+    if (status == firing) {
         ++step_bullet;
         if (step_bullet >= 1 && step_bullet <= 9) subImage = 0;
         if (step_bullet >= 12 && step_bullet <= 19) subImage = 1;
@@ -296,19 +296,19 @@ void tank00::on_step(World& w) {
     if (damage == damage_state::armoured && hp <= 0) {
         standard_death(w, colors::white);
         subImage = 3;
-        if (rebuilds()) status = 8;
-    } else if (status == 9 && damage != damage_state::wreck) {
+        if (rebuilds()) status = rebuilding;
+    } else if (status == wreck && damage != damage_state::wreck) {
         // Ordered to its end from outside: a wreck for good, nothing scored.
         hp = 0;
         damage = damage_state::wreck;
         subImage = 3;
     }
-    if (status == 8 && ++step >= sec * fps) {
+    if (status == rebuilding && ++step >= sec * fps) {
         w.create<tank00>(x, y);
         w.remove(*this);
         return;
     }
-    if (status >= 1 && (y <= w.view_top() - 36 || y >= bottom + 36 || x >= W + 24 || x <= -24)) w.remove(*this);
+    if (status >= arming && (y <= w.view_top() - 36 || y >= bottom + 36 || x >= W + 24 || x <= -24)) w.remove(*this);
 }
 
 void tank00::fields(FieldList& f) {
@@ -326,7 +326,7 @@ void tank00::fields(FieldList& f) {
 }
 
 void tank_driver::on_end_step(World&) {
-    if (status != 3) return;
+    if (status != firing) return;
     ++step_move;
     if (step_move >= 6 && step_move <= 219) {
         x += dx();

@@ -8,16 +8,20 @@
 namespace sw::game {
 
 // The emplacement's gun head: follows its hull, tracks the ship in 16 directions and fires one
-// `bullet` when its hull orders it (status 3), holding its aim for 10 frames after.
+// `bullet` when its hull orders it, holding its aim for 10 frames after.
 class houdai_h : public enemy {
 public:
-    // status: 1 start, 2 tracking, 3 fire order, 4 firing.
+    enum phase : int { start = 1, tracking = 2, fire_ordered = 3, firing = 4 };
+    // The hull's orders: follow the ship; fire once.
+    void order_track() { status = tracking; }
+    void order_fire() { status = fire_ordered; }
+
     double dir1 = 270;        // aim, a multiple of 22.5
     double x2 = 0, y2 = 0;    // muzzle point
     double length = 16;       // muzzle distance from the centre
     double spd = 2;           // bullet speed
     double blength = 80;      // no shot when the ship is nearer than this
-    int step_move = 0;        // frames in status 4
+    int step_move = 0;        // frames firing
     void on_create(World& w) override;
     void on_step(World& w) override;
     void fields(FieldList& f) override;
@@ -46,7 +50,7 @@ protected:
 // draw matches its counter; then silent. Killed, it leaves a scrolling wreck.
 class houdai : public enemy {
 public:
-    // status: 0 above the view, 1 active, 3 fired at least once, 8 silent, 9 wreck.
+    enum phase : int { above = 0, active = 1, has_fired = 3, silent = 8, wreck = 9 };
     Ref<houdai_h> h_instance;
     int step_move = 0;
     void on_create(World& w) override;
@@ -58,7 +62,7 @@ public:
 // The turret tank hull. The variants below drive it and order its turret to fire.
 class sensha : public enemy {
 public:
-    // status: 0 above the view, 1 active, 2 driving silent (sensha13), 9 wreck.
+    enum phase : int { above = 0, active = 1, driving_silent = 2, wreck = 9 };  // driving_silent: sensha13
     Ref<sensha_h> h_instance;
     int step_move = 0;
     void on_create(World& w) override;
@@ -111,7 +115,7 @@ public:
 // a `bullet4` in a loop. Killed, `tank00` rebuilds itself after `sec` seconds.
 class tank00 : public enemy {
 public:
-    // status: 0 above the view, 1 arming, 2 waiting, 3 firing cycle, 8 wreck to rebuild, 9 wreck.
+    enum phase : int { above = 0, arming = 1, waiting = 2, firing = 3, rebuilding = 8, wreck = 9 };
     int start_step = 40;
     int step_move = 0;
     int step_bullet = 0;

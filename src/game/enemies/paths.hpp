@@ -7,7 +7,9 @@
 // its own heading and speed on top. Each runs out past a culling bound of the kind that flies
 // it, so a member leaves the field while still on its path.
 #pragma once
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/path.hpp"
 
@@ -18,13 +20,8 @@ namespace sw::game {
 const Path* wave_path(std::string_view index);
 const Path* wave_path(int index);
 
-// The last bosses' own loops, each started relative to where its boss halts (its first point
-// is (0, 0)) and run over and over, so each lap continues where the last one ended.
-// path_en: the ring boss sweeps a wide oval over the upper half, dipping toward the ship at
-// the bottom of each lap; path_raiden_boss: the winged gunship, nearly as wide as the view,
-// bobs and sways slowly; path_urchin: the urchin wanders over the upper two thirds.
-const Path& path_en();
-const Path& path_raiden_boss();
-const Path& path_urchin();
+// A path written in view coordinates (x 0..240, y 0..400 from the view top) from the point
+// where the entity that flies it starts, shifted so that it starts at (0, 0).
+Path relative_path(std::string name, std::vector<PathPoint> view_points);
 
 }  // namespace sw::game

@@ -1,7 +1,5 @@
 #include "game/enemies/special.hpp"
 
-#include "game/bosses/boss_base.hpp"
-#include "game/bosses/framework.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/enemies/paths.hpp"
@@ -55,11 +53,11 @@ void enemyblock::on_create(World& w) {
 void enemyblock::on_step(World& w) {
     const GameState& g = gs(w);
     const double bottom = w.room_bottom();
-    if (status == 0) {
+    if (status == waiting) {
         ride_scroll(w, *this);
         if (y >= w.view_top()) {
             damage = damage_state::armoured;
-            status = 1;
+            status = pick_delay;
             motion_set(270, 0.5);
         }
     }
@@ -68,16 +66,16 @@ void enemyblock::on_step(World& w) {
         standard_death(w, colors::white);
         subImage = 2;
     }
-    if (status == 1) {
+    if (status == pick_delay) {
         delay = 10 * w.rng.range_int(1, 4);
         step_move = 0;
-        status = 2;
+        status = delaying;
     }
-    if (status == 2 && ++step_move >= delay) {
+    if (status == delaying && ++step_move >= delay) {
         step_move = 0;
-        status = 3;
+        status = hatch;
     }
-    if (status == 3) {
+    if (status == hatch) {
         ++step_move;
         if (step_move == 30) subImage = 1;  // the hatch opens
         // Not from the bottom strip of the view, not point-blank, and never on EASY.
@@ -88,11 +86,11 @@ void enemyblock::on_step(World& w) {
         }
         if (step_move == 50) {
             subImage = 0;
-            status = 1;
+            status = pick_delay;
         }
     }
-    if (status == 9) ride_scroll(w, *this);
-    if (status > 0 && (y <= bottom - 500 || y >= bottom + 36 || x >= W + 36 || x <= -36)) w.remove(*this);
+    if (status == wreck) ride_scroll(w, *this);
+    if (status > waiting && (y <= bottom - 500 || y >= bottom + 36 || x >= W + 36 || x <= -36)) w.remove(*this);
 }
 
 void enemyblock::fields(FieldList& f) {
@@ -122,22 +120,22 @@ void eye::on_step(World& w) {
     if (out_of_hp()) {
         hp = 0;
         damage = damage_state::wreck;
-        status = 9;
+        status = just_killed;
         step = 0;
         color = colors::black;
         w.create<bomMgr>(x, y).ins_id = this;
         add_combo(w);
         score(w, *this, hps);
     }
-    if (status == 8) motion_set(270, 3);
-    if (status == 9) {
+    if (status == sent_away) motion_set(270, 3);
+    if (status == just_killed) {
         motion_set(270, 3);
         // The death frame is the first; after ten the pair bonus can no longer be paid.
-        if (++step >= 10) status = 10;
+        if (++step >= 10) status = long_dead;
     }
-    if (status == 10) motion_set(270, 3);
+    if (status == long_dead) motion_set(270, 3);
     const double bottom = w.room_bottom();
-    if (status > 0 && (y <= bottom - 436 || y >= bottom + 36 || x >= W + 36 || x <= -36)) w.remove(*this);
+    if (status > arriving && (y <= bottom - 436 || y >= bottom + 36 || x >= W + 36 || x <= -36)) w.remove(*this);
 }
 
 // --- eyeMgr -------------------------------------------------------------------------------------
@@ -149,7 +147,7 @@ void eyeMgr::on_create(World& w) {
 }
 
 void eyeMgr::on_step(World& w) {
-    if (status == 0) {
+    if (status == waiting) {
         ride_scroll(w, *this);
         if (step_move > 0) {
             ++step_move;
@@ -166,34 +164,30 @@ void eyeMgr::on_step(World& w) {
             ins1 = &l;
             ins2 = &r;
             set_speed(0);
-            status = 1;
+            status = eyes_arriving;
         }
     }
-    if (status == 1) {
+    if (status == eyes_arriving) {
         // Both start 120 pixels short of their marks and move alike, so they stop together.
         bool arrived = false;
         if (eye* l = ins1.get(); l && l->x >= 72) {
-            l->set_speed(0);
-            l->status = 1;
-            l->damage = damage_state::active;
+            l->order_arm();
             arrived = true;
         }
         if (eye* r = ins2.get(); r && r->x <= W - 72) {
-            r->set_speed(0);
-            r->status = 1;
-            r->damage = damage_state::active;
+            r->order_arm();
             arrived = true;
         }
         if (arrived) {
             step_move = 0;
-            status = 2;
+            status = eyes_armed;
         } else if (!ins1 && !ins2) {
             // Both cleared away before they arrived: nothing left to wait for.
             w.remove(*this);
             return;
         }
     }
-    if (status == 2) {
+    if (status == eyes_armed) {
         eye* l = ins1.get();
         eye* r = ins2.get();
         if (l && r && l->damage == damage_state::wreck && r->damage == damage_state::wreck) {
@@ -201,8 +195,8 @@ void eyeMgr::on_step(World& w) {
             w.remove(*this);
             return;
         }
-        if (!l || !r) status = 9;
-        if ((l && l->status == 10) || (r && r->status == 10)) status = 9;
+        if (!l || !r) status = ending;
+        if ((l && l->status == eye::long_dead) || (r && r->status == eye::long_dead)) status = ending;
         if (!l && !r) {
             w.remove(*this);
             return;
@@ -213,15 +207,15 @@ void eyeMgr::on_step(World& w) {
             return;
         }
     }
-    if (status == 9) {
+    if (status == ending) {
         send_eyes_away();
         w.remove(*this);
     }
 }
 
 void eyeMgr::send_eyes_away() {
-    if (eye* l = ins1.get()) l->status = 8;
-    if (eye* r = ins2.get()) r->status = 8;
+    if (eye* l = ins1.get()) l->order_away();
+    if (eye* r = ins2.get()) r->order_away();
 }
 
 void eyeMgr::fields(FieldList& f) {
@@ -250,29 +244,29 @@ void hebi::on_create(World& w) {
 }
 
 void hebi::on_step(World& w) {
-    if (status == 0 && y >= w.view_top()) {
+    if (status == waiting && y >= w.view_top()) {
         damage = damage_state::active;
-        status = 1;
+        status = start_path;
     }
-    if (status == 1) {
+    if (status == start_path) {
         if (const Path* p = snake_path(path)) path_start(*p, 3, PathEnd::stop);
-        status = 2;
+        status = on_path;
     }
     if (out_of_hp()) {
         hp = 0;
         damage = damage_state::wreck;
-        status = 8;
+        status = killed;
         color = colors::grey;
         w.create<bom>(x, y).ins_id = this;
         add_combo(w);
         score(w, *this, hps);
     }
-    if (status == 8) lock = 0;  // a dead segment rides on with the snake, unlockable
-    if (status == 9) {
+    if (status == killed) lock = 0;  // a dead segment rides on with the snake, unlockable
+    if (status == stopped) {
         path_end();
         set_speed(0);
     }
-    if (status == 10) {
+    if (status == burst) {
         color = colors::black;
         w.create<bom>(x, y).ins_id = this;
         w.create<shake>(x, y);
@@ -281,7 +275,7 @@ void hebi::on_step(World& w) {
         return;
     }
     const double bottom = w.room_bottom();
-    if (status > 1 && (y <= w.view_top() || y >= bottom + 36 || x >= W + 50 || x <= -50)) w.remove(*this);
+    if (status > start_path && (y <= w.view_top() || y >= bottom + 36 || x >= W + 50 || x <= -50)) w.remove(*this);
 }
 
 void hebi::on_end_step(World&) {
@@ -307,17 +301,17 @@ void iwa::on_create(World& w) {
 }
 
 void iwa::on_step(World& w) {
-    if (status == 0 && y >= w.view_top() && x > 0 && x < W) {
+    if (status == above && y >= w.view_top() && x > 0 && x < W) {
         // A little toward the centre line.
         const int dir = x < W / 2 ? w.rng.range_int(270, 280) : w.rng.range_int(260, 270);
         motion_set(dir, 2.5);
         damage = damage_state::active;
-        status = 1;
+        status = falling;
     }
     if (out_of_hp()) {
         hp = 0;
         damage = damage_state::wreck;
-        status = 9;
+        status = wreck;
         w.create<shake>(x, y);
         w.create<bom>(x, y);
         add_combo(w);
@@ -329,7 +323,7 @@ void iwa::on_step(World& w) {
         subImage = subImage == 0 ? 1 : 0;
         step = 0;
     }
-    if (status == 1 && (x >= W || x <= 0)) {
+    if (status == falling && (x >= W || x <= 0)) {
         const double d = direction();
         if (x >= W && (d == 0 || d == 360))
             set_direction(225);
@@ -339,7 +333,7 @@ void iwa::on_step(World& w) {
             set_direction(540 - d);
     }
     const double bottom = w.room_bottom();
-    if (status > 0 && (y <= w.view_top() || y >= bottom + 36 || x >= W + 36 || x <= -36)) w.remove(*this);
+    if (status > above && (y <= w.view_top() || y >= bottom + 36 || x >= W + 36 || x <= -36)) w.remove(*this);
 }
 
 // --- razaro1 to razaro4 -------------------------------------------------------------------------
@@ -349,7 +343,7 @@ void razaro_piece::on_create(World& w) {
     spname = w.sprite(sprite_name());
     size_by_locks(3, 4, 5, gs(w).mode);
     damage = damage_state::active;
-    status = 1;
+    status = across;
     // Already moving: the side pieces are made on their culling bound and must be inside it
     // by their first step.
     motion_set(from_left() ? 0 : 180, 1);
@@ -367,19 +361,19 @@ void razaro_piece::on_step(World& w) {
         add_combo(w);
         score(w, *this, hps);
     }
-    if (status == 1) {
+    if (status == across) {
         if (from_left() ? x >= W / 2 : x <= W / 2)
-            status = 2;
+            status = centre_line;
         else
             set_direction(from_left() ? 0 : 180);
     }
-    if (status == 2) {
+    if (status == centre_line) {
         if (upper() ? y >= centre_y : y <= centre_y)
-            status = 3;
+            status = in_place;
         else
             set_direction(upper() ? 270 : 90);
     }
-    if (status == 3) set_speed(0);
+    if (status == in_place) set_speed(0);
     const double side = from_left() ? 48 : 50;
     if (y <= w.view_top() || y >= bottom + 36 || x >= W + side || x <= -side) w.remove(*this);
 }
@@ -398,7 +392,7 @@ void razaroMgr::on_create(World& w) {
 void razaroMgr::on_step(World& w) {
     x = W / 2;
     const double bottom = w.room_bottom();
-    if (status == 0) {
+    if (status == waiting) {
         ride_scroll(w, *this);
         if (y >= bottom - 200) {
             set_speed(0);
@@ -410,10 +404,10 @@ void razaroMgr::on_step(World& w) {
             ins4 = &make_piece<razaro4>(w, W + 46, bottom - 100);
             hps = hp = ins1->hp + ins2->hp + ins3->hp + ins4->hp;
             w.create<hp2>(x, y).ins_id = this;
-            status = 1;
+            status = closing_in;
         }
     }
-    if (status >= 1) {
+    if (status >= closing_in) {
         ++step;
         hp = 0;
         bool any = false;
@@ -428,9 +422,9 @@ void razaroMgr::on_step(World& w) {
         }
         if (hp <= 0 && damage != damage_state::wreck) defeat(w);
     }
-    if (status == 1)
-        if (const razaro_piece* p = ins1.get(); p && p->status == 3) status = 2;
-    if (status == 2 && ++step_bullet >= 5) {
+    if (status == closing_in)
+        if (const razaro_piece* p = ins1.get(); p && p->status == razaro_piece::in_place) status = firing;
+    if (status == firing && ++step_bullet >= 5) {
         // 30 degrees every 5 frames: a full turn of the spray every 12 bullets.
         dir1 = wrap_degrees(dir1 + 30);
         bullet4& b = w.create<bullet4>(W / 2, y);
@@ -440,7 +434,7 @@ void razaroMgr::on_step(World& w) {
         step_bullet = 0;
     }
     // Not beaten in time: it breaks up with a single explosion and no bonus.
-    if (status >= 1 && status != 9 && step >= 700) {
+    if (status >= closing_in && status != defeated && step >= 700) {
         remove_pieces(w);
         w.create<bom>(x, y);
         w.remove(*this);
@@ -454,7 +448,7 @@ void razaroMgr::remove_pieces(World& w) {
 
 void razaroMgr::defeat(World& w) {
     damage = damage_state::wreck;
-    status = 9;
+    status = defeated;
     color = colors::dark_grey;
     w.create<shake>(x, y);
     w.create<coin_random>(x, y);

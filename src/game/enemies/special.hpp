@@ -14,22 +14,29 @@ namespace sw::game {
 // until its manager sweeps it up.
 class enemyblock : public enemy {
 public:
-    // status: 0 waiting, 1 pick a delay, 2 wait it out, 3 open-fire-close, 9 wreck.
+    enum phase : int { waiting = 0, pick_delay = 1, delaying = 2, hatch = 3, wreck = 9 };  // hatch: open, fire, close
     double spd = 3;     // speed of its bullet
-    int delay = 10;     // frames of status 2
-    int step_move = 0;  // frames in status 2, then in status 3
+    int delay = 10;     // frames of delaying
+    int step_move = 0;  // frames delaying, then frames of the hatch
     void on_create(World& w) override;
     void on_step(World& w) override;
     void fields(FieldList& f) override;
 };
 
 // One of the twin eyes. It slides in spinning and harmless; its manager stops it and arms it.
-// Killed, it falls as a black wreck; on its tenth frame of falling it passes to status 10,
+// Killed, it falls as a black wreck; on its tenth frame of falling it passes to long_dead,
 // which tells the manager the moment for the pair bonus has gone.
 class eye : public enemy {
 public:
-    // status: 0 arriving, 1 armed and still, 8 sent away (falls), 9 just killed (falls),
-    // 10 killed a while ago (falls on).
+    // Sent away, just killed and long dead, it falls.
+    enum phase : int { arriving = 0, armed = 1, sent_away = 8, just_killed = 9, long_dead = 10 };
+    // The manager's orders: stop on the mark, open to hits; fall away.
+    void order_arm() {
+        set_speed(0);
+        status = armed;
+        damage = damage_state::active;
+    }
+    void order_away() { status = sent_away; }
     void on_create(World& w) override;
     void on_step(World& w) override;
 };
@@ -39,8 +46,8 @@ public:
 // within 3 seconds of their stop; then it sends whatever is left falling and goes.
 class eyeMgr : public Entity {
 public:
-    // status: 0 waiting (then the markers and the 30-frame delay), 1 eyes arriving, 2 eyes
-    // armed, 9 ending.
+    // waiting: then the markers and the 30-frame delay.
+    enum phase : int { waiting = 0, eyes_arriving = 1, eyes_armed = 2, ending = 9 };
     int step_move = 0;  // frames since activation, then frames since the eyes stopped
     Ref<eye> ins1, ins2;        // left and right
     double x1 = -48, y1 = 0;    // left start point (y set from the room on creation)
@@ -55,12 +62,11 @@ private:
 
 // A snake segment. It stands where it was made until the view reaches it, then follows its
 // path, facing along it. Killed, it turns grey and follows on, unlockable, until its manager
-// stops the snake (status 9) and bursts it segment by segment (status 10), each burst leaving
-// a crystal.
+// stops the snake and bursts it segment by segment, each burst leaving a crystal.
 class hebi : public enemy {
 public:
-    // status: 0 waiting, 1 start the path, 2 on the path, 8 killed (grey, still on the path),
-    // 9 stopped, 10 burst.
+    // killed: grey, still on the path.
+    enum phase : int { waiting = 0, start_path = 1, on_path = 2, killed = 8, stopped = 9, burst = 10 };
     int path = 5;  // path index given by its manager: 5 enters from the left, 6 from the right
     void set_path(const std::string& index) override { path = std::stoi(index); }
     void on_create(World& w) override;
@@ -76,6 +82,7 @@ const Path* snake_path(int index);
 // Killed, it vanishes with a shake.
 class iwa : public enemy {
 public:
+    enum phase : int { above = 0, falling = 1, wreck = 9 };
     void on_create(World& w) override;
     void on_step(World& w) override;
 };
@@ -85,7 +92,7 @@ public:
 // dead piece keeps going to its place and stays there as a grey wreck.
 class razaro_piece : public enemy {
 public:
-    // status: 1 across, 2 up or down the centre line, 3 in place.
+    enum phase : int { across = 1, centre_line = 2, in_place = 3 };  // centre_line: up or down it
     void on_create(World& w) override;
     void on_step(World& w) override;
 
@@ -126,7 +133,7 @@ protected:
 // reaching 0 pays "BONUS +1000"; 700 frames after the pieces appeared it gives up and goes.
 class razaroMgr : public enemy {
 public:
-    // status: 0 waiting, 1 pieces closing in, 2 assembled and firing, 9 defeated.
+    enum phase : int { waiting = 0, closing_in = 1, firing = 2, defeated = 9 };  // firing: assembled
     int step_move = 0;
     int step_bullet = 0;  // frames since the last bullet of the spray
     double dir1 = 0;      // heading of the next bullet

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "game/enemies/enemy.hpp"
+#include "game/enemies/flying.hpp"
 #include "game/enemies/special.hpp"
 #include "game/frame/game_state.hpp"
 #include "game/frame/sound_channels.hpp"
@@ -155,7 +156,7 @@ void wave_manager::opening(World& w, double mx, double my, double scroll) {
         if (y < w.view_top()) return;
         target(w, mx, my, 1);
     }
-    if (++step_move >= spawn_delay) status = 1;
+    if (++step_move >= spawn_delay) status = spawning;
 }
 
 Entity* wave_manager::spawn(World& w, std::string_view kind, double px, double py) {
@@ -208,21 +209,21 @@ void stream_manager::on_create(World& w) {
 }
 
 void stream_manager::on_step(World& w) {
-    if (status == 0) opening(w, x1, y1 + marker_dy, gs(w).scroll_speed);
-    if (status == 1) {
+    if (status == marking) opening(w, x1, y1 + marker_dy, gs(w).scroll_speed);
+    if (status == spawning) {
         ride_scroll(0);
         if (step_create % 10 == 0) {
             Entity* m = spawn(w, obj, x1, y1);
             if (m) launch(*m, dir, spd, path);
             ins.emplace_back(m);
             if (int(ins.size()) >= max_ins) {
-                status = 2;
+                status = watching;
                 count = 0;
             }
         }
         ++step_create;
     }
-    if (status == 2) {
+    if (status == watching) {
         ride_scroll(gs(w).scroll_speed);
         // `count` comes in holding the members already gone at the end of the last frame, so
         // the wave pays when its last members are shot down together with those gone before.
@@ -267,12 +268,12 @@ double formation_manager::scroll(World& w) const { return gs(w).scroll_speed; }
 void formation_manager::on_step(World& w) {
     ++step;
     ride_scroll(scroll(w));
-    if (status == 0) {
+    if (status == marking) {
         opening(w, mx, my, scroll(w));
-        if (status == 1) step_move = 0;
+        if (status == spawning) step_move = 0;
     }
-    if (status == 1 && spawn_wave(w)) status = 2;
-    if (status == 2) {
+    if (status == spawning && spawn_wave(w)) status = watching;
+    if (status == watching) {
         ++step_move;
         sweep_wrecks(w);
         if (bonus && count == max_ins) {
@@ -391,11 +392,11 @@ void composite_manager::on_step(World& w) {
             if (k != 0) w.create(k, px, y);
         }
     };
-    if (status == 0 && y >= w.view_top()) {
+    if (status == riding && y >= w.view_top()) {
         pair(row_->left, row_->right);
-        status = 1;
+        status = started;
     }
-    if (status == 1) {
+    if (status == started) {
         ++step_move;
         if (row_->hard_left && gs(w).mode == 3 && step_move == 3 * fps) pair(row_->hard_left, row_->hard_right);
         // The streams it started run on by themselves; a queue waiting on it moves on now.
@@ -413,7 +414,7 @@ void enemyMgr33::on_create(World& w) {
 }
 
 void enemyMgr33::on_step(World& w) {
-    if (status == 0) {
+    if (status == riding) {
         set_vspeed(gs(w).scroll_speed);
         // 200 above the view top: one made at the view top starts at once.
         if (y >= w.room_bottom() - 600) {
@@ -423,22 +424,22 @@ void enemyMgr33::on_step(World& w) {
                 const KindId k = w.kind_named(*name);
                 if (k == 0) continue;
                 Entity& m = w.create(k, px, y);
-                m.status = 1;
+                m.status = pincer::fly_down;
                 *ref = &m;
             }
-            status = 1;
+            status = descending;
         }
     }
-    if (status == 1) {
+    if (status == descending) {
         motion_set(270, spd);
         const Entity* ship = w.first<player>();
         if (ship && y >= ship->y) {
             for (const Ref<Entity>* r : {&ins1, &ins2})
-                if (Entity* m = r->get()) m->status = 2;
-            status = 2;
+                if (Entity* m = r->get()) m->status = pincer::turn_in;
+            status = closed;
         }
     }
-    if (status == 2) {
+    if (status == closed) {
         set_speed(0);
         if (ins1.is_none() && ins2.is_none()) w.remove(*this);
     }
@@ -456,8 +457,9 @@ void enemyMgr33::fields(FieldList& f) {
 
 namespace {
 constexpr int snake_length = 10;
-// Segment states written and read by the manager.
-constexpr int segment_killed = 8, segment_stop = 9, segment_burst = 10;
+// Segment states written and read by the manager (its members are made by the name in `obj`,
+// always "hebi").
+constexpr int segment_killed = hebi::killed, segment_stop = hebi::stopped, segment_burst = hebi::burst;
 }  // namespace
 
 void snake_manager::on_create(World& w) {
@@ -471,34 +473,34 @@ void snake_manager::on_create(World& w) {
 }
 
 void snake_manager::on_step(World& w) {
-    if (status == 0) {
+    if (status == marking) {
         opening(w, x1, y1, gs(w).scroll_speed);
-        if (status == 1) step_move = 0;
+        if (status == spawning) step_move = 0;
     }
-    if (status == 1) {
+    if (status == spawning) {
         ride_scroll(0);
         if (step_create % 7 == 0) {
             Entity* m = spawn(w, obj, x1, y1);
             if (m) give_path(*m, path);
             ins.emplace_back(m);
-            if (int(ins.size()) >= max_ins) status = 2;
+            if (int(ins.size()) >= max_ins) status = watching;
         }
         ++step_create;
     }
-    if (status == 2) {
+    if (status == watching) {
         int killed = 0;
         for (const Ref<Entity>& r : ins)
             if (const Entity* e = r.get(); e && e->status == segment_killed) ++killed;
         if (killed == max_ins) {
             for (const Ref<Entity>& r : ins)
                 if (Entity* e = r.get()) e->status = segment_stop;
-            status = 9;
+            status = finale;
             step_delete = del_count = 0;
         } else if (++step_move >= 15 * fps) {
-            status = 11;  // too late for the finale
+            status = too_late;  // too late for the finale
         }
     }
-    if (status == 9) {
+    if (status == finale) {
         if (++step_delete >= 5) {
             step_delete = 0;
             if (Entity* e = ins[size_t(del_count)].get()) {
@@ -513,7 +515,7 @@ void snake_manager::on_step(World& w) {
             }
         }
     }
-    if (status >= 2 && !any_left(ins)) w.remove(*this);
+    if (status >= watching && !any_left(ins)) w.remove(*this);
 }
 
 void snake_manager::fields(FieldList& f) {
@@ -526,25 +528,25 @@ void snake_manager::fields(FieldList& f) {
 // --- Rocks ------------------------------------------------------------------------------------
 
 void iwaMgr::on_create(World& w) {
-    status = 1;
+    status = draw;
     y1 = w.view_top();
     base_step = by_mode(w, 120, 80, 30);
 }
 
 void iwaMgr::on_step(World& w) {
-    if (status == 9) {
+    if (status == stopped) {
         w.remove(*this);
         return;
     }
-    if (status == 1) {
+    if (status == draw) {
         step_create = w.rng.range_int(base_step, base_step + 30);
         step_move = 0;
-        status = 2;
+        status = waiting;
     }
-    if (status == 2 && ++step_move == step_create) {
+    if (status == waiting && ++step_move == step_create) {
         const double px = double(w.rng.range_int(60, 180));
         w.create<iwa>(px, y1);
-        status = 1;
+        status = draw;
     }
 }
 

@@ -76,6 +76,8 @@ const std::vector<SnakeRow>& snake_rows();
 // What every manager has: its counters, the wave it spawns and the list of its members.
 class wave_manager : public Entity {
 public:
+    // marking: riding to the view top, then the marker and the delay.
+    enum : int { marking = 0, spawning = 1, watching = 2 };
     int step_move = 0;
     std::string obj;
     int max_ins = 0;
@@ -90,7 +92,7 @@ public:
 
 protected:
     // Rides the scroll at `scroll`, activates at the view top with a marker at (mx, my), and after 30
-    // frames passes to status 1. Called in status 0 only.
+    // frames passes to spawning. Called while marking only.
     void opening(World& w, double mx, double my, double scroll);
     // One member of `kind` at (x, y), or nullptr when the kind is not registered.
     Entity* spawn(World& w, std::string_view kind, double x, double y);
@@ -126,9 +128,9 @@ public:
 
 protected:
     const FormationRow* row_ = nullptr;
-    // Status 1: the whole wave; returns whether the wave is out (status 2 follows).
+    // Spawning: the whole wave; returns whether the wave is out (watching follows).
     virtual bool spawn_wave(World& w);
-    // Status 2's end by lifetime; returns whether the manager is gone.
+    // Watching's end by lifetime; returns whether the manager is gone.
     virtual bool lifetime_over(World& w);
     // The vertical speed it rides with.
     virtual double scroll(World& w) const;
@@ -137,6 +139,7 @@ protected:
 // The composite managers: two streams beside themselves.
 class composite_manager : public Entity {
 public:
+    enum phase : int { riding = 0, started = 1 };
     int step_move = 0;
     void on_create(World& w) override;
     void on_step(World& w) override;
@@ -150,6 +153,7 @@ private:
 // The snake managers: ten segments along one path, and a finale when all ten are shot.
 class snake_manager : public wave_manager {
 public:
+    enum : int { finale = 9, too_late = 11 };  // every segment shot; or not in time
     int step_create = 0;
     int step_delete = 0;
     int del_count = 0;
@@ -228,6 +232,7 @@ class enemyMgr36 final : public formation_manager {};
 // behind them, comes level with the ship.
 class enemyMgr33 final : public Entity {
 public:
+    enum phase : int { riding = 0, descending = 1, closed = 2 };
     std::string obj1 = "enemy09l", obj2 = "enemy09r";
     double x1 = 25, x2 = 215;
     double spd = 3;
@@ -242,9 +247,13 @@ class hebiMgr01 final : public snake_manager {};
 class hebiMgr02 final : public snake_manager {};
 
 // The rock generator of area 6: a rock from the view top every few seconds until the boss
-// warning sets its status to 9.
+// warning stops it (order_stop).
 class iwaMgr final : public Entity {
 public:
+    enum phase : int { draw = 1, waiting = 2, stopped = 9 };
+    // The warning before a boss: no more rocks.
+    void order_stop() { status = stopped; }
+
     double y1 = 0;
     int base_step = 80;
     int step_create = 0;

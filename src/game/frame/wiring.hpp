@@ -21,6 +21,17 @@ class gameMgr;
 // entity removed; the pointer's touches show rings.
 void common_routine(World& w);
 
+// --- Given by one subsystem to another ----------------------------------------------------------
+
+// Where a subsystem needs one thing of another that itself builds on the first (a boss starts
+// the area clear of stages/, whose game over sweeps the boss warning away), the one thing is
+// declared here instead of the other's header being included.
+
+// Starts the area clear where a fallen boss lies (stages' `next`, stages/area_clear.hpp).
+void start_area_clear(World& w, double x, double y);
+// Takes the pause away (pause/pause.hpp's `pause`): the title ends whatever run led back to it.
+void remove_pause(World& w);
+
 // --- Given by each subsystem, called by the kind registry in this order --------------------------
 
 void register_frame_kinds(KindRegistry& r);

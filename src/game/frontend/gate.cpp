@@ -17,7 +17,7 @@ void gate02::on_create(World& w) {
 void gateMgr::on_create(World& w) {
     ins_l = &w.create<gate01>(-120, w.view_top());
     ins_r = &w.create<gate02>(120, w.view_top());
-    status = 0;
+    status = created;
     step = 0;
 }
 
@@ -30,28 +30,28 @@ void gateMgr::on_step(World& w) {
         w.remove(*this);
         return;
     }
-    if (status == 0) {
+    if (status == created) {
         l->set_hspeed(speed);
         r->set_hspeed(-speed);
-        status = 1;
+        status = closing;
     }
-    if (status == 1 && l->x >= 0) {
+    if (status == closing && l->x >= 0) {
         l->set_hspeed(0);
         r->set_hspeed(0);
-        status = 2;
+        status = closed;
     }
     // State 2: closed until somebody opens it.
-    if (status == 3) {
+    if (status == opening) {
         // Also reverses a gate still closing.
         l->set_hspeed(-speed);
         r->set_hspeed(speed);
         if (r->x >= 120) {
             l->set_hspeed(0);
             r->set_hspeed(0);
-            status = 9;
+            status = finished;
         }
     }
-    if (status == 9) w.remove(*this);
+    if (status == finished) w.remove(*this);
 }
 
 void gateMgr::on_destroy(World& w) {

@@ -17,10 +17,12 @@ public:
     void on_create(World& w) override;
 };
 
-// Creating one closes the gate; setting its status to 3 opens it. States: 0 created, 1 closing,
-// 2 closed, 3 opening, 9 finished.
+// Creating one closes the gate; open() opens it.
 class gateMgr : public Entity {
 public:
+    enum phase : int { created = 0, closing = 1, closed = 2, opening = 3, finished = 9 };
+    void open() { status = opening; }
+
     // 3 pixels a frame: each half travels its 120 pixels in 40 frames.
     static constexpr double speed = 3;
 

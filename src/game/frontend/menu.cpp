@@ -58,7 +58,7 @@ void menu_controll::fields(FieldList& f) {
 
 void btn::on_create(World& w) {
     spname = w.sprite(picture());
-    status = 1;
+    status = enabled;
     color = label_normal;
     depth = depth::menu_button;
 }
@@ -74,7 +74,7 @@ void btn::on_begin_step(World& w) {
 }
 
 void btn::on_pointer(World&, const PointerEvent& e) {
-    if (status != 1) return;
+    if (status != enabled) return;
     if (e.action == PointerAction::pressed) {
         pressed = 1;
         subImage = 1;

@@ -38,9 +38,12 @@ public:
 };
 
 // A menu button: pressed while the finger is down on it, released once it lifts on it, both
-// cancelled when the pointer leaves it. Disabled (status other than 1) it ignores the pointer.
+// cancelled when the pointer leaves it. Disabled it ignores the pointer.
 class btn : public Entity {
 public:
+    enum phase : int { enabled = 1, disabled = 9 };  // any state but enabled disables it
+    void enable(bool on = true) { status = on ? enabled : disabled; }
+
     std::string word;
     int pressed = 0;
     int released = 0;

@@ -17,7 +17,7 @@ void mode::on_create(World& w) {
     for (int i = 0; i < 3; ++i) {
         btn& b = w.create<btn>(120, top + 120 + 40 * i);
         b.word = labels[i];
-        b.status = 1;
+        b.enable();
         b.color = label_normal;
         ins_btn[size_t(i)] = &b;
     }
@@ -86,7 +86,7 @@ void select::on_create(World& w) {
         picture.color = open ? colors::white : colors::black;
         btn2& b = w.create<btn2>(120, y);
         b.word = "AREA" + std::to_string(i);
-        b.status = open ? 1 : 9;
+        b.enable(open);
         b.color = open ? label_normal : label_disabled;
         ins_st[size_t(i - 1)] = &picture;
         ins_btn[size_t(i - 1)] = &b;

@@ -8,11 +8,11 @@
 #include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/frame/sound_channels.hpp"
+#include "game/frame/wiring.hpp"
 #include "game/frontend/gate.hpp"
 #include "game/frontend/options.hpp"
 #include "game/hud/displays.hpp"
 #include "game/hud/text.hpp"
-#include "game/pause/pause.hpp"
 #include "game/player/ship.hpp"
 #include "version.hpp"
 
@@ -48,10 +48,10 @@ void title::on_create(World& w) {
                 {"continue_setting", g.continue_setting}});
     footer = "PROGRAM BY OSPREL#MUSIC BY DUSKFIDDLE";
     reset_for_run(w);
-    w.remove_all<score_tracker>();
+    w.remove_all<displays::score>();
     w.remove_all<game::footer>();
-    w.remove_all<time>();
-    w.remove_all<pause>();
+    w.remove_all<displays::time>();
+    remove_pause(w);
     w.remove_all<gateMgr>();
     w.remove_all<gate01>();
     w.remove_all<gate02>();
@@ -90,7 +90,7 @@ void title::on_step(World& w) {
     if (status == 9) {
         ++submit_step;
         // One tracker for the whole run: its lines head every screen from here on.
-        if (submit_step == 1 && !w.exists<score_tracker>()) w.create<score_tracker>(0, 0);
+        if (submit_step == 1 && !w.exists<displays::score>()) w.create<displays::score>(0, 0);
         if (menu == 1 && submit_step == leave_arcade) w.next_room();
         if (menu == 2 && submit_step == leave_calavan) w.goto_room(room::calavan);
     }
@@ -102,10 +102,10 @@ void title::build_menu(World& w) {
     ins_word = &w.create<title_word>(120, top + 95);
     btn& arcade = w.create<btn>(120, top + 172);
     arcade.word = "ARCADE";
-    arcade.status = 1;
+    arcade.enable();
     btn& calavan = w.create<btn>(120, top + 212);
     calavan.word = "CALAVAN";
-    calavan.status = 1;
+    calavan.enable();
     ins1 = &arcade;
     ins2 = &calavan;
     ins_c = &w.create<menu_controll>(0, 0);

@@ -31,9 +31,9 @@ double shown_hi_score(const GameState& g) { return g.calavan == 0 ? g.hi_score :
 
 // --- Score tracker ------------------------------------------------------------------------------
 
-void score::on_create(World&) { depth = depth::hud; }
+void displays::score::on_create(World&) { depth = depth::hud; }
 
-void score::on_step(World&) {
+void displays::score::on_step(World&) {
     // Past the lapse the count no longer matters; holding it keeps a long idle run from wrapping.
     if (combo_step < std::numeric_limits<int>::max()) ++combo_step;
     if (combo_cnt_pre < combo_cnt) {
@@ -46,14 +46,14 @@ void score::on_step(World&) {
     }
 }
 
-void score::on_end_step(World& w) {
+void displays::score::on_end_step(World& w) {
     // Raised after the frame's kills and collisions, so the high score on show keeps up.
     GameState& g = gs(w);
     double& hi = shown_hi_score(g);
     if (g.score > hi) hi = g.score;
 }
 
-void score::on_draw(const World& w, DrawList& out) const {
+void displays::score::on_draw(const World& w, DrawList& out) const {
     const GameState& g = gs(w);
     const double top = w.view_top();
     const double right = World::field_width - 5;
@@ -68,7 +68,7 @@ void score::on_draw(const World& w, DrawList& out) const {
              Align::center);
 }
 
-void score::fields(FieldList& f) {
+void displays::score::fields(FieldList& f) {
     f.add("combo_cnt", combo_cnt);
     f.add("combo_cnt_pre", combo_cnt_pre);
     f.add("combo_step", combo_step);
@@ -122,12 +122,12 @@ void draw_footer(const World& w, DrawList& out) {
 
 // --- Area clock ---------------------------------------------------------------------------------
 
-void time::on_create(World& w) {
+void displays::time::on_create(World& w) {
     depth = depth::hud_bar;
     set_caption(w);
 }
 
-void time::set_caption(const World& w) {
+void displays::time::set_caption(const World& w) {
     const GameState& g = gs(w);
     src = w.room() == room::stage_bonus ? "SECRET" : "AREA " + std::to_string(g.stage_cnt);
     if (g.mode <= 1) {
@@ -142,10 +142,10 @@ void time::set_caption(const World& w) {
     }
 }
 
-void time::on_step(World& w) {
-    if (status == 0) {
+void displays::time::on_step(World& w) {
+    if (status == at_zero) {
         step = step_sec = step_min = 0;
-    } else if (status == 1) {
+    } else if (status == running) {
         if (++step >= fps) {
             ++step_sec;
             step = 0;
@@ -158,7 +158,7 @@ void time::on_step(World& w) {
     set_caption(w);
 }
 
-void time::on_draw(const World& w, DrawList& out) const {
+void displays::time::on_draw(const World& w, DrawList& out) const {
     const double top = w.view_top();
     sprite(out, w.sprite("spr_header"), 0, 0, top);
     text3(w, out, 5, top + 5, src + mode, color, Align::left);
@@ -166,7 +166,7 @@ void time::on_draw(const World& w, DrawList& out) const {
           Align::left);
 }
 
-void time::fields(FieldList& f) {
+void displays::time::fields(FieldList& f) {
     f.add("step_sec", step_sec);
     f.add("step_min", step_min);
     f.add("src", src);

@@ -6,6 +6,10 @@
 
 namespace sw::game {
 
+// The kinds `score` and `time` keep their names in a namespace of their own, clear of the
+// routine score() and of ::time.
+namespace displays {
+
 // Keeps the combo, raises the high score on show, and draws the score, high-score and combo
 // lines at the top of the view. One at a time; it survives changes of room.
 class score : public Entity {
@@ -23,8 +27,7 @@ public:
     void fields(FieldList& f) override;
 };
 
-// The routine score() shares the tracker's name; code names the kind through this alias.
-using score_tracker = class score;
+}  // namespace displays
 
 // Ships, crystals and the laser gauge along the bottom of the view.
 class footer : public Entity {
@@ -41,8 +44,14 @@ void draw_footer(const World& w, DrawList& out);
 // corner at (left, top).
 void draw_ship_icon(const World& w, DrawList& out, float left, double top);
 
-// The area clock, counting up from 00:00 while its status is 1, under the area caption.
+namespace displays {
+
+// The area clock, counting up from 00:00 while it runs, under the area caption.
 class time : public Entity {
+public:
+    enum phase : int { at_zero = 0, running = 1 };
+    void start() { status = running; }
+
 public:
     int step_sec = 0;
     int step_min = 0;
@@ -56,5 +65,7 @@ public:
 private:
     void set_caption(const World& w);
 };
+
+}  // namespace displays
 
 }  // namespace sw::game

@@ -6,9 +6,9 @@
 namespace sw::game {
 
 void register_hud_kinds(KindRegistry& r) {
-    r.add<score_tracker>("score", group_none, Survives::room_change);
+    r.add<displays::score>("score", group_none, Survives::room_change);
     r.add<footer>("footer", group_none, Survives::room_change);
-    r.add<time>("time", group_none, Survives::room_change);
+    r.add<displays::time>("time", group_none, Survives::room_change);
     r.add<word_message>("word");
     r.add<word2>("word2");
     r.add<word3_message>("word3");

@@ -43,7 +43,7 @@ bool below_room(const World& w, const Entity& e) { return e.y > w.room_bottom() 
 // --- item ---------------------------------------------------------------------------------------
 
 void item::on_create(World& w) {
-    status = 1;
+    status = popped_out;
     step = step_image = 0;
     subImage = 0;
     color = colors::white;
@@ -56,7 +56,7 @@ void item::on_begin_step(World& w) { spname = w.sprite(sprite_name()); }
 
 void item::on_step(World& w) {
     color = colors::white;
-    if (status == 1) {
+    if (status == popped_out) {
         ++step;
         // Pops up at 1.5 and from the fifth frame slows under gravity: it turns about 60
         // pixels higher, 80 frames later, and sinks back down the screen.
@@ -128,7 +128,7 @@ void coin_random::fields(FieldList& f) { f.add("step_coin", step_coin); }
 void item_carrer::on_create(World& w) {
     enemy::on_create(w);
     damage = damage_state::inactive;
-    status = 0;
+    status = scrolling_in;
     size_by_locks(4, 5, 6, gs(w).mode);
     spd = 1;
     step = step_move = 0;
@@ -141,7 +141,7 @@ void item_carrer::on_create(World& w) {
 }
 
 void item_carrer::on_step(World& w) {
-    if (status == 0) {
+    if (status == scrolling_in) {
         set_vspeed(gs(w).scroll_speed);
         if (y >= w.view_top()) {
             // Slants away from the centre line first.
@@ -149,10 +149,10 @@ void item_carrer::on_step(World& w) {
             // Half a leg already flown: the first turn comes after 60 frames, then every 120.
             step_move = 60;
             damage = damage_state::active;
-            status = 1;
+            status = flying;
         }
     }
-    if (status >= 1) {
+    if (status >= flying) {
         if (++step_move == 120) {
             const double d = direction();
             if (d > 180 && d < 270)
@@ -168,7 +168,7 @@ void item_carrer::on_step(World& w) {
     if (out_of_hp()) {
         hp = 0;
         damage = damage_state::wreck;
-        status = 9;
+        status = destroyed;
         color = colors::black;
         w.create<shake>(x, y);
         bom& b = w.create<bom>(x, y);
@@ -179,10 +179,10 @@ void item_carrer::on_step(World& w) {
         w.remove(*this);
         return;
     }
-    if (status >= 1 && (y >= w.room_bottom() + 36 || x >= World::field_width + 36 || x <= -36)) w.remove(*this);
+    if (status >= flying && (y >= w.room_bottom() + 36 || x >= World::field_width + 36 || x <= -36)) w.remove(*this);
 }
 
-void item_carrer::drop(World& w) { w.create<item_l>(x, y).status = 1; }
+void item_carrer::drop(World& w) { w.create<item_l>(x, y).status = item::popped_out; }
 
 void item_carrer_c::drop(World& w) { w.create<coin_random>(x, y); }
 
@@ -196,7 +196,7 @@ void item_carrer::fields(FieldList& f) {
 // --- item_carrer_Mgr ----------------------------------------------------------------------------
 
 void item_carrer_Mgr::on_create(World& w) {
-    status = 0;
+    status = scrolling;
     step = step_move = 0;
     x1 = 120;
     y1 = w.view_top() - 64;  // the carrier starts just above the view
@@ -210,7 +210,7 @@ void item_carrer_c_Mgr::on_create(World& w) {
 }
 
 void item_carrer_Mgr::on_step(World& w) {
-    if (status == 0) {
+    if (status == scrolling) {
         if (y < y1) {
             set_vspeed(gs(w).scroll_speed);
         } else {
@@ -218,14 +218,14 @@ void item_carrer_Mgr::on_step(World& w) {
                 target(w, x1, y1, 1);  // kept inside the view: shown at view top + 52
                 set_vspeed(0);
             }
-            if (step_move >= 30) status = 1;
+            if (step_move >= 30) status = release;
         }
     }
-    if (status == 1) {
+    if (status == release) {
         insi = create_by_name(w, obj, x1, y1);
-        status = 2;
+        status = waiting;
     }
-    if (status == 2) {
+    if (status == waiting) {
         // A carrier that lingers on screen does not hold the queue up for more than 5 seconds.
         if (!insi || ++step >= 5 * fps) {
             w.remove(*this);
@@ -270,7 +270,7 @@ void itemblock::on_step(World& w) {
         chain.ins_id = this;
         subImage = 2;
         damage = damage_state::wreck;
-        if (Entity* d = create_by_name(w, ins, x, y)) d->status = 1;
+        if (Entity* d = create_by_name(w, ins, x, y)) d->status = item::popped_out;  // `ins` names an item kind
         add_combo(w);
     }
     if (damage != damage_state::wreck) blink(step_image, subImage);

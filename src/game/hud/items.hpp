@@ -15,7 +15,8 @@ namespace sw::game {
 // the screen; a ship that comes close pulls it in. Kinds of item differ in picture and label.
 class item : public Entity {
 public:
-    // status: 1 popped out (the only status an item lives in; its makers set it too).
+    // The only state an item lives in; its makers set it too.
+    enum phase : int { popped_out = 1 };
     int step_image = 0;
     std::string src;  // label drawn under the item
 
@@ -62,7 +63,7 @@ public:
 // between 225 and 315 degrees and drops a laser item when destroyed.
 class item_carrer : public enemy {
 public:
-    // status: 0 scrolling in, 1 flying, 9 destroyed.
+    enum phase : int { scrolling_in = 0, flying = 1, destroyed = 9 };
     double spd = 1;
     int step_move = 0;  // frames since the last turn of the zig-zag
     double dir1 = 270;
@@ -88,7 +89,7 @@ protected:
 // a wave queue can move on.
 class item_carrer_Mgr : public Entity {
 public:
-    // status: 0 scrolling to its line, 1 release, 2 waiting for the carrier.
+    enum phase : int { scrolling = 0, release = 1, waiting = 2 };  // scrolling: to its line
     int step_move = 0;  // frames on its line
     double x1 = 120, y1 = 0;
     std::string obj = "item_carrer";

@@ -7,7 +7,7 @@
 namespace sw::game {
 
 double score(World& w, const Entity& self, double n) {
-    const score_tracker* tracker = w.first<score_tracker>();
+    const displays::score* tracker = w.first<displays::score>();
     const int combo = tracker ? tracker->combo_cnt : 0;
     // n x 10 x (1 + combo x 0.1), written so that a whole n gives a whole award exactly
     // (5 with combo 3 is 65, not 65.00000000000001).
@@ -18,7 +18,7 @@ double score(World& w, const Entity& self, double n) {
 }
 
 void add_combo(World& w) {
-    if (score_tracker* s = w.first<score_tracker>()) ++s->combo_cnt;
+    if (displays::score* s = w.first<displays::score>()) ++s->combo_cnt;
 }
 
 }  // namespace sw::game

@@ -5,6 +5,7 @@
 #include "game/frame/depths.hpp"
 #include "game/frame/room_ids.hpp"
 #include "game/frame/sound_channels.hpp"
+#include "game/frame/wiring.hpp"
 #include "game/frontend/options.hpp"
 #include "game/hud/text.hpp"
 #include "game/player/ship.hpp"
@@ -27,15 +28,15 @@ constexpr double button_dy = 40;  // the pause button, under the score lines
 // ---- pause_menu ----------------------------------------------------------------------------
 
 void pause_menu::on_step(World& w) {
-    if (status == 0) w.remove_all<pause_btn>();
-    if (status == 1) {
-        if (pause_pressed(w.input)) status = 2;
+    if (status == disabled) w.remove_all<pause_btn>();
+    if (status == armed) {
+        if (pause_pressed(w.input)) status = pausing_now;
         // The frozen-frame variant keeps a copy of every frame of play: the one shown last
         // before the pause is what stands behind its menu.
         else if (!gate_backdrop()) w.scene.capture_requested = true;
     }
-    if (status == 2) pausing(w);
-    if (status == 3 && options_pressed(w.input)) {
+    if (status == pausing_now) pausing(w);
+    if (status == menu_open && options_pressed(w.input)) {
         // The menu is put away under the options and made again when they close.
         for (Ref<btn>& r : ins)
             if (btn* b = r.get()) w.remove(*b);
@@ -45,9 +46,9 @@ void pause_menu::on_step(World& w) {
     }
     if (status == state_options && !options_open(w)) {
         make_menu(w);
-        status = 3;
+        status = menu_open;
     }
-    if (status == 3) {
+    if (status == menu_open) {
         run_menu(w);
         if (submit && menu == item_title) {
             // Everything goes, as with the return keys, and the title starts afresh (it stops
@@ -59,7 +60,7 @@ void pause_menu::on_step(World& w) {
             return;
         }
     }
-    if (status == 4) resuming(w);
+    if (status == resuming_now) resuming(w);
     common_routine(w);
 }
 
@@ -69,7 +70,7 @@ void pause_menu::pausing(World& w) {
     w.deactivate_all_except(this);
     make_menu(w);
     if (gate_backdrop()) ins_bg = &w.create<pause_bg>(0, w.view_top());
-    status = 3;
+    status = menu_open;
 }
 
 void pause_menu::make_menu(World& w) {
@@ -77,7 +78,7 @@ void pause_menu::make_menu(World& w) {
     for (int i = 0; i < 2; ++i) {
         btn& b = w.create<btn>(120, top + items[i].dy);
         b.word = items[i].word;
-        b.status = 1;
+        b.enable();
         b.color = label_normal;
         ins[i] = &b;
     }
@@ -103,7 +104,7 @@ void pause_menu::run_menu(World& w) {
     if (menu_controll* c = ins_c.get()) w.remove(*c);
     for (Ref<btn>& r : ins)
         if (btn* b = r.get()) w.remove(*b);
-    if (menu == item_resume) status = 4;
+    if (menu == item_resume) status = resuming_now;
 }
 
 void pause_menu::resuming(World& w) {
@@ -111,7 +112,7 @@ void pause_menu::resuming(World& w) {
     thaw_scene(w);
     resume_sound(w);
     remove_menu(w);
-    status = 1;
+    status = armed;
     submit = 0;
     menu = item_resume;
 }
@@ -149,14 +150,14 @@ void pause_menu::remove_menu(World& w) {
 }
 
 void pause_menu::on_draw(const World& w, DrawList& out) const {
-    if (status != 3) return;
+    if (status != menu_open) return;
     if (!gate_backdrop()) out.push_back({DrawCaptured{}, true});
     text(w, out, 120, w.view_top() + title_dy, "PAUSE", colors::cyan, Align::center);
 }
 
 void pause_menu::on_destroy(World& w) {
     // Removed with its menu open (every entity going at once): nothing may stay frozen.
-    if (status == 3 || status == state_options) {
+    if (status == menu_open || status == state_options) {
         w.reactivate_all();
         thaw_scene(w);
     }
@@ -170,6 +171,8 @@ void pause_menu::fields(FieldList& f) {
 }
 
 // ---- pause, pause2 -------------------------------------------------------------------------
+
+void remove_pause(World& w) { w.remove_all<pause>(); }
 
 void pause::on_create(World& w) {
     depth = depth::pause;
@@ -194,7 +197,7 @@ void pause_btn::on_create(World& w) {
 
 void pause_btn::on_pointer(World& w, const PointerEvent& e) {
     if (e.action != PointerAction::pressed) return;
-    if (pause* p = w.first<pause>(); p && p->status == 1) p->status = 2;
+    if (pause* p = w.first<pause>()) p->press();
 }
 
 void pause_bg::on_create(World&) { depth = depth::gate; }

@@ -9,14 +9,27 @@ namespace sw::game {
 class pause_bg;
 
 // The states, menu, keys and sound handling shared by `pause` and its variant `pause2`.
-// States: 0 disabled, 1 armed (listening), 2 pausing (one frame), 3 menu open, 4 resuming (one
-// frame), 5 the options open over the menu. Disabled only from outside (game over, the
-// caravan's time-up).
 class pause_menu : public Entity {
 public:
+    // Pausing and resuming last one frame each; state_options: the options open over the menu.
+    // Disabled only from outside (game over, the caravan's time-up).
+    enum phase : int {
+        disabled = 0,
+        armed = 1,
+        pausing_now = 2,
+        menu_open = 3,
+        resuming_now = 4,
+        state_options = 5,
+    };
+    // Armed and listening from now on; never again; the touch button's press.
+    void arm() { status = armed; }
+    void disable() { status = disabled; }
+    void press() {
+        if (status == armed) status = pausing_now;
+    }
+
     static constexpr int item_resume = 1;
     static constexpr int item_title = 2;
-    static constexpr int state_options = 5;
 
     int menu = item_resume;  // the highlighted item
     int menu_max = 2;

@@ -24,7 +24,7 @@ enemy* as_member(Entity* e) { return dynamic_cast<enemy*>(e); }
 void lockon::on_create(World& w) {
     spname = w.sprite("spr_lockon");
     depth = depth::sight;
-    status = 0;
+    status = reset;
     color = laser_color;
     subImage = 0;
 }
@@ -39,7 +39,7 @@ void lockon::on_step(World& w) {
         y = y1 + length * std::sin(radian);
     }
 
-    if (status == 0) {
+    if (status == reset) {
         subImage = 0;
         color = laser_color;
         for (int i = 1; i <= max_locks; ++i) {
@@ -50,7 +50,7 @@ void lockon::on_step(World& w) {
         }
         step_move = step_shot = laser_cnt = 0;
         g.lock_cnt = 0;
-        status = 1;
+        status = locking;
     }
 
     // Armed while a laser-set button is held.
@@ -62,7 +62,7 @@ void lockon::on_step(World& w) {
         color = colors::white;
     }
 
-    if (status == 1 && g.lock_cnt >= 1) {
+    if (status == locking && g.lock_cnt >= 1) {
         // A target can take a further lock 10 frames after its last one while the sight stays on it.
         for (int i = 1; i <= std::min(g.lock_cnt, max_locks); ++i) {
             enemy* t = ins_id[size_t(i)].get();
@@ -73,16 +73,16 @@ void lockon::on_step(World& w) {
             }
         }
         if (laser_released(in) || laser_pressed(in) || second_finger_launch(in)) {
-            status = 2;
+            status = launching;
             step_move = 0;
         } else if (++step_move >= 60) {
             // The volley leaves by itself a second after the first lock.
-            status = 2;
+            status = launching;
             step_move = 0;
         }
     }
 
-    if (status == 2 && ++step_shot >= 3) launch_next(w);
+    if (status == launching && ++step_shot >= 3) launch_next(w);
 }
 
 void lockon::launch_next(World& w) {
@@ -112,14 +112,14 @@ void lockon::launch_next(World& w) {
         t->lock = t->locks;
     }
     step_shot = 0;
-    if (laser_cnt >= g.lock_cnt) status = 0;
+    if (laser_cnt >= g.lock_cnt) status = reset;
 }
 
 void lockon::touch(World& w, enemy& m) {
     GameState& g = gs(w);
     const int capacity = std::min(g.laser_level, max_locks);
     // Locks are placed only under the fire set, and not in the top 40 pixels of the view.
-    if (!fire_held(w.input) || status != 1 || g.lock_cnt >= capacity || y <= w.view_top() + 40) return;
+    if (!fire_held(w.input) || status != locking || g.lock_cnt >= capacity || y <= w.view_top() + 40) return;
     if (m.lockflg == 0 && (m.damage == damage_state::active || m.damage == damage_state::armoured) && m.lock > 0) {
         const size_t slot = size_t(++g.lock_cnt);
         ins_id[slot] = &m;
@@ -133,7 +133,7 @@ void lockon::touch(World& w, enemy& m) {
     }
     // A multi-lock target launches the moment it is fully locked; a full sight at once.
     if (g.lock_cnt >= 1 && ((m.locks > 1 && m.lock == 0) || g.lock_cnt >= capacity)) {
-        status = 2;
+        status = launching;
         step_move = 0;
     }
 }
@@ -208,7 +208,7 @@ void lock::fields(FieldList& f) {
 void hlaser::on_create(World& w) {
     spname = w.sprite("spr_hlaser");
     depth = depth::laser;
-    status = 0;
+    status = start;
     step_move = 0;
     color = colors::cyan;
     rot = 270;
@@ -221,27 +221,27 @@ void hlaser::on_create(World& w) {
 }
 
 void hlaser::on_step(World& w) {
-    if (status == 0) {
+    if (status == start) {
         // The swing-out point: 20 pixels to its side and 50 behind.
         x1 = x + (position == 0 ? -20 : 20);
         y1 = y + 50;
         set_speed(6);
         step_move = 0;
-        status = 1;
+        status = swing_out;
     }
-    if (status == 1) {
+    if (status == swing_out) {
         ++step_move;
         if (step_move >= 3) set_speed(speed() >= 1 ? speed() - 0.3 : 1);
         if (distance_between(x, y, x1, y1) > 10) {
             motion_set(heading_between(x, y, x1, y1), speed());
         } else {
             step_move = 0;
-            status = 2;
+            status = homing;
         }
         // A drift back across while it swings, so the turn is a loop rather than a corner.
         if (step_move < 40) x += position == 0 ? 1.2 : -1.2;
     }
-    if (status == 2) {
+    if (status == homing) {
         ++step_move;
         if (speed() <= 14) set_speed(speed() + 0.3 + step_move * 0.02);
         if (const class lock* m = ins_lock.get()) {
@@ -251,25 +251,25 @@ void hlaser::on_step(World& w) {
         if (distance_between(x, y, x1, y1) > 7)
             motion_set(heading_between(x, y, x1, y1), speed());
         else
-            status = 3;
+            status = arrival;
         // Pushed outward every frame, it curves in onto the target from its own side.
         x += position == 0 ? -5 : 5;
         if (step_move <= 5) y += 5 - step_move;
         // Two per frame: 150 is the 75th frame of homing, when it gives up.
-        if (++step_move >= 150) status = 9;
+        if (++step_move >= 150) status = ending;
     }
-    if (status == 3) {
+    if (status == arrival) {
         arrive(w);
-        status = 9;
+        status = ending;
     }
-    if (status == 9) {
+    if (status == ending) {
         if (class lock* m = ins_lock.get()) w.remove(*m);
         w.remove(*this);
         return;
     }
 
     if (x != prex || y != prey) rot = heading_between(prex, prey, x, y);
-    const bool middle = (status == 1 && step_move > 1) || (status == 2 && step_move <= 10);
+    const bool middle = (status == swing_out && step_move > 1) || (status == homing && step_move <= 10);
     record_trail(w, middle);
     prex = x;
     prey = y;

@@ -21,7 +21,7 @@ constexpr int max_locks = 12;
 // one every 3 frames, in the order the locks were placed.
 class lockon : public Entity {
 public:
-    // status: 0 reset, 1 locking, 2 launching.
+    enum phase : int { reset = 0, locking = 1, launching = 2 };
     double radian = 4.71238898038469;  // 270 degrees: straight up the screen
     double length = 80;
     Color laser_color = colors::cyan;
@@ -70,7 +70,8 @@ using lock_marker = class lock;
 // homing. It leaves a trail of its last 50 positions.
 class hlaser : public Entity {
 public:
-    // status: 0 start, 1 swing-out, 2 homing, 3 arrival, 9 ending. ins_id: the target.
+    enum phase : int { start = 0, swing_out = 1, homing = 2, arrival = 3, ending = 9 };
+    // ins_id: the target.
     static constexpr int max_trail = 50;
     int position = 0;  // 0 swings out to the left, 1 to the right
     Ref<lock> ins_lock;

@@ -59,7 +59,7 @@ bool head_for(Entity& e, double gy, double speed) {
 }  // namespace
 
 void player::on_create(World& w) {
-    status = 1;
+    status = rising;
     step = step_move = 0;
     damage = damage_state::inactive;
     hp = 1;
@@ -84,10 +84,10 @@ void player::on_step(World& w) {
     ++step;
     g.player_x = x;
     g.player_y = y;
-    if (status == 0) w.remove_all<backshot>();
-    if (status == 1) fly_in_rise(w);
-    if (status == 2) fly_in_settle(w);
-    if (status == 3) play(w);
+    if (status == held) w.remove_all<backshot>();
+    if (status == rising) fly_in_rise(w);
+    if (status == settling) fly_in_settle(w);
+    if (status == in_play) play(w);
     if (hp <= 0) destroy(w);
     check_extend(w);
 }
@@ -97,7 +97,7 @@ void player::fly_in_rise(World& w) {
     if (step_move == 1) insl = &w.create<long_>(x, y);
     subImage = 4;
     if (head_for(*this, w.view_top() + rise_line, rise_speed)) {
-        status = 2;
+        status = settling;
         if (Entity* l = insl.get()) w.remove(*l);
         subImage = 1;
     }
@@ -105,7 +105,7 @@ void player::fly_in_rise(World& w) {
 
 void player::fly_in_settle(World& w) {
     if (!head_for(*this, w.view_top() + settle_line, settle_speed)) return;
-    status = 3;
+    status = in_play;
     step_move = 0;
     set_speed(0);
     backshot& b = w.create<backshot>(x, y);
@@ -181,7 +181,7 @@ void player::play(World& w) {
 void player::destroy(World& w) {
     w.create<shake>(0, 0);
     damage = damage_state::wreck;
-    status = 9;
+    status = destroyed;
     const double wx = x, wy = y;
     w.remove(*this);  // the removal rules below take the companions and the locks
     w.create<dead>(wx, wy);
@@ -208,11 +208,9 @@ void player::on_destroy(World& w) {
     g.shot_level = 2;
     g.laser_level = 5;
     g.lock_cnt = 0;
-    w.each(Selector::of_group(group_enemy), [](Entity& e) {
-        if (auto* m = dynamic_cast<enemy*>(&e)) {
-            m->lockflg = 0;
-            m->lock = m->locks;
-        }
+    each_enemy(w, [](enemy& e) {
+        e.lockflg = 0;
+        e.lock = e.locks;
     });
 }
 

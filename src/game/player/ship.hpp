@@ -8,7 +8,11 @@ namespace sw::game {
 
 class player : public Entity {
 public:
-    // status: 0 held by another screen, 1 fly-in rise, 2 fly-in settle, 3 in play, 9 destroyed.
+    enum phase : int { held = 0, rising = 1, settling = 2, in_play = 3, destroyed = 9 };  // held: by another screen
+    // Its makers' orders: fly in from below the view; stay where another screen holds it.
+    void fly_in() { status = rising; }
+    void hold() { status = held; }
+
     int step_move = 0;
     int damage = damage_state::inactive;  // inactive: cannot be hit; active: can be; wreck: destroyed
     double hp = 1;

@@ -58,7 +58,7 @@ void shot_ato::on_step(World& w) {
 
 void backshot::on_create(World& w) {
     spname = w.sprite("spr_backshot");
-    status = 0;
+    status = first_image;
     step = 0;
     subImage = 0;
     color = colors::white;
@@ -68,18 +68,18 @@ void backshot::on_create(World& w) {
 void backshot::on_step(World&) {
     // Image 0 for 4 frames, image 1 for 5: phase 0 hands over within the frame, phase 1 from
     // the next one.
-    if (status == 0) {
+    if (status == first_image) {
         subImage = 0;
         if (++step >= 5) {
             step = 0;
-            status = 1;
+            status = second_image;
         }
     }
-    if (status == 1) {
+    if (status == second_image) {
         subImage = 1;
         if (++step >= 5) {
             step = 0;
-            status = 0;
+            status = first_image;
         }
     }
     if (const Entity* owner = ins_id.get()) {

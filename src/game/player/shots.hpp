@@ -26,6 +26,7 @@ public:
 // The rear guard: rides on the ship from the end of the fly-in and hurts what it overlaps.
 class backshot : public Entity {
 public:
+    enum phase : int { first_image = 0, second_image = 1 };
     void on_create(World& w) override;
     void on_step(World& w) override;
     void on_draw(const World& w, DrawList& out) const override;

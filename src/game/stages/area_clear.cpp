@@ -7,6 +7,7 @@
 #include "game/frame/room_ids.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/frame/sound_channels.hpp"
+#include "game/frame/wiring.hpp"
 #include "game/frontend/gate.hpp"
 #include "game/hud/displays.hpp"
 #include "game/hud/items.hpp"
@@ -101,7 +102,7 @@ void area_clear_tally::open_panel(World& w, bool with_ships) {
     panel.center_word2 = points(stage_bonus);
 
     // The clock has run on until now, so the time counts up to two seconds after the boss fell.
-    const time* clock = w.first<time>();
+    const displays::time* clock = w.first<displays::time>();
     time_bonus = time_bonus_units(g.stage_time, clock ? clock->step_min : 0, clock ? clock->step_sec : 0);
     panel.center_word3 = points(time_bonus);
 
@@ -157,6 +158,8 @@ void area_clear_tally::fields(FieldList& f) {
 
 // --- Area clear ---------------------------------------------------------------------------------
 
+void start_area_clear(World& w, double x, double y) { w.create<next>(x, y); }
+
 void next::on_create(World& w) {
     // The bosses of areas 1, 3 and 6 make the clear themselves and their queues still end with
     // one: the later one is no clear at all.
@@ -172,7 +175,7 @@ void next::on_create(World& w) {
     if (player* ship = w.first<player>()) ship->step = 0;  // the shot sound is heard again
     stage_bonus = time_bonus = cristal_bonus = live_bonus = all_bonus = 0;
     step = 0;
-    status = 0;
+    status = announced;
     step_next = 0;
 }
 
@@ -183,21 +186,21 @@ void next::on_step(World& w) {
         return;
     }
     ++step;
-    if (status == 0 && step == panel_after_seconds * fps) {
+    if (status == announced && step == panel_after_seconds * fps) {
         open_panel(w, before_ending(w));
-        status = 1;
+        status = panel_shown;
     }
-    if (status == 1 && wait(pay_after_frames)) status = 2;
-    if (status == 2 && pay_out(w)) status = 3;
-    if (status == 3 && wait(leave_after_seconds * fps)) status = 4;
-    if (status == 4) {
+    if (status == panel_shown && wait(pay_after_frames)) status = paying;
+    if (status == paying && pay_out(w)) status = paid;
+    if (status == paid && wait(leave_after_seconds * fps)) status = panel_removed;
+    if (status == panel_removed) {
         close_panel(w);
-        status = 5;
+        status = leaving;
     }
-    if (status == 5) {
+    if (status == leaving) {
         ++gs(w).stage_cnt;
         w.next_room();  // area n + 1, or the ending after area 7
-        status = 9;
+        status = left;
     }
 }
 
@@ -205,7 +208,7 @@ void next::on_step(World& w) {
 
 void next_bonus::on_create(World&) {
     step = 0;
-    status = 0;
+    status = reaching_view;
     step_next = step_move = 0;
 }
 
@@ -217,29 +220,29 @@ void next_bonus::on_step(World& w) {
         return;
     }
     ++step;
-    if (status == 0) {
+    if (status == reaching_view) {
         set_vspeed(g.scroll_speed);
-        if (y >= w.view_top()) status = 1;
+        if (y >= w.view_top()) status = announcing;
     }
-    if (status == 1) {
+    if (status == announcing) {
         announce(w);
-        status = 2;
+        status = waiting;
     }
-    if (status == 2 && ++step_move == panel_after_seconds * fps) {
+    if (status == waiting && ++step_move == panel_after_seconds * fps) {
         open_panel(w, false);  // never a ships bonus here
-        status = 3;
+        status = panel_shown;
     }
-    if (status == 3 && wait(pay_after_frames)) status = 4;
-    if (status == 4 && pay_out(w)) status = 5;
-    if (status == 5 && wait(leave_after_seconds * fps)) status = 6;
-    if (status == 6) {
+    if (status == panel_shown && wait(pay_after_frames)) status = paying;
+    if (status == paying && pay_out(w)) status = paid;
+    if (status == paid && wait(leave_after_seconds * fps)) status = panel_removed;
+    if (status == panel_removed) {
         close_panel(w);
-        status = 7;
+        status = leaving;
     }
-    if (status == 7) {
+    if (status == leaving) {
         g.stage_cnt = 3;
         w.goto_room(room::stage03);
-        status = 9;
+        status = left;
     }
 }
 

@@ -64,7 +64,8 @@ protected:
 // an area has only one, so one made while another exists removes itself at once, doing nothing.
 class next : public area_clear_tally {
 public:
-    // status: 0 "AREA CLEAR", 1 panel shown, 2 paying, 3 paid, 4 panel removed, 5 leaving, 9 left.
+    // announced: "AREA CLEAR".
+    enum phase : int { announced = 0, panel_shown = 1, paying = 2, paid = 3, panel_removed = 4, leaving = 5, left = 9 };
     void on_create(World& w) override;
     void on_step(World& w) override;
 };
@@ -74,8 +75,18 @@ using next_clear = class next;
 // always followed by area 3. It neither touches the saved progress nor the ship.
 class next_bonus : public area_clear_tally {
 public:
-    // status: 0 reaching the view, 1 "AREA CLEAR", 2 waiting, 3 panel shown, 4 paying, 5 paid,
-    // 6 panel removed, 7 leaving, 9 left.
+    // announcing: "AREA CLEAR".
+    enum phase : int {
+        reaching_view = 0,
+        announcing = 1,
+        waiting = 2,
+        panel_shown = 3,
+        paying = 4,
+        paid = 5,
+        panel_removed = 6,
+        leaving = 7,
+        left = 9,
+    };
     int step_move = 0;
 
     void on_create(World& w) override;

@@ -45,16 +45,16 @@ const char* const ending::staff =
     "FOR PLAYING!";
 
 void ending::on_create(World& w) {
-    status = 0;
+    status = opening;
     step = step_move = submit_step = 0;
     depth = depth::message;
     wrhite_arcade_score(w);
     run_events(w).run_ended(gs(w).score);
     w.remove_all<footer>();
-    w.remove_all<time>();
+    w.remove_all<displays::time>();
     hide_sights(w);
     w.create<bgstar>(0, 0);
-    if (gateMgr* gate = w.first<gateMgr>()) gate->status = 3;  // open the gate the area clear closed
+    if (gateMgr* gate = w.first<gateMgr>()) gate->open();  // open the gate the area clear closed
 }
 
 void ending::hide_sights(World& w) {
@@ -67,35 +67,43 @@ btn& ending::make_button(World& w, const char* label) {
     btn& b = w.create<btn>(120, w.room_bottom() - button_above_bottom);
     b.word = label;
     b.color = label_highlight;
-    b.status = 1;
+    b.enable();
     return b;
 }
 
 bool ending::chosen(const World& w, const btn* b) { return (b && b->released) || confirm_pressed(w.input); }
 
 void ending::on_step(World& w) {
-    GameState& g = gs(w);
     ++step;
     hide_sights(w);
-    if (status == 0) {
+    if (status <= ship_leaving) see_the_ship_off(w);
+    if (status == story_rolling || status == staff_rolling) roll_texts(w);
+    if (status >= offer_result) show_results(w);
+    common_routine(w);
+}
+
+// The heading for three seconds, then the ship climbs out of the view on its jet flame.
+void ending::see_the_ship_off(World& w) {
+    if (status == opening) {
+        GameState& g = gs(w);
         g.scroll_speed = 1;
         g.bg_speed = 1;
         title1 = "MISSION COMPLETE!#";
-        status = 1;
+        status = heading;
     }
-    if (status == 1) {
+    if (status == heading) {
         if (++step_move == heading_seconds * fps) {
             if (player* ship = w.first<player>()) {
                 ship->subImage = 4;
-                ship->status = 0;
+                ship->hold();
                 ship->set_speed(0);  // no sideways drift left over from the keys of play
                 w.create<long_>(ship->x, ship->y);
             }
             step_move = 0;
-            status = 2;
+            status = ship_leaving;
         }
     }
-    if (status == 2) {
+    if (status == ship_leaving) {
         title1.clear();
         if (player* ship = w.first<player>()) {
             ship->set_vspeed(-ship_climb);
@@ -103,55 +111,63 @@ void ending::on_step(World& w) {
                 w.remove_all<long_>();
                 w.remove(*ship);
                 step_move = 0;
-                status = 3;
+                status = story_rolling;
             }
         } else {
             step_move = 0;
-            status = 3;
+            status = story_rolling;
         }
     }
-    if (status == 3) {
+}
+
+// The story with the ending music, then the staff roll.
+void ending::roll_texts(World& w) {
+    if (status == story_rolling) {
         if (++step_move == music_after_seconds * fps) {
             play_music(w, "snd_music_ending", false);
             insw = &word4(w, 24, w.room_bottom(), story);
         }
         if (step_move > story_seconds * fps) {
             step_move = 0;
-            status = 4;
+            status = staff_rolling;
         }
     }
-    if (status == 4) {
+    if (status == staff_rolling) {
         ++step_move;
         if (step_move == 1) w.remove_all<word4_message>();
         if (step_move == 2) insw2 = &word4(w, 24, w.room_bottom(), staff);
-        if (step_move == credits_seconds * fps) status = 5;
+        if (step_move == credits_seconds * fps) status = offer_result;
     }
-    if (status == 5) {
+}
+
+// RESULT, the score table, RETURN TITLE, and back to the title.
+void ending::show_results(World& w) {
+    if (status == offer_result) {
         ins_b1 = &make_button(w, "RESULT");
-        status = 6;
+        status = result_offered;
     }
-    if (status == 6) {
+    if (status == result_offered) {
         if (chosen(w, ins_b1.get())) {
             step_move = 0;
-            status = 7;
+            status = table;
         }
     }
-    if (status == 7) {
+    if (status == table) {
         ++step_move;
         if (step_move == 1) {
-            if (word4_message* credits = insw2.get()) w.remove(*credits);
+            if (word4_message* staff_roll = insw2.get()) w.remove(*staff_roll);
             if (btn* b = ins_b1.get()) w.remove(*b);
         }
         if (step_move == table_after_frames) {
             w.create<arcade_score_rank>(0, 0);
             ins_b2 = &make_button(w, "RETURN TITLE");
-            status = 8;
+            status = return_offered;
         }
     }
-    if (status == 8) {
-        if (chosen(w, ins_b2.get())) status = 9;
+    if (status == return_offered) {
+        if (chosen(w, ins_b2.get())) status = leaving;
     }
-    if (status == 9) {
+    if (status == leaving) {
         ++submit_step;
         if (submit_step == 1) {
             play_sound(w, "snd_submit", 10);
@@ -159,7 +175,6 @@ void ending::on_step(World& w) {
         }
         if (submit_step == leave_after_frames) w.goto_room(room::title);
     }
-    common_routine(w);
 }
 
 void ending::on_draw(const World& w, DrawList& out) const {

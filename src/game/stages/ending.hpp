@@ -10,11 +10,21 @@
 
 namespace sw::game {
 
-// The controller of rm_ending. status: 0 set-up, 1 heading, 2 ship leaving, 3 story, 4 staff
-// credits, 5 RESULT shown, 6 waiting for RESULT, 7 to the table, 8 waiting for RETURN TITLE,
-// 9 leaving.
+// The controller of rm_ending.
 class ending : public Entity {
 public:
+    enum phase : int {
+        opening = 0,
+        heading = 1,  // "MISSION COMPLETE!" over the ship
+        ship_leaving = 2,
+        story_rolling = 3,
+        staff_rolling = 4,
+        offer_result = 5,    // RESULT shown
+        result_offered = 6,  // waiting for RESULT
+        table = 7,
+        return_offered = 8,  // waiting for RETURN TITLE
+        leaving = 9,
+    };
     static constexpr int heading_seconds = 3;
     static constexpr double ship_climb = 3;      // pixels per frame, up
     static constexpr double ship_gone_above = 32;  // above the view top the ship has left
@@ -42,6 +52,9 @@ public:
     void fields(FieldList& f) override;
 
 private:
+    void see_the_ship_off(World& w);
+    void roll_texts(World& w);
+    void show_results(World& w);
     btn& make_button(World& w, const char* label);
     static void hide_sights(World& w);
     static bool chosen(const World& w, const btn* b);

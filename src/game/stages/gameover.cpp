@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "game/bosses/framework.hpp"
+#include "game/bosses/warning_and_wrappers.hpp"
 #include "game/frame/companions.hpp"
 #include "game/frame/controls.hpp"
 #include "game/frame/depths.hpp"
@@ -92,15 +92,15 @@ void gameover::on_create(World& w) {
         const double top = w.view_top();
         btn& b1 = w.create<btn>(120, top + 172);
         b1.word = "CONTINUE";
-        b1.status = 1;
+        b1.enable();
         btn& b2 = w.create<btn>(120, top + 212);
         b2.word = "RETURN TITLE";
-        b2.status = 1;
+        b2.enable();
         ins1 = &b1;
         ins2 = &b2;
     }
     ins_c = &w.create<menu_controll>(0, 0);
-    if (pause* p = w.first<pause>()) p->status = 0;  // no pause once the game is over
+    if (pause* p = w.first<pause>()) p->disable();  // no pause once the game is over
 }
 
 void gameover::go_to_title(World& w) {

@@ -45,13 +45,13 @@ TEST(DefeatOptions, EachOptionLeavesItsPartOfTheFieldStanding) {
         const double score = s.g().score;
         run_defeat(s.w, b, c.options);
         EXPECT_EQ(b.hp == 0, c.hp_zeroed);
-        EXPECT_EQ(bystander.status == 9, c.bystander_down);
+        EXPECT_EQ(bystander.status == enemy::wreck_phase, c.bystander_down);
         EXPECT_EQ(!s.w.exists<bullet4>(), c.bullets_gone);
         EXPECT_EQ(!s.w.exists<bullet_m>(), c.missiles_gone);
         EXPECT_EQ(!s.w.exists<hlaser>(), c.lasers_gone);
         EXPECT_EQ(!s.w.exists<class lock>(), c.marker_gone);
         EXPECT_EQ(s.g().score > score, c.paid);
-        EXPECT_EQ(b.damage == 9 && b.status == 9, c.wreck_state);
+        EXPECT_EQ(b.damage == 9 && b.status == boss::defeated_phase, c.wreck_state);
         EXPECT_TRUE(s.w.exists<coin_random>());
         EXPECT_EQ(b.color, colors::dark_grey);
     }

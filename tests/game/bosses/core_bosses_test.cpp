@@ -70,9 +70,9 @@ TEST(Core02, EntryAndFadeInGateWhenShotsHurt) {
     EXPECT_FALSE(f.boss.visible);
     EXPECT_EQ(f.boss.hps, 825);
     f.frame();
-    EXPECT_EQ(f.boss.status, 1) << "it is inside the trigger line at once";
+    EXPECT_EQ(f.boss.status, core02::descend) << "it is inside the trigger line at once";
     EXPECT_TRUE(f.w.exists<target_marker>());
-    while (f.boss.status < 3) {
+    while (f.boss.status < core02::appearing) {
         f.frame();
         ASSERT_LT(f.w.frame(), 1000u);
     }
@@ -97,7 +97,7 @@ TEST(Core02, EntryAndFadeInGateWhenShotsHurt) {
     EXPECT_EQ(f.boss.subImage, 0);
     EXPECT_EQ(f.boss.s_height, 144);
     f.frames(60);
-    EXPECT_EQ(f.boss.status, 4);
+    EXPECT_EQ(f.boss.status, core02::upper);
 }
 
 TEST(Core02, UpperStationFiresLasersMissilesAndSpiralsByDifficulty) {
@@ -125,14 +125,14 @@ TEST(Core02, UpperStationFiresLasersMissilesAndSpiralsByDifficulty) {
         EXPECT_EQ(f.boss.s_height, 6);
         f.volleys_until<bullet_l>(959);
         f.frame();
-        EXPECT_EQ(f.boss.status, 5);
+        EXPECT_EQ(f.boss.status, core02::lower);
         // The lower station: two windows of missile pairs, no lasers, no spirals.
         f.frame();
         EXPECT_EQ(f.boss.damage, damage_state::active);
         EXPECT_EQ(f.volleys_until<bullet_m>(270), 6);
         EXPECT_EQ(f.volleys_until<bullet4>(659), 0);
         f.frame();
-        EXPECT_EQ(f.boss.status, 4);
+        EXPECT_EQ(f.boss.status, core02::upper);
     }
 }
 
@@ -143,13 +143,13 @@ TEST(Core02, TurnsRedOnceAtFortyPercentAndSpiralsEvenOnEasy) {
     f.frames(5);
     f.boss.hp = 0.4 * f.boss.hps;
     f.frame();
-    EXPECT_EQ(f.boss.status, 6);
+    EXPECT_EQ(f.boss.status, core02::rage_return);
     EXPECT_EQ(f.boss.damage, damage_state::inactive);
     EXPECT_EQ(f.boss.path(), nullptr);
     f.frame();
     EXPECT_EQ(f.boss.color, 0xFF0000u);
-    while (f.boss.status == 6) f.frame();
-    EXPECT_EQ(f.boss.status, 7);
+    while (f.boss.status == core02::rage_return) f.frame();
+    EXPECT_EQ(f.boss.status, core02::rage);
     EXPECT_EQ(f.volleys_until<bullet4>(119), 11);
     EXPECT_EQ(f.boss.damage, damage_state::active);
     EXPECT_EQ(f.volleys_until<bullet4>(219), 12);
@@ -159,7 +159,7 @@ TEST(Core02, TurnsRedOnceAtFortyPercentAndSpiralsEvenOnEasy) {
     f.volleys_until<bullet4>(269);
     f.frame();
     EXPECT_EQ(f.boss.step_move, 0) << "the rage cycle restarts";
-    EXPECT_EQ(f.boss.status, 7) << "it never goes back to the stations";
+    EXPECT_EQ(f.boss.status, core02::rage) << "it never goes back to the stations";
 }
 
 // A player who cannot finish the red boss quickly must still be able to: however many rage cycles
@@ -168,7 +168,7 @@ TEST(Core02, RageCyclesKeepItOverItsStationForAsLongAsTheFightLasts) {
     Core02Fight f(1);
     f.frame();
     f.at_station(6);
-    while (f.boss.status == 6) f.frame();
+    while (f.boss.status == core02::rage_return) f.frame();
     const double x0 = f.boss.x, y0 = f.boss.y;
     double worst = 0, first_x = 0, first_y = 0;
     for (int cycle = 0; cycle < 40; ++cycle)
@@ -195,12 +195,12 @@ TEST(Core02, DefeatMakesTheAreaClearThreeSecondsLaterOrEndsAWrappedBoss) {
         f.steps(1);
         boss.x = boss.x1;
         boss.y = boss.y1;
-        boss.status = 7;
+        boss.status = core02::rage;
         boss.step_move = 100;
         boss.damage = damage_state::active;
         boss.hp = 0;
         f.steps(1);
-        EXPECT_EQ(boss.status, 9);
+        EXPECT_EQ(boss.status, core02::fallen);
         EXPECT_EQ(boss.damage, damage_state::wreck);
         EXPECT_EQ(f.w.count<bullet4>(), 0);
         f.steps(1);
@@ -228,7 +228,7 @@ struct Core01Fight : EnemySandbox {
     }
     std::vector<core01_piece*> pieces() {
         std::vector<core01_piece*> out;
-        for (Ref<core01_piece>* r : {&mgr.ins0, &mgr.ins1, &mgr.ins2, &mgr.ins3, &mgr.ins4}) out.push_back(r->get());
+        for (const Ref<core01_piece>& r : mgr.pieces) out.push_back(r.get());
         return out;
     }
     void kill(core01_piece& p, double hp = 0) {
@@ -240,7 +240,7 @@ struct Core01Fight : EnemySandbox {
 TEST(Core01Mgr, ThreeDownRegroupsAndRevivesAllFiveInRed) {
     Core01Fight f;
     f.frame();
-    ASSERT_EQ(f.mgr.status, 1);
+    ASSERT_EQ(f.mgr.status, core01_phase::descend);
     auto p = f.pieces();
     for (core01_piece* piece : p) ASSERT_NE(piece, nullptr);
     f.frame();
@@ -249,19 +249,19 @@ TEST(Core01Mgr, ThreeDownRegroupsAndRevivesAllFiveInRed) {
     EXPECT_NEAR(p[3]->y, f.mgr.y - 24, 2.5);
     f.kill(*p[1]);
     f.kill(*p[3]);
-    EXPECT_EQ(f.mgr.status, 1) << "two down is not enough";
+    EXPECT_EQ(f.mgr.status, core01_phase::descend) << "two down is not enough";
     EXPECT_EQ(p[1]->damage, damage_state::wreck);
     EXPECT_EQ(p[1]->color, colors::dark_grey);
     f.kill(*p[0]);
     f.frame();  // the manager counts before the pieces take their hits
-    EXPECT_EQ(f.mgr.status, 3);
+    EXPECT_EQ(f.mgr.status, core01_phase::regroup);
     EXPECT_EQ(p[0]->subImage, 1);
-    for (int guard = 0; f.mgr.status < 6 && guard < 2000; ++guard) f.frame();
-    ASSERT_EQ(f.mgr.status, 6);
+    for (int guard = 0; f.mgr.status < core01_phase::red_sweep && guard < 2000; ++guard) f.frame();
+    ASSERT_EQ(f.mgr.status, core01_phase::red_sweep);
     EXPECT_NEAR(f.mgr.y, f.top() + 120, 3);
     f.frame();
     for (core01_piece* piece : f.pieces()) {
-        EXPECT_EQ(piece->status, 6);
+        EXPECT_EQ(piece->status, core01_phase::red_sweep);
         EXPECT_EQ(piece->damage, damage_state::active);
         EXPECT_DOUBLE_EQ(piece->hp, piece->hps);
         EXPECT_EQ(piece->color, 0xFF0000u);
@@ -289,21 +289,21 @@ TEST(Core01Mgr, DefeatSweepsUnlessOverkilledThenFallsToTheAreaClear) {
         f.g().calavan = c.calavan;
         core01Mgr& mgr = f.w.create<core01Mgr>(120, f.w.view_top() - 32);
         f.steps(2);
-        for (Ref<core01_piece>* r : {&mgr.ins1, &mgr.ins2, &mgr.ins3, &mgr.ins4}) {
-            core01_piece* piece = r->get();
+        for (size_t i = 1; i < mgr.pieces.size(); ++i) {
+            core01_piece* piece = mgr.pieces[i].get();
             ASSERT_NE(piece, nullptr);
             piece->hp = 0;
             piece->damage = damage_state::wreck;
         }
-        core01_piece* core = mgr.ins0.get();
+        core01_piece* core = mgr.pieces[0].get();
         ASSERT_NE(core, nullptr);
         f.w.create<bullet4>(120, f.w.view_top() + 200);
         core->hp = c.last_hp;
         f.steps(1);
-        EXPECT_EQ(mgr.status, 9);
+        EXPECT_EQ(mgr.status, core01_phase::fallen);
         EXPECT_EQ(f.w.exists<bullet4>(), !c.swept);
-        for (int guard = 0; mgr.status == 9 && guard < 500; ++guard) f.steps(1);
-        ASSERT_EQ(mgr.status, 10);
+        for (int guard = 0; mgr.status == core01_phase::fallen && guard < 500; ++guard) f.steps(1);
+        ASSERT_EQ(mgr.status, core01_phase::sinking);
         EXPECT_EQ(mgr.step_destroy, 2 * fps);
         EXPECT_EQ(core->color, colors::black);
         for (int guard = 0; f.w.exists<core01Mgr>() && guard < 2000; ++guard) f.steps(1);
@@ -327,8 +327,8 @@ TEST(Core03, HaltsTheScrollFiresOnlyAboveEasyAndRestartsItWhenItFalls) {
         ASSERT_NE(boss, nullptr);
         EXPECT_EQ(f.w.count<tank00>(), 7);
         EXPECT_TRUE(f.w.exists<secret>());
-        for (int guard = 0; boss->status < 4 && guard < 2000; ++guard) f.steps(1);
-        ASSERT_EQ(boss->status, 4);
+        for (int guard = 0; boss->status < core03::fight && guard < 2000; ++guard) f.steps(1);
+        ASSERT_EQ(boss->status, core03::fight);
         EXPECT_EQ(boss->damage, damage_state::armoured);
         EXPECT_EQ(f.g().scroll_speed, 0);
         // Its spirals are plain round bullets leaving its centre; the escort fires the aimed kind.
@@ -342,7 +342,7 @@ TEST(Core03, HaltsTheScrollFiresOnlyAboveEasyAndRestartsItWhenItFalls) {
         EXPECT_EQ(spiral > 0, mode == 2) << "EASY leaves the firing to the escort";
         boss->hp = 0;
         f.steps(1);
-        EXPECT_EQ(boss->status, 9);
+        EXPECT_EQ(boss->status, core03::fallen);
         EXPECT_FALSE(f.w.exists<secret>()) << "the way in closes when it falls";
         EXPECT_EQ(f.g().scroll_speed, 1);
         f.steps(149);
@@ -391,10 +391,10 @@ TEST(FiringCounters, Core01sSecondCycleStartsFromWhereTheFirstLeftOff) {
     Core01Fight f;
     f.g().mode = 2;  // spirals too; the pieces are sized on the manager's first frame
     f.frame();
-    for (int guard = 0; f.mgr.status < 2 && guard < 2000; ++guard) f.frame();
-    auto* core = dynamic_cast<core01*>(f.mgr.ins0.get());
+    for (int guard = 0; f.mgr.status < core01_phase::fight && guard < 2000; ++guard) f.frame();
+    auto* core = dynamic_cast<core01*>(f.mgr.pieces[0].get());
     ASSERT_NE(core, nullptr);
-    ASSERT_EQ(core->status, 2);
+    ASSERT_EQ(core->status, core01_phase::fight);
     std::vector<CycleCount> cycles(1);
     while (cycles.size() < 3) {
         f.frame();
@@ -422,8 +422,8 @@ TEST(FiringCounters, Core03sSecondCycleStartsFromWhereTheFirstLeftOff) {
     core03* boss = f.w.first<core03>();
     ASSERT_NE(boss, nullptr);
     f.w.remove_all<tank00>();  // their own bullets would blur the count
-    for (int guard = 0; boss->status < 4 && guard < 2000; ++guard) f.steps(1);
-    ASSERT_EQ(boss->status, 4);
+    for (int guard = 0; boss->status < core03::fight && guard < 2000; ++guard) f.steps(1);
+    ASSERT_EQ(boss->status, core03::fight);
     // Volleys (two bullets each) in the windows 11..59 and 111..159 of two 500-frame cycles.
     std::vector<int> windows;
     int in_window = 0;

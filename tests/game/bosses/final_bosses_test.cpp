@@ -100,28 +100,33 @@ TEST(RingBoss, FormsFourHundredAboveTheViewAndRingsTurnOppositeWays) {
     }
 }
 
-TEST(RingBoss, SizesByDifficultyWithFixedHitPointsOnTheOuterRing) {
+TEST(RingBoss, ShotsItTakesByDifficultyWithFixedHitPointsOnTheOuterRing) {
     struct Case {
         int mode;
         int core_locks;
         double core_spd;
         int inner_locks;
-        double outer_hps;
+        int outer_shots;
     };
     for (const Case c : {Case{1, 40, 2, 4, 10}, Case{2, 50, 3, 5, 20}, Case{3, 60, 4, 6, 30}}) {
         SCOPED_TRACE(c.mode);
+        {
+            RingFight f(c.mode);
+            f.frame();
+            EXPECT_EQ(f.core().lock, c.core_locks) << "the sight may lock it that many times";
+            EXPECT_DOUBLE_EQ(f.core().spd, c.core_spd);
+            EXPECT_EQ(f.w.first<en_sub1>()->lock, c.inner_locks);
+            EXPECT_EQ(f.w.first<en_sub2>()->lock, 5) << "five locks on every difficulty";
+            f.mgr.y = f.bottom() - 300;  // down in the view, where shots reach
+            f.frames(2);
+            EXPECT_EQ(shots_to_bring_down(f, *f.w.first<en_sub1>()), 5 * c.inner_locks);
+            EXPECT_EQ(shots_to_bring_down(f, *f.w.first<en_sub2>()), c.outer_shots);
+        }
         RingFight f(c.mode);
         f.frame();
-        EXPECT_EQ(f.core().locks, c.core_locks);
-        EXPECT_DOUBLE_EQ(f.core().hps, 5.0 * c.core_locks);
-        EXPECT_DOUBLE_EQ(f.core().spd, c.core_spd);
-        const en_sub1* inner = f.w.first<en_sub1>();
-        const en_sub2* outer = f.w.first<en_sub2>();
-        EXPECT_EQ(inner->locks, c.inner_locks);
-        EXPECT_DOUBLE_EQ(inner->hps, 5.0 * c.inner_locks);
-        EXPECT_EQ(outer->locks, 5) << "five locks on every difficulty";
-        EXPECT_DOUBLE_EQ(outer->hps, c.outer_hps);
-        EXPECT_DOUBLE_EQ(outer->hp, c.outer_hps);
+        f.mgr.y = f.bottom() - 300;
+        f.frames(2);
+        EXPECT_EQ(shots_to_bring_down(f, f.core()), 5 * c.core_locks) << "five shots a lock";
     }
 }
 
@@ -135,12 +140,13 @@ TEST(RingBoss, APieceShotDownComesBackTenSecondsLaterAtItsRaisedFullValue) {
         p.hps = 33;  // a killing laser late in its volley raised it
         p.hp = 0;
         f.frame();
-        EXPECT_EQ(p.status, 8);
+        EXPECT_EQ(p.status, en_sub::down);
         EXPECT_EQ(p.damage, 9) << "shots pass through the gap";
         EXPECT_EQ(p.color, colors::dark_grey);
         EXPECT_EQ(f.combo(), combo + 1);
         EXPECT_TRUE(f.w.exists<bom>());
-        f.frames(en_sub::revival - 2);
+        constexpr int ten_seconds = 10 * 60;
+        f.frames(ten_seconds - 2);
         EXPECT_EQ(p.damage, 9) << "still down before ten seconds";
         f.frames(3);
         EXPECT_EQ(p.damage, 1) << "back after ten seconds";
@@ -154,7 +160,7 @@ TEST(RingBoss, TheCoreSpiralTurnsTheOtherWayEachCycle) {
     RingFight f;
     f.frames(2);
     en& core = f.core();
-    ASSERT_EQ(core.status, 2);
+    ASSERT_EQ(core.status, en::fighting);
     struct Volley {
         int step;
         double dir;
@@ -193,7 +199,7 @@ TEST(RingBoss, CoreDefeatLetsMissilesAndLasersFlyAndClearsTheAreaThreeSecondsLat
         core.nextflg = nextflg;
         mgr.y = f.w.room_bottom() - 300;
         f.steps(2);
-        ASSERT_EQ(mgr.status, 2);
+        ASSERT_EQ(mgr.status, enMgr::circling);
         f.w.create<bullet4>(100, f.w.view_top() + 100);
         f.w.create<bullet_m>(100, f.w.view_top() + 100);
         enemy& aimed = f.w.create<enemy>(60, f.w.view_top() + 100);
@@ -201,17 +207,17 @@ TEST(RingBoss, CoreDefeatLetsMissilesAndLasersFlyAndClearsTheAreaThreeSecondsLat
         laser.ins_id = &aimed;
         core.hp = 0;
         f.steps(1);
-        EXPECT_EQ(core.status, 9);
+        EXPECT_EQ(core.status, en::fallen);
         EXPECT_EQ(core.damage, 9);
         EXPECT_EQ(core.subImage, 0);
         EXPECT_EQ(f.w.count<bullet4>(), 0);
         EXPECT_EQ(f.w.count<bullet_m>(), 1);
         EXPECT_EQ(f.w.count<hlaser>(), 1);
         EXPECT_FALSE(f.w.exists<hp2>());
-        f.w.each<en_sub1>([](en_sub1& p) { EXPECT_EQ(p.status, 9); });
-        f.w.each<en_sub2>([](en_sub2& p) { EXPECT_EQ(p.status, 9); });
+        f.w.each<en_sub1>([](en_sub1& p) { EXPECT_EQ(p.status, en_sub::grey); });
+        f.w.each<en_sub2>([](en_sub2& p) { EXPECT_EQ(p.status, en_sub::grey); });
         f.steps(1);
-        EXPECT_EQ(mgr.status, 9);
+        EXPECT_EQ(mgr.status, enMgr::dropping);
         const double y = mgr.y;
         f.steps(10);
         EXPECT_DOUBLE_EQ(mgr.y, y + 20) << "the formation falls at 2 a frame";
@@ -226,7 +232,7 @@ TEST(RingBoss, CoreDefeatLetsMissilesAndLasersFlyAndClearsTheAreaThreeSecondsLat
 TEST(RingBoss, TheManagerEndsBelowTheRoomTakingTheFormation) {
     RingFight f;
     f.frames(2);
-    f.mgr.status = 9;
+    f.mgr.status = enMgr::dropping;
     f.mgr.motion_set(270, 2);
     f.mgr.y = f.bottom() + 99;
     f.frames(2);
@@ -247,7 +253,7 @@ struct GunshipFight : EnemySandbox {
         return make<raiden_boss>(120, top());
     }
     void to_station() {
-        for (int guard = 0; boss.status < 2; ++guard) {
+        for (int guard = 0; boss.status < raiden_boss::fighting; ++guard) {
             ASSERT_LT(guard, 200) << "it never reached its station";
             frame();
         }
@@ -257,7 +263,7 @@ struct GunshipFight : EnemySandbox {
 TEST(Gunship, FliesToItsStationAbsorbingShotsWhileItsWingsCanBeHit) {
     GunshipFight f;
     f.frame();
-    EXPECT_EQ(f.boss.status, 1);
+    EXPECT_EQ(f.boss.status, raiden_boss::to_station);
     EXPECT_EQ(f.boss.damage, 0);
     const raiden_boss_l* left = f.w.first<raiden_boss_l>();
     const raiden_boss_r* right = f.w.first<raiden_boss_r>();
@@ -270,8 +276,8 @@ TEST(Gunship, FliesToItsStationAbsorbingShotsWhileItsWingsCanBeHit) {
     EXPECT_NEAR(f.boss.y, f.bottom() - 300, 2);
     EXPECT_EQ(f.boss.damage, 1);
     EXPECT_TRUE(f.w.exists<hp2>());
-    EXPECT_EQ(left->status, 2);
-    EXPECT_EQ(right->status, 2);
+    EXPECT_EQ(left->status, raiden_boss_wing::firing);
+    EXPECT_EQ(right->status, raiden_boss_wing::firing);
 }
 
 TEST(Gunship, AWingBreaksOffInAnExplosionChainAndPaysForItself) {
@@ -331,22 +337,22 @@ TEST(Gunship, ADroneWaitsDockedThenFliesOutAndDashesAtTheShip) {
     ASSERT_TRUE(d);
     EXPECT_DOUBLE_EQ(d->dirp, 110);
     f.frames(raiden_boss_sub::docked - 1);
-    EXPECT_EQ(d->status, 0);
+    EXPECT_EQ(d->status, raiden_boss_sub::on_body);
     EXPECT_NEAR(d->x, f.boss.xprevious - 61, 1e-9) << "docked, it rides on the moving body";
     f.frame();
-    EXPECT_EQ(d->status, 1);
+    EXPECT_EQ(d->status, raiden_boss_sub::launched);
     EXPECT_DOUBLE_EQ(d->speed(), 3);
     EXPECT_NEAR(d->direction(), 110, 1e-9);
     f.frames(20);
     EXPECT_DOUBLE_EQ(d->speed(), 0);
     EXPECT_EQ(d->subImage, 2);
     f.frames(30);
-    EXPECT_EQ(d->status, 2);
+    EXPECT_EQ(d->status, raiden_boss_sub::dashing);
     EXPECT_DOUBLE_EQ(d->speed(), 5);
     EXPECT_NEAR(d->direction(), heading_between(d->xprevious, d->yprevious, 200, f.bottom() - 40), 1e-6);
 }
 
-TEST(Gunship, WingsLockCountsAndDartsByDifficulty) {
+TEST(Gunship, WingsShotsLocksAndDartsByDifficulty) {
     struct Case {
         int mode;
         int locks;
@@ -358,11 +364,9 @@ TEST(Gunship, WingsLockCountsAndDartsByDifficulty) {
         f.to_station();
         const raiden_boss_l& left = *f.w.first<raiden_boss_l>();
         const raiden_boss_r& right = *f.w.first<raiden_boss_r>();
-        EXPECT_EQ(left.locks, c.locks);
         EXPECT_EQ(left.lock, c.locks);
         EXPECT_EQ(right.lock, c.locks) << "the first volley may take the full count";
         EXPECT_EQ(right.locks, 5) << "refilled to 5 after it";
-        EXPECT_DOUBLE_EQ(right.hps, 5.0 * c.locks);
         int darts = 0;
         for (int i = 0; i < 180; ++i) {
             const uint32_t before = newest_id(f.w);
@@ -377,6 +381,9 @@ TEST(Gunship, WingsLockCountsAndDartsByDifficulty) {
             }
         }
         EXPECT_EQ(darts, 24) << "12 darts from each wing in its middle second";
+        for (raiden_boss_wing* wing : {static_cast<raiden_boss_wing*>(f.w.first<raiden_boss_l>()),
+                                       static_cast<raiden_boss_wing*>(f.w.first<raiden_boss_r>())})
+            EXPECT_EQ(shots_to_bring_down(f, *wing), 5 * c.locks) << "five shots a lock";
     }
 }
 
@@ -413,7 +420,7 @@ TEST(Gunship, DefeatDropsItOutOfViewWithoutAnAreaClear) {
     ASSERT_TRUE(f.w.exists<raiden_boss_sub>());
     f.boss.hp = 0;
     f.frame();
-    EXPECT_EQ(f.boss.status, 9);
+    EXPECT_EQ(f.boss.status, raiden_boss::falling);
     EXPECT_EQ(f.boss.damage, 9);
     EXPECT_EQ(f.boss.subImage, 0);
     EXPECT_FALSE(f.w.exists<raiden_boss_sub>());
@@ -423,7 +430,7 @@ TEST(Gunship, DefeatDropsItOutOfViewWithoutAnAreaClear) {
     EXPECT_FALSE(f.w.exists<hp2>());
     raiden_boss_l& wing = *f.w.first<raiden_boss_l>();
     f.frame();
-    EXPECT_EQ(wing.status, 9);
+    EXPECT_EQ(wing.status, raiden_boss_wing::grey);
     EXPECT_EQ(wing.color, colors::dark_grey);
     EXPECT_EQ(wing.damage, 1) << "a surviving wing can still be shot for its score";
     EXPECT_DOUBLE_EQ(f.boss.vspeed(), 3);
@@ -475,7 +482,7 @@ TEST(Urchin, TheCoreTakesNoHarmAndNoLockWhateverTheMessageSays) {
     UrchinFight f;
     f.frame();
     EXPECT_TRUE(f.w.exists<word3_message>());
-    f.until_phase(3);
+    f.until_phase(urchinMgr::wandering);
     EXPECT_FALSE(f.w.exists<word3_message>()) << "the message goes when the arms come";
     urchin00& core = *f.w.first<urchin00>();
     EXPECT_EQ(core.locks, 0);
@@ -494,10 +501,10 @@ TEST(Urchin, TheCoreTakesNoHarmAndNoLockWhateverTheMessageSays) {
 
 TEST(Urchin, ArmsDockThenEachLivingArmFiresOncePerCycleAlternatingItsMode) {
     UrchinFight f;
-    f.until_phase(2);
+    f.until_phase(urchinMgr::docking);
     ASSERT_EQ(f.arms().size(), 8u);
     for (urchin_arm* a : f.arms()) EXPECT_EQ(a->damage, 0) << "out of reach while flying in";
-    f.until_phase(3);
+    f.until_phase(urchinMgr::wandering);
     EXPECT_EQ(f.audio.count("snd_gate"), 1);
     for (urchin_arm* a : f.arms()) {
         EXPECT_EQ(a->damage, 1);
@@ -531,21 +538,21 @@ TEST(Urchin, ArmsDockThenEachLivingArmFiresOncePerCycleAlternatingItsMode) {
 
 TEST(Urchin, EveryArmDownBringsThemAllBackRedAtHalfTheirFullValue) {
     UrchinFight f;
-    f.until_phase(3);
+    f.until_phase(urchinMgr::wandering);
     f.frames(10);
     std::vector<urchin_arm*> arms = f.arms();
     arms[2]->hps = 130;  // raised by a killing laser late in its volley
     for (urchin_arm* a : arms) a->lock = 0;
     for (size_t i = 0; i + 1 < arms.size(); ++i) arms[i]->hp = 0;
     f.frames(3);
-    EXPECT_EQ(f.mgr.status, 3) << "one arm still stands";
+    EXPECT_EQ(f.mgr.status, urchinMgr::wandering) << "one arm still stands";
     EXPECT_EQ(arms[0]->color, colors::dark_grey);
     arms.back()->hp = 0;
     f.frames(3);
-    EXPECT_EQ(f.mgr.status, 5);
+    EXPECT_EQ(f.mgr.status, urchinMgr::resting);
     for (size_t i = 0; i < arms.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(arms[i]->status, 5);
+        EXPECT_EQ(arms[i]->status, urchin_arm::red);
         EXPECT_EQ(arms[i]->damage, 1);
         EXPECT_DOUBLE_EQ(arms[i]->hp, arms[i]->hps * 0.5);
         EXPECT_EQ(arms[i]->lock, arms[i]->locks) << "the sight may lock it afresh";
@@ -567,12 +574,12 @@ TEST(Urchin, EveryArmDownBringsThemAllBackRedAtHalfTheirFullValue) {
 
 TEST(Urchin, RamsOneSecondThenRunsThreeAndRestsOne) {
     UrchinFight f;
-    f.until_phase(3);
+    f.until_phase(urchinMgr::wandering);
     for (urchin_arm* a : f.arms()) a->hp = 0;
-    f.until_phase(5);
+    f.until_phase(urchinMgr::resting);
     const uint64_t revived = f.w.frame();
     const double heading = f.mgr.direction();
-    f.until_phase(6);
+    f.until_phase(urchinMgr::ramming);
     EXPECT_EQ(f.w.frame() - revived, uint64_t(urchinMgr::pause_before_ram)) << "it stands two seconds after the revival";
     EXPECT_NEAR(f.mgr.direction(), Entity::wrap_degrees(heading + 180), 1e-9);
     std::string pattern;
@@ -582,7 +589,7 @@ TEST(Urchin, RamsOneSecondThenRunsThreeAndRestsOne) {
     }
     const std::string expected = std::string(60, 'm') + std::string(60, '.') + std::string(180, 'm') + std::string(60, '.');
     EXPECT_EQ(pattern, expected);
-    for (urchin_arm* a : f.arms()) EXPECT_EQ(a->status, 5) << "no volleys in the second phase";
+    for (urchin_arm* a : f.arms()) EXPECT_EQ(a->status, urchin_arm::red) << "no volleys in the second phase";
     EXPECT_FALSE(f.w.exists<bullet_circle>());
 }
 
@@ -616,9 +623,9 @@ TEST(Urchin, TheRammingFormationStaysOnTheFieldOnEveryDifficulty) {
     for (int mode : {1, 2, 3}) {
         SCOPED_TRACE(mode);
         UrchinFight f(mode);
-        f.until_phase(3);
+        f.until_phase(urchinMgr::wandering);
         f.kill_all_arms();
-        f.until_phase(6);
+        f.until_phase(urchinMgr::ramming);
         EXPECT_DOUBLE_EQ(f.mgr.spd, mode + 1.0);
         double lo_x = 1e9, hi_x = -1e9, lo_y = 1e9, hi_y = -1e9;
         for (int i = 0; i < 60 * 60; ++i) {
@@ -636,14 +643,14 @@ TEST(Urchin, TheRammingFormationStaysOnTheFieldOnEveryDifficulty) {
 
 TEST(Urchin, TheSecondDefeatEndsTheFightThreeSecondsLater) {
     UrchinFight f;
-    f.until_phase(3);
+    f.until_phase(urchinMgr::wandering);
     f.kill_all_arms();
-    f.until_phase(6);
+    f.until_phase(urchinMgr::ramming);
     f.make<bullet_m>(100, f.top() + 100);
     const double score = f.g().score;
     for (urchin_arm* a : f.arms()) a->hp = 0;
     f.frames(2);
-    EXPECT_EQ(f.mgr.status, 9);
+    EXPECT_EQ(f.mgr.status, urchinMgr::over);
     EXPECT_EQ(f.mgr.damage, 9);
     EXPECT_NEAR(f.mgr.direction(), 270, 1e-9);
     EXPECT_DOUBLE_EQ(f.mgr.speed(), 2);
@@ -731,13 +738,13 @@ TEST(FinalAreas, Area7GoesFromTheGunshipToTheUrchinToTheSweepAndTheEnding) {
     f.g().lives = 99;
     f.enter("rm_stage07");
     run_queue_from(f, 10);
-    step_until(f, [&] { return f.w.exists<raiden_boss>() && f.w.first<raiden_boss>()->status == 2; }, 200,
+    step_until(f, [&] { return f.w.exists<raiden_boss>() && f.w.first<raiden_boss>()->status == raiden_boss::fighting; }, 200,
                "the gunship never reached its station");
     f.w.first<raiden_boss>()->hp = 0;
     step_until(f, [&] { return f.w.exists<urchinMgr>(); }, 10 * fps, "the urchin never followed the gunship");
     for (int phase : {1, 2}) {
         SCOPED_TRACE(phase);
-        step_until(f, [&] { return f.w.first<urchinMgr>()->status == (phase == 1 ? 3 : 6); }, 20 * fps,
+        step_until(f, [&] { return f.w.first<urchinMgr>()->status == (phase == 1 ? urchinMgr::wandering : urchinMgr::ramming); }, 20 * fps,
                    "the arms never stood");
         for (const Ref<urchin_arm>& a : f.w.first<urchinMgr>()->arms) a->hp = 0;
     }
@@ -754,7 +761,7 @@ TEST(FinalAreas, TheCaravanRunMeetsASilentGunshipAndGoesOnWhenItFalls) {
     calavan& c = *f.w.first<calavan>();
     c.i = 27;  // entry 28: the wrapped gunship
     c.create = 0;
-    step_until(f, [&] { return f.w.exists<raiden_boss>() && f.w.first<raiden_boss>()->status == 2; }, 200,
+    step_until(f, [&] { return f.w.exists<raiden_boss>() && f.w.first<raiden_boss>()->status == raiden_boss::fighting; }, 200,
                "the gunship never reached its station");
     EXPECT_EQ(f.w.first<raiden_boss>()->nextflg, 0);
     EXPECT_EQ(f.audio.count("snd_music_gunship"), 0) << "the caravan track plays on";

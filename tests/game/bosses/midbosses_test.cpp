@@ -52,11 +52,11 @@ TEST(Mid01, HoversThenAttacksAimingAtTheShipExceptOnEasy) {
         EXPECT_EQ(r.gun->damage, damage_state::inactive);
         EXPECT_EQ(r.gun->hp, 5 * (3 + 2 * c.mode));
         r.s.frames(60);
-        EXPECT_EQ(r.gun->status, 1);
+        EXPECT_EQ(r.gun->status, mid01::advance);
         EXPECT_EQ(r.gun->damage, damage_state::active) << "can be hurt from its 60th frame";
         EXPECT_EQ(r.gun->y, r.s.top() - 32) << "held still while hovering";
         r.s.frames(140);
-        ASSERT_EQ(r.gun->status, 2);
+        ASSERT_EQ(r.gun->status, mid01::aiming);
         const int start = r.gun->step_move;
         r.s.frames(80 - start);
         EXPECT_EQ(r.s.count("bullet4"), 2 * c.pairs);
@@ -65,20 +65,20 @@ TEST(Mid01, HoversThenAttacksAimingAtTheShipExceptOnEasy) {
             EXPECT_NEAR(b.direction(), heading_between(120, r.gun->y, r.ship->x, r.ship->y), 1.0);
         });
         r.s.frames(100);
-        EXPECT_EQ(r.gun->status, 3) << "dives away after 180 frames";
+        EXPECT_EQ(r.gun->status, mid01::leaving) << "dives away after 180 frames";
     }
 }
 
 TEST(Mid01, AShipWithinReachHoldsItInItsAttack) {
     Mid01Run r(2, 120, 0);
     r.s.frames(200);
-    ASSERT_EQ(r.gun->status, 2);
+    ASSERT_EQ(r.gun->status, mid01::aiming);
     frames_with_ship_at(r.s, *r.ship, r.gun->x, r.gun->y + 80, 400);
-    EXPECT_EQ(r.gun->status, 2);
+    EXPECT_EQ(r.gun->status, mid01::aiming);
     EXPECT_EQ(r.s.count("bullet4"), 0);
     r.ship->y = r.s.bottom() - 40;
     r.s.frames(180);
-    EXPECT_EQ(r.gun->status, 3);
+    EXPECT_EQ(r.gun->status, mid01::leaving);
 }
 
 TEST(Mid01, DeathLeavesAWreckFallingAndCountsInTheCombo) {
@@ -87,7 +87,7 @@ TEST(Mid01, DeathLeavesAWreckFallingAndCountsInTheCombo) {
     r.s.frames(70);
     r.gun->hp = 0;
     r.s.frame();
-    EXPECT_EQ(r.gun->status, 9);
+    EXPECT_EQ(r.gun->status, mid01::wreck);
     EXPECT_EQ(r.gun->damage, damage_state::wreck);
     EXPECT_EQ(r.gun->color, colors::dark_grey);
     EXPECT_EQ(r.s.combo(), 1);
@@ -160,11 +160,11 @@ TEST(Mid02Mgr, BringsTheFighterFromItsEdgeAndEndsWhenItIsShotDown) {
         ASSERT_TRUE(s.w.exists<mid02>());
         mid02& f = *s.w.first<mid02>();
         s.frame();
-        EXPECT_EQ(f.status, 1);
+        EXPECT_EQ(f.status, mid02::to_centre);
         EXPECT_TRUE(s.w.exists<mid_long>());
         f.hp = 0;
         s.frame();
-        EXPECT_EQ(f.status, 9);
+        EXPECT_EQ(f.status, mid02::wreck);
         EXPECT_FALSE(s.w.exists<mid_long>());
         s.frame();
         EXPECT_EQ(s.count("mid02Mgr1") + s.count("mid02Mgr2"), 0) << "ends while the wreck still falls";
@@ -178,8 +178,8 @@ TEST(Mid02, FliesInThenFiresFourPairsPerWindowDownOnEveryDifficultyThenClimbs) {
     player& ship = s.make<player>(200, s.bottom() - 40);
     mid02& f = s.make<mid02>(s.w.field_width + 24, s.bottom() - 100);
     int guard = 0;
-    while (f.status != 2 && ++guard < 400) s.frame();
-    ASSERT_EQ(f.status, 2);
+    while (f.status != mid02::hovering && ++guard < 400) s.frame();
+    ASSERT_EQ(f.status, mid02::hovering);
     EXPECT_FALSE(s.w.exists<mid_long>());
     EXPECT_NEAR(f.x, 120, 2);
     EXPECT_NEAR(f.y, s.bottom() - 300, 2);
@@ -192,7 +192,7 @@ TEST(Mid02, FliesInThenFiresFourPairsPerWindowDownOnEveryDifficultyThenClimbs) {
     EXPECT_GT(f.x, 120) << "drifts toward the ship";
     (void)ship;
     s.frames(5 * 60 - 120);
-    EXPECT_EQ(f.status, 3);
+    EXPECT_EQ(f.status, mid02::leaving);
     const double y = f.y;
     s.frame();
     EXPECT_DOUBLE_EQ(f.y, y - 2);
@@ -264,7 +264,7 @@ TEST(Bigship, HatchLaunchesOnlyInsideItsBandAndHalfAsOftenOnEasy) {
         h.ins_id = &owner;
         h.ins_x = 96;
         s.frames(20);
-        EXPECT_EQ(h.status, 1);
+        EXPECT_EQ(h.status, bigship_h1::launching);
         EXPECT_EQ(h.step_create, 0) << "above the band";
         EXPECT_FALSE(s.w.exists<enemy11l>());
         owner.y += 100;  // into the band

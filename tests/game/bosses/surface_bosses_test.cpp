@@ -177,7 +177,7 @@ TEST(ZanacBoss, FallsWithTheLastTurretRestartsTheScrollAndClearsTheAreaThreeSeco
     f.steps(1);
     const double full = boss.hps;
     f.w.create<bullet4>(60, f.w.view_top() + 300);
-    const score_tracker& tracker = *f.w.first<score_tracker>();
+    const displays::score& tracker = *f.w.first<displays::score>();
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         zanac_boss_sub& t = *boss.turrets[i].get();
@@ -216,7 +216,7 @@ TEST(ZanacBoss, AWrappedInstallationLeavesTheFieldAloneAndEndsBelowTheRoom) {
     for (auto& t : f.boss.turrets) t->hp = 0;
     f.frames(2);
     ASSERT_EQ(f.boss.status, zanac_boss::defeated);
-    EXPECT_NE(bystander.status, 9) << "the enemy group is untouched";
+    EXPECT_NE(bystander.status, enemy::wreck_phase) << "the enemy group is untouched";
     const Ref<zanac_boss> boss(&f.boss);
     double last_y = 0;
     for (int guard = 0; boss && guard < 1000; ++guard) {

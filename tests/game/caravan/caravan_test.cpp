@@ -35,13 +35,6 @@ struct CaravanFixture : test::GameFixture {
         frame();
         InputState::release(w.input.keys[vk::space]);
     }
-    bool drawn(const std::string& s, Color color) const {
-        DrawList list;
-        w.draw(list);
-        for (const DrawCommand& c : list)
-            if (const auto* t = std::get_if<DrawText>(&c.what); t && t->text == s && t->color == color) return true;
-        return false;
-    }
     std::string clock_text() const {
         const time_calavan* c = w.first<time_calavan>();
         return c ? format(c->view_m, 2) + ":" + format(c->view_s, 2) : "";
@@ -117,7 +110,7 @@ TEST(CaravanRun, TheClockCountsDownAndTimeUpKeepsTheShip) {
     EXPECT_TRUE(f.w.exists<next_calavan>());
     EXPECT_FALSE(f.w.exists<player>());
     EXPECT_EQ(f.g().lives, lives) << "the ship leaves without being lost";
-    EXPECT_EQ(f.w.first<time_calavan>()->status, 9);
+    EXPECT_EQ(f.w.first<time_calavan>()->status, time_calavan::time_up);
     EXPECT_TRUE(f.drawn("TIME UP", colors::cyan));
 }
 

@@ -120,7 +120,7 @@ TEST(Bullets, RingOfMixedModesLaunchesAfterThirtyFramesHalfOutwardHalfAsABlock) 
     EnemySandbox s;
     s.g().mode = 2;  // NORMAL: 4 pixels per frame
     player& ship = s.make<player>(60, 7900);
-    ship.status = 0;
+    ship.hold();
     std::vector<bullet_circle*> ring;
     for (int k = 0; k < 8; ++k) {
         const double a = k * 45.0;
@@ -153,7 +153,7 @@ TEST(Bullets, RingOfMixedModesLaunchesAfterThirtyFramesHalfOutwardHalfAsABlock) 
 TEST(Bullets, MissileSteersAfterTheShipAtTwoPixelsAFrameAndBurstsAfterThreeSeconds) {
     EnemySandbox s;
     player& ship = s.make<player>(200, 7800);
-    ship.status = 0;
+    ship.hold();
     bullet_m& m = s.make<bullet_m>(40, 7700);
     m.set_direction(0);
     const Ref<bullet_m> ref(&m);
@@ -179,7 +179,7 @@ TEST(Bullets, MissileSteersAfterTheShipAtTwoPixelsAFrameAndBurstsAfterThreeSecon
 TEST(Bullets, MissileThatLosesItsTargetTurnsDown) {
     EnemySandbox s;
     player& ship = s.make<player>(120, 7650);
-    ship.status = 0;
+    ship.hold();
     bullet_m& m = s.make<bullet_m>(60, 7700);
     m.set_direction(0);
     s.frames(10);
@@ -219,7 +219,7 @@ TEST(Bullets, ShotDownMissileScoresThenCountsInTheComboShellScoresWithoutIt) {
 TEST(Bullets, ShellIsDrawnToTheShipAndBurstsAfterTwoSeconds) {
     EnemySandbox s;
     player& ship = s.make<player>(120, 7990);
-    ship.status = 0;
+    ship.hold();
     bullet3& b = s.make<bullet3>(120, 7620);
     const Ref<bullet3> ref(&b);
     s.frames(2 * fps - 1);

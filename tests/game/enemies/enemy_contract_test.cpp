@@ -130,7 +130,7 @@ TEST(StandardDeath, LeavesADarkWreckWithARidingExplosion) {
     e.hp = 0;
     e.standard_death(s.w, colors::dark_grey);
     EXPECT_EQ(e.damage, damage_state::wreck);
-    EXPECT_EQ(e.status, 9);
+    EXPECT_EQ(e.status, enemy::wreck_phase);
     EXPECT_EQ(e.step, 0);
     EXPECT_EQ(e.color, colors::dark_grey);
     const bom* b = s.w.first<bom>();
@@ -425,7 +425,7 @@ TEST(Effects, EnemyDestroyClearsTheGroupBulletsAndBossesWithoutScoreOrExplosions
     s.make<enemy>(10, 7700);
     s.make<bullet4>(20, 7700);
     s.make<bullet_m>(30, 7700);
-    s.make<boss>(120, 7700);
+    s.make<plain_boss>(120, 7700);
     s.make<enemy_destroy>(0, 0);
     EXPECT_FALSE(s.w.exists(Selector::of_group(group_enemy)));
     EXPECT_FALSE(s.w.exists<enemy_destroy>());
@@ -437,7 +437,7 @@ TEST(Effects, EnemyDestroyClearsTheGroupBulletsAndBossesWithoutScoreOrExplosions
 
 TEST(BossGroup, EndOfFrameDefeatClearsBulletsAndPaysOnce) {
     EnemySandbox s;
-    boss& b = s.make<boss>(120, 7700);
+    boss& b = s.make<plain_boss>(120, 7700);
     b.hp = b.hps = 10;
     enemy& part = s.make<enemy>(60, 7700);
     part.damage = damage_state::passive;  // a part not engaged: it takes the emptied hit points without dying
@@ -447,7 +447,7 @@ TEST(BossGroup, EndOfFrameDefeatClearsBulletsAndPaysOnce) {
     b.hp = 0;
     s.frame();
     EXPECT_EQ(b.damage, damage_state::wreck);
-    EXPECT_EQ(b.status, 9);
+    EXPECT_EQ(b.status, boss::defeated_phase);
     EXPECT_EQ(b.color, colors::dark_grey);
     EXPECT_EQ(part.hp, 0);
     EXPECT_FALSE(s.w.exists(Selector::of_group(group_bullet)));

@@ -15,6 +15,7 @@
 #include "game/hud/displays.hpp"
 #include "game/kinds.hpp"
 #include "game/player/lockon.hpp"
+#include "game/player/shots.hpp"
 #include "support/test_audio.hpp"
 
 namespace sw::game {
@@ -48,13 +49,13 @@ inline const SpriteTable& sandbox_sprites() {
 struct EnemySandbox {
     test::RecordingAudio audio;
     World w{kinds(), {{"rm_sandbox", 0, 8000}}, sandbox_sprites(), audio, 1};
-    score_tracker* tracker = nullptr;
+    displays::score* tracker = nullptr;
 
     EnemySandbox() {
         w.own_state(std::make_shared<GameContext>());
         register_collisions(w);
         w.start(0);
-        tracker = &w.create<score_tracker>(0, 0);
+        tracker = &w.create<displays::score>(0, 0);
     }
     GameState& g() { return gs(w); }
     double top() const { return w.view_top(); }
@@ -91,7 +92,20 @@ inline void laser_arrives(EnemySandbox& s, enemy& t) {
     hlaser& l = s.make<hlaser>(t.x, t.y);
     l.ins_id = &t;
     l.lock_cnt = 1;
-    l.status = 3;
+    l.status = hlaser::arrival;
+}
+
+// Shots one a frame, each on `e` as its frame starts, until `e` is out of hit points (its death
+// follows in its next step) or already gone: how many it took, or -1 when `limit` were not
+// enough.
+inline int shots_to_bring_down(EnemySandbox& s, enemy& e, int limit = 400) {
+    const Ref<> alive(&e);
+    for (int n = 1; n <= limit; ++n) {
+        s.make<shot>(e.x, e.y);
+        s.frame();
+        if (!alive || e.hp <= 0 || e.damage == damage_state::wreck) return n;
+    }
+    return -1;
 }
 
 }  // namespace sw::game

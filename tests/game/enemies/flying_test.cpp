@@ -49,7 +49,7 @@ bool vanishes(const std::string& kind) {
     return false;
 }
 
-TEST(FlyingKinds, SizeThemselvesByDifficultyAndStartWithAShadow) {
+TEST(FlyingKinds, TakeFiveShotsALockByDifficultyAndStartWithAShadow) {
     struct Row {
         const char* kind;
         int locks[3];
@@ -71,11 +71,8 @@ TEST(FlyingKinds, SizeThemselvesByDifficultyAndStartWithAShadow) {
             EnemySandbox s;
             s.g().mode = mode;
             flying_enemy& e = spawn(s, r.kind, 100, 7500);
-            EXPECT_EQ(e.locks, r.locks[mode - 1]);
-            EXPECT_EQ(e.lock, e.locks);
+            EXPECT_EQ(e.lock, r.locks[mode - 1]) << "the sight may lock it that many times";
             EXPECT_EQ(e.lockflg, 0);
-            EXPECT_EQ(e.hps, 5.0 * e.locks);
-            EXPECT_EQ(e.hp, e.hps);
             EXPECT_EQ(e.spd, r.spd[mode - 1]);
             EXPECT_EQ(e.damage, r.created_active ? damage_state::active : damage_state::inactive);
             EXPECT_EQ(e.color, colors::white);
@@ -86,6 +83,12 @@ TEST(FlyingKinds, SizeThemselvesByDifficultyAndStartWithAShadow) {
             EXPECT_EQ(sh->y, 7516);
             EXPECT_EQ(sh->spname, e.spname);
             EXPECT_GE(e.spname, 0) << "has its picture";
+
+            EnemySandbox field;
+            field.g().mode = mode;
+            flying_enemy& target = spawn(field, r.kind, 120, 7800);
+            field.frame();  // active from the view top on
+            EXPECT_EQ(shots_to_bring_down(field, target), 5 * r.locks[mode - 1]) << "five shots a lock";
         }
     }
     EnemySandbox s;
@@ -137,11 +140,11 @@ TEST(FlyingKinds, WaitAboveTheViewAndActivateOnReachingItsTop) {
         const Ref<> ref(&e);
         s.frame();
         EXPECT_EQ(e.damage, damage_state::inactive);
-        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.status, flying_enemy::waiting);
         s.frame();
         ASSERT_TRUE(ref) << "not culled while waiting";
         EXPECT_EQ(e.damage, damage_state::active) << "active on the frame it reached the view top";
-        EXPECT_GE(e.status, 1);
+        EXPECT_GE(e.status, flying_enemy::active);
     }
     for (const char* kind : {"enemy01", "enemy11"}) {
         for (double outside : {0.0, 240.0, -10.0, 250.0}) {
@@ -150,7 +153,7 @@ TEST(FlyingKinds, WaitAboveTheViewAndActivateOnReachingItsTop) {
             flying_enemy& e = spawn(s, kind, outside, s.top() + 100);
             e.set_speed(0);
             s.frames(5);
-            EXPECT_EQ(e.status, 0) << "waits outside the field";
+            EXPECT_EQ(e.status, flying_enemy::waiting) << "waits outside the field";
             EXPECT_EQ(e.damage, damage_state::inactive);
             s.make<shot>(e.x, e.y);
             s.frame();
@@ -221,7 +224,7 @@ TEST(FlyingKinds, CullingBounds) {
             for (const Point& p : points) {
                 // Made active inside the view, then put at the point.
                 flying_enemy& e = spawn(s, kind, 120, 7800);
-                e.status = std::max(e.status, 1);
+                e.status = std::max(e.status, int(flying_enemy::active));
                 e.damage = damage_state::active;
                 e.x = p.x;
                 e.y = p.y;
@@ -250,7 +253,7 @@ TEST(FlyingKinds, KilledKindsLeaveAWreckOrVanish) {
         EnemySandbox s;
         s.tracker->combo_cnt = 3;
         flying_enemy& e = spawn(s, kind, 100, 7700);
-        if (k == "enemy09l" || k == "enemy09r") e.status = 1;
+        if (k == "enemy09l" || k == "enemy09r") e.status = pincer::fly_down;
         s.frame();
         ASSERT_EQ(e.damage, damage_state::active);
         const Ref<> ref(&e);
@@ -272,7 +275,7 @@ TEST(FlyingKinds, KilledKindsLeaveAWreckOrVanish) {
         }
         ASSERT_TRUE(ref);
         EXPECT_EQ(e.damage, damage_state::wreck);
-        EXPECT_EQ(e.status, 9);
+        EXPECT_EQ(e.status, enemy::wreck_phase);
         EXPECT_TRUE(b.ins_id.refers_to(&e)) << "the explosion rides on the wreck";
         const double x0 = e.x, y0 = e.y;
         const double frame0 = e.subImage;
@@ -379,7 +382,7 @@ TEST(FlyingKinds, EdgeBounceMirrorsTheHeading) {
         e.motion_set(r.heading, 0);
         if (r.wreck) {
             e.damage = damage_state::wreck;
-            e.status = 9;
+            e.order_down();
         }
         s.frame();
         EXPECT_NEAR(e.direction(), r.expected, 1e-9);
@@ -449,7 +452,7 @@ TEST(FlyingKinds, MissileSteersAfterItsShipAndBurstsAfterTwoSeconds) {
     EnemySandbox s;
     s.g().mode = 2;
     player& ship = s.make<player>(150, 7850);
-    ship.status = 0;
+    ship.hold();
     auto& m = static_cast<enemy05&>(spawn(s, "enemy05", 88, s.bottom()));
     m.set_direction(95);
     const Ref<> ref(&m);
@@ -475,7 +478,7 @@ TEST(FlyingKinds, MissileSteersAfterItsShipAndBurstsAfterTwoSeconds) {
     // With its ship gone it steers for the room bottom below itself.
     EnemySandbox t;
     player& lost = t.make<player>(200, 7700);
-    lost.status = 0;
+    lost.hold();
     auto& m2 = static_cast<enemy05&>(spawn(t, "enemy05", 60, t.top() + 100));
     m2.set_direction(90);
     t.w.remove(lost);
@@ -491,15 +494,15 @@ TEST(FlyingKinds, LungerDropsBrakesTowardTheShipThenBolts) {
     flying_enemy& e = spawn(s, "enemy06", 160, s.top() + 32);
     e.motion_set(270, 3);
     s.frame();
-    ASSERT_EQ(e.status, 1);
+    ASSERT_EQ(e.status, flying_enemy::active);
     s.frames(19);
-    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.status, flying_enemy::active);
     EXPECT_EQ(e.direction(), 270);
     s.frame();  // 20th after activation
-    EXPECT_EQ(e.status, 2);
+    EXPECT_EQ(e.status, enemy06::edging);
     EXPECT_LT(e.direction(), 270) << "edging toward the ship on its left";
     double last = e.speed();
-    while (e.status == 2) {
+    while (e.status == enemy06::edging) {
         s.frame();
         if (e.status == 2) {
             EXPECT_LE(e.speed(), last + 1e-9) << "brakes";
@@ -508,7 +511,7 @@ TEST(FlyingKinds, LungerDropsBrakesTowardTheShipThenBolts) {
         last = e.speed();
         ASSERT_LE(e.step_move, 60);
     }
-    EXPECT_EQ(e.status, 4);
+    EXPECT_EQ(e.status, enemy06::bolting);
     EXPECT_EQ(e.step_move, 60) << "the ship stayed far: the lunge starts on the 60th frame";
     const double heading = e.direction();
     s.frames(40);
@@ -523,7 +526,7 @@ TEST(FlyingKinds, LungerDropsBrakesTowardTheShipThenBolts) {
     t.g().player_x = 120;
     t.g().player_y = t.top() + 32 + 20 * 3 + 40;
     t.frames(21);
-    EXPECT_EQ(near.status, 4);
+    EXPECT_EQ(near.status, enemy06::bolting);
     EXPECT_DOUBLE_EQ(near.speed(), 0.6) << "0.5, then the first 0.1 of the lunge";
 }
 
@@ -537,14 +540,14 @@ TEST(FlyingKinds, InterceptorHeadsForTheShipThenBreaksAwayWithAShot) {
         flying_enemy& e = spawn(s, "enemy07", x, s.top() - 2);
         e.motion_set(270, 3);
         s.frame();
-        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.status, flying_enemy::waiting);
         s.frame();
-        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.status, enemy07::chasing);
         EXPECT_DOUBLE_EQ(e.speed(), 2);
         EXPECT_NEAR(e.direction(), heading_between(e.x, e.y, 120, 7900), 1e-6) << "straight at the ship";
         int frames = 0;
-        while (e.status == 2 && frames++ < 300) s.frame();
-        ASSERT_EQ(e.status, 4);
+        while (e.status == enemy07::chasing && frames++ < 300) s.frame();
+        ASSERT_EQ(e.status, enemy07::opening);
         EXPECT_LE(distance_between(e.x, e.y, 120, 7900), 125);
         const std::vector<Entity*> shots = made_now(s, "bullet");
         ASSERT_EQ(shots.size(), 1u);
@@ -558,7 +561,7 @@ TEST(FlyingKinds, InterceptorHeadsForTheShipThenBreaksAwayWithAShot) {
             images.push_back(e.subImage);
         }
         EXPECT_EQ(images, (std::vector<double>{3, 3, 4, 4, 5, 5, 6, 6}));
-        EXPECT_EQ(e.status, 6);
+        EXPECT_EQ(e.status, enemy07::opened);
     }
 }
 
@@ -606,7 +609,7 @@ TEST(FlyingKinds, BonusCarrierPaysAFlatThousandWithTheExtendSound) {
     flying_enemy& e = spawn(s, "enemy08", 120, s.top() - 1);
     e.motion_set(270, 3);
     s.frames(2);
-    ASSERT_EQ(e.status, 1);
+    ASSERT_EQ(e.status, flying_enemy::active);
     EXPECT_DOUBLE_EQ(e.speed(), 1.7);
     EXPECT_EQ(e.direction(), 270);
     e.hp = 0;
@@ -644,11 +647,11 @@ TEST(FlyingKinds, PincerPairMeetsOnTheCentreLineOrFliesOnAlone) {
         flying_enemy& l = spawn(s, "enemy09l", 25, 7700);
         flying_enemy& r = spawn(s, "enemy09r", 215, 7700);
         const Ref<> lref(&l), rref(&r);
-        l.status = r.status = 1;
+        l.status = r.status = pincer::fly_down;
         s.frames(5);
         EXPECT_EQ(l.direction(), 270);
         EXPECT_DOUBLE_EQ(l.y, 7700 + 5 * 3);
-        l.status = r.status = 2;
+        l.status = r.status = pincer::turn_in;
         if (kill_left) l.hp = 0;
         s.frame();
         EXPECT_EQ(!lref, kill_left);
@@ -657,15 +660,15 @@ TEST(FlyingKinds, PincerPairMeetsOnTheCentreLineOrFliesOnAlone) {
             EXPECT_EQ(l.direction(), 0);
         }
         int f = 0;
-        while (rref && r.status != 3 && f++ < 200) s.frame();
+        while (rref && r.status != pincer::met && f++ < 200) s.frame();
         if (kill_left) {
             EXPECT_FALSE(rref) << "flew out by the far side";
             EXPECT_GT(f, 80);
             continue;
         }
         ASSERT_TRUE(lref);
-        EXPECT_EQ(l.status, 3);
-        EXPECT_EQ(r.status, 3);
+        EXPECT_EQ(l.status, pincer::met);
+        EXPECT_EQ(r.status, pincer::met);
         s.frame();
         EXPECT_NEAR(l.x, 120, 1e-9);
         EXPECT_NEAR(r.x, 120, 1e-9);
@@ -743,7 +746,7 @@ TEST(FlyingKinds, ConvergerSlantsToTheCentreLineAndItsWreckStopsAndFires) {
             EXPECT_NEAR(e.direction(), r.heading, 1e-9);
         }
         int f = 0;
-        while (e.status == 1 && f++ < 200) s.frame();
+        while (e.status == flying_enemy::active && f++ < 200) s.frame();
         EXPECT_NEAR(e.x, 120, 3) << "on the centre line";
         s.frame();
         EXPECT_EQ(e.direction(), 270);
@@ -777,11 +780,11 @@ TEST(FlyingKinds, HatchFightersRiseThenSlantAwayToTheirSide) {
         flying_enemy& e = spawn(s, kind, 120, 7800);
         e.motion_set(90, 2);
         s.frames(29);
-        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.status, flying_enemy::active);
         EXPECT_DOUBLE_EQ(e.vspeed(), -2);
         const double rot = e.rot;
         s.frame();
-        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.status, hatch_fighter::away);
         EXPECT_DOUBLE_EQ(e.hspeed(), kind[7] == 'l' ? -2 : 2);
         EXPECT_DOUBLE_EQ(e.vspeed(), 1.5);
         EXPECT_EQ(e.rot, rot + 1) << "spinning";

@@ -94,7 +94,7 @@ TEST(Emplacement, ShotsSpendOnTheHeadAndThreeLasersMakeAScrollingWreck) {
     }
     s.frame();
     EXPECT_EQ(h.damage, damage_state::wreck);
-    EXPECT_EQ(h.status, 9);
+    EXPECT_EQ(h.status, houdai::wreck);
     EXPECT_EQ(h.spname, s.w.sprite("spr_ground_wreck"));
     EXPECT_EQ(h.depth, depth::ground_unit + 35);
     EXPECT_FALSE(s.w.exists<houdai_h>()) << "the head goes";
@@ -114,7 +114,7 @@ TEST(Emplacement, FallsSilentAfterFiveSeconds) {
     for (int i = 0; i < 10 * fps; ++i) {
         s.frame();
         if (i > 5 * fps + 1) {
-            EXPECT_EQ(h.status, 8);
+            EXPECT_EQ(h.status, houdai::silent);
             EXPECT_EQ(s.made_now("bullet"), 0);
         }
         shots += s.made_now("bullet");
@@ -138,14 +138,14 @@ TEST(GunHeads, HoldFireWithinTheBlindRangeAndAimInSixteenDirections) {
         for (double gap : {c.blength - 2, c.blength + 2}) {
             Ground s(c.mode);
             auto* head = static_cast<houdai_h*>(s.make_kind(c.kind, 120, s.top() + 100));
-            head->status = 1;
+            head->status = houdai_h::start;
             s.g().player_x = 120 + gap * 0.6;
             s.g().player_y = head->y + gap * 0.8;
             s.frame();
             EXPECT_EQ(std::fmod(head->dir1, 22.5), 0) << what;
             EXPECT_EQ(head->rot, head->dir1) << what;
             const double aim = head->dir1;
-            head->status = 3;
+            head->order_fire();
             s.frame();
             EXPECT_EQ(s.made_now(c.bullet), gap > c.blength ? 1 : 0) << what << " gap " << gap;
             s.w.each<enemy>([&](enemy& b) {
@@ -160,7 +160,7 @@ TEST(GunHeads, HoldFireWithinTheBlindRangeAndAimInSixteenDirections) {
                 s.frame();
                 EXPECT_EQ(head->dir1, aim) << what;
             }
-            EXPECT_EQ(head->status, 2) << what;
+            EXPECT_EQ(head->status, houdai_h::tracking) << what;
             s.frame();
             EXPECT_NE(head->dir1, aim) << what;
         }
@@ -171,7 +171,7 @@ TEST(TurretTank, DrivesStopsAndFiresOncePerThreeSecondCycle) {
     Ground s(2);
     sensha08& t = s.unit<sensha08>(40, s.top());
     s.frame();  // armed
-    ASSERT_EQ(t.status, 1);
+    ASSERT_EQ(t.status, sensha::active);
     const double x0 = t.x;
     int shots = 0;
     for (int i = 0; i < 6 * fps; ++i) {
@@ -193,8 +193,8 @@ TEST(TurretTank, Sensha13StopsOrderingShotsAfterItsRandomMatch) {
     Ground s(2);
     sensha13& t = s.unit<sensha13>(20, s.top() + 300);
     s.frame();
-    for (int i = 0; i < 120 && t.status == 1; ++i) s.frame();
-    ASSERT_EQ(t.status, 2);
+    for (int i = 0; i < 120 && t.status == sensha::active; ++i) s.frame();
+    ASSERT_EQ(t.status, sensha::driving_silent);
     const double x0 = t.x, y0 = t.y;
     for (int i = 0; i < 200; ++i) {
         s.frame();
@@ -222,7 +222,7 @@ TEST(TurretTank, TheGroupDiesAsOneAndAnOutsideOrderLeavesAnUnscoredWreck) {
     Ground q(2);
     sensha& c = q.unit<sensha01>(60, q.top() + 50);
     q.frame();
-    c.status = 9;
+    c.order_down();
     q.frame();
     EXPECT_EQ(c.damage, damage_state::wreck);
     EXPECT_EQ(c.spname, q.w.sprite("spr_ground_wreck"));
@@ -236,13 +236,13 @@ TEST(HatchTank, OpensAimsAndFiresFromInsideTheField) {
         tank01& t = s.unit<tank01>(x, s.top() + 50);
         t.start_step = 40;
         s.frame();
-        ASSERT_EQ(t.status, 2);
+        ASSERT_EQ(t.status, tank00::waiting);
         s.frames(38);
-        ASSERT_EQ(t.status, 2) << "waits out its 40 frames";
+        ASSERT_EQ(t.status, tank00::waiting) << "waits out its 40 frames";
         int shots = 0;
         for (int f = 1; f <= 90; ++f) {
             s.frame();
-            ASSERT_EQ(t.status, 3);
+            ASSERT_EQ(t.status, tank00::firing);
             ASSERT_EQ(t.step_bullet, f % 90);
             const int expected = f == 5 ? 0 : f == 15 || f == 85 ? 1 : f == 30 ? 2 : -1;
             if (expected >= 0) {
@@ -266,17 +266,17 @@ TEST(HatchTank, Tank00RebuildsOnAStoppedScreenAfterItsDelay) {
         s.frame();
         t.hp = 0;
         s.frame();
-        ASSERT_EQ(t.status, 8);
+        ASSERT_EQ(t.status, tank00::rebuilding);
         EXPECT_EQ(t.subImage, 3);
         EXPECT_EQ(s.combo(), 1);
         s.frames(secs[mode - 1] * fps - 2);
         ASSERT_TRUE(s.w.exists<tank00>()) << "still the wreck, mode " << mode;
-        EXPECT_EQ(s.w.first<tank00>()->status, 8);
+        EXPECT_EQ(s.w.first<tank00>()->status, tank00::rebuilding);
         s.frame();
         tank00* fresh = s.w.first<tank00>();
         ASSERT_NE(fresh, nullptr) << mode;
         EXPECT_EQ(s.w.count<tank00>(), 1);
-        EXPECT_NE(fresh->status, 8) << "a new tank, mode " << mode;
+        EXPECT_NE(fresh->status, tank00::rebuilding) << "a new tank, mode " << mode;
         EXPECT_EQ(fresh->hp, fresh->hps);
     }
     Ground s(2);
@@ -284,7 +284,7 @@ TEST(HatchTank, Tank00RebuildsOnAStoppedScreenAfterItsDelay) {
     s.frame();
     t.hp = 0;
     s.frames(40 * fps);
-    EXPECT_EQ(t.status, 9);
+    EXPECT_EQ(t.status, tank00::wreck);
     EXPECT_EQ(s.w.count<tank01>(), 1) << "tank01 stays a wreck";
     EXPECT_EQ(s.w.count<tank00>(), 0);
 }
@@ -301,7 +301,7 @@ TEST(HatchTank, DriversRollTheirStepFor214FramesOfTheCycle) {
         auto* t = static_cast<tank00*>(s.make_kind(c.kind, 120, s.top() + 200));
         t->start_step = 40;
         s.frames(41);
-        ASSERT_EQ(t->status, 3) << c.kind;
+        ASSERT_EQ(t->status, tank00::firing) << c.kind;
         const double x0 = t->x, y0 = t->y;
         s.frames(300);
         EXPECT_NEAR(t->x - x0, 214 * c.dx, 1e-6) << c.kind;

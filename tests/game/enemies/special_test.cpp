@@ -91,7 +91,7 @@ TEST(EnemyBlock, RidesTheScrollThenOnlyLasersBringItDown) {
     s.frames(3);
     EXPECT_EQ(b.damage, damage_state::inactive) << "waiting";
     EXPECT_DOUBLE_EQ(b.y - b.yprevious, 2) << "riding the scroll";
-    ASSERT_TRUE(run_until(s, [&] { return b.status > 0; }));
+    ASSERT_TRUE(run_until(s, [&] { return b.status > enemyblock::waiting; }));
     EXPECT_EQ(b.damage, damage_state::armoured);
     EXPECT_DOUBLE_EQ(b.speed(), 0.5);
     EXPECT_DOUBLE_EQ(b.direction(), 270);
@@ -111,7 +111,7 @@ TEST(EnemyBlock, RidesTheScrollThenOnlyLasersBringItDown) {
     EXPECT_LE(b.hp, 0);
     s.frame();
     EXPECT_EQ(b.damage, damage_state::wreck);
-    EXPECT_EQ(b.status, 9);
+    EXPECT_EQ(b.status, enemyblock::wreck);
     EXPECT_EQ(b.subImage, 2) << "the broken block";
     EXPECT_EQ(s.combo(), 1);
     EXPECT_GT(s.g().score, 0);
@@ -166,7 +166,7 @@ EyePair eyes_on_their_marks(EnemySandbox& s) {
     EyePair p;
     eyeMgr& m = s.make<eyeMgr>(120, s.top());
     p.mgr = &m;
-    run_until(s, [&] { return p.mgr->status == 2; });
+    run_until(s, [&] { return p.mgr->status == eyeMgr::eyes_armed; });
     p.left = p.mgr->ins1;
     p.right = p.mgr->ins2;
     return p;
@@ -189,9 +189,9 @@ TEST(EyePair, MarkersThenBothEyesSlideInAndStopTogether) {
     EXPECT_EQ(l->xstart, -48);
     EXPECT_EQ(r->xstart, 288);
     EXPECT_EQ(l->damage, damage_state::inactive);
-    ASSERT_TRUE(run_until(s, [&] { return l->status == 1 || r->status == 1; }));
-    EXPECT_EQ(l->status, 1);
-    EXPECT_EQ(r->status, 1);
+    ASSERT_TRUE(run_until(s, [&] { return l->status == eye::armed || r->status == eye::armed; }));
+    EXPECT_EQ(l->status, eye::armed);
+    EXPECT_EQ(r->status, eye::armed);
     EXPECT_EQ(l->x, 72);
     EXPECT_EQ(r->x, 168);
     EXPECT_EQ(l->damage, damage_state::active);
@@ -231,12 +231,12 @@ TEST(EyePair, UntouchedEyesFallAwayThreeSecondsAfterTheyStopped) {
     EyePair p = eyes_on_their_marks(s);
     s.frames(3 * fps - 10);
     EXPECT_TRUE(p.mgr);
-    EXPECT_EQ(p.left->status, 1);
+    EXPECT_EQ(p.left->status, eye::armed);
     EXPECT_EQ(p.right->speed(), 0);
     s.frames(10);
     EXPECT_FALSE(p.mgr);
-    EXPECT_EQ(p.left->status, 8);
-    EXPECT_EQ(p.right->status, 8);
+    EXPECT_EQ(p.left->status, eye::sent_away);
+    EXPECT_EQ(p.right->status, eye::sent_away);
     s.frame();
     EXPECT_DOUBLE_EQ(p.left->y - p.left->yprevious, 3);
     EXPECT_EQ(p.left->damage, damage_state::active) << "still hittable as it falls";
@@ -285,7 +285,7 @@ TEST(Snake, AKilledSegmentRidesOnGreyAndUnlockableUntilStoppedAndBurst) {
     s.frames(30);
     h.hp = 0;
     s.frame();
-    EXPECT_EQ(h.status, 8);
+    EXPECT_EQ(h.status, hebi::killed);
     EXPECT_EQ(h.damage, damage_state::wreck);
     EXPECT_EQ(h.color, colors::grey);
     EXPECT_DOUBLE_EQ(s.g().score, 5 * 11);
@@ -295,14 +295,14 @@ TEST(Snake, AKilledSegmentRidesOnGreyAndUnlockableUntilStoppedAndBurst) {
     EXPECT_EQ(h.color, colors::grey);
     EXPECT_GT(h.x, h.xprevious) << "still on its path";
 
-    h.status = 9;
+    h.status = hebi::stopped;
     s.frame();
     const double x = h.x, y = h.y;
     s.frames(5);
     EXPECT_EQ(h.x, x);
     EXPECT_EQ(h.y, y);
 
-    h.status = 10;
+    h.status = hebi::burst;
     s.frame();
     EXPECT_FALSE(ref);
     EXPECT_EQ(made_this_frame(s, "bom"), 1);
@@ -328,7 +328,7 @@ TEST(Rock, LeansTowardTheCentreLineOnceInsideTheField) {
             iwa& r = s.make<iwa>(c.x, s.top() + 10);
             s.frame();
             if (c.lo == 0) {
-                EXPECT_EQ(r.status, 0);
+                EXPECT_EQ(r.status, iwa::above);
                 EXPECT_EQ(r.damage, damage_state::inactive);
                 EXPECT_DOUBLE_EQ(r.speed(), 3);
                 continue;
@@ -406,9 +406,9 @@ TEST(FourPiece, ClosesInFromTheCornersAndSpraysOnlyOnceRazaro1IsInPlace) {
     for (int k = 1; k < 4; ++k) f.p[k]->hp = 0;
     s.frame();
     EXPECT_EQ(f.p[3]->color, colors::dark_grey);
-    EXPECT_EQ(f.p[3]->status, 1) << "a dead piece goes on to its place";
+    EXPECT_EQ(f.p[3]->status, razaro_piece::across) << "a dead piece goes on to its place";
     ASSERT_TRUE(run_until(s, [&] { return s.w.exists<bullet4>(); }));
-    EXPECT_EQ(f.p[0]->status, 3);
+    EXPECT_EQ(f.p[0]->status, razaro_piece::in_place);
     for (int k = 0; k < 4; ++k) {
         EXPECT_NEAR(f.p[k]->x, 120, 1e-9);
         EXPECT_NEAR(f.p[k]->y, s.bottom() - 200, 1e-9);
@@ -444,7 +444,7 @@ TEST(FourPiece, SummedHitPointsAtZeroPayTheBonusOnce) {
     f.p[3]->hp = 0;
     s.frame();
     EXPECT_EQ(f.mgr->damage, damage_state::wreck);
-    EXPECT_EQ(f.mgr->status, 9);
+    EXPECT_EQ(f.mgr->status, razaroMgr::defeated);
     for (int k = 0; k < 4; ++k) { EXPECT_FALSE(f.p[k]); }
     EXPECT_GE(s.g().score, before + 1000);
     EXPECT_EQ(s.audio.count("snd_1up"), 1);

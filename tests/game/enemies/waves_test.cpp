@@ -13,6 +13,7 @@
 
 #include "enemy_sandbox.hpp"
 #include "game/enemies/paths.hpp"
+#include "game/enemies/special.hpp"
 #include "game/enemies/waves.hpp"
 #include "game/hud/messages.hpp"
 #include "game/kinds.hpp"
@@ -238,16 +239,16 @@ TEST(WaveManagers, SnakeFinaleWhenAllTenAreKilled) {
     m.obj = "enemy";
     s.frames(30 + 63);
     ASSERT_EQ(s.members().size(), 10u);
-    EXPECT_EQ(m.status, 2);
-    for (enemy* e : s.members()) e->status = 8;
+    EXPECT_EQ(m.status, snake_manager::watching);
+    for (enemy* e : s.members()) e->status = hebi::killed;
     s.frame();
-    EXPECT_EQ(m.status, 9);
-    for (const enemy* e : s.members()) EXPECT_EQ(e->status, 9);
+    EXPECT_EQ(m.status, snake_manager::finale);
+    for (const enemy* e : s.members()) EXPECT_EQ(e->status, hebi::stopped);
     s.frames(5 * 9);
     EXPECT_TRUE(s.w.exists<hebiMgr01>());
     s.frames(5);
     EXPECT_FALSE(s.w.exists<hebiMgr01>());
-    for (const enemy* e : s.members()) EXPECT_EQ(e->status, 10);
+    for (const enemy* e : s.members()) EXPECT_EQ(e->status, hebi::burst);
     bool excellent = false;
     s.w.each<word_message>([&](word_message& w) { excellent |= w.word == "EXCELLENT!"; });
     EXPECT_TRUE(excellent);
@@ -264,7 +265,7 @@ TEST(WaveManagers, RockGeneratorFirstRockAndOutsideStop) {
     }
     EXPECT_GE(first, 120);
     EXPECT_LE(first, 150);
-    r.status = 9;
+    r.order_stop();
     s.frame();
     EXPECT_FALSE(s.w.exists<iwaMgr>());
 }

@@ -35,7 +35,7 @@ TEST(Boot, FirstStartWithoutSaveFileUsesDefaultsAndLeavesOnFrame120) {
     // The parked ship came along, below the view.
     const player* ship = f.w.first<player>();
     ASSERT_NE(ship, nullptr);
-    EXPECT_EQ(ship->status, 0);
+    EXPECT_EQ(ship->status, player::held);
     EXPECT_EQ(ship->subImage, 4);
     EXPECT_TRUE(f.w.exists<long_>());
     // Once the title has started, the file holds exactly the four settings it writes.

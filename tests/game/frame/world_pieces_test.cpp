@@ -166,7 +166,7 @@ TEST(AreaRoom, BackdropScrollsAndTheReturnKeyLeadsToAFreshTitle) {
     EXPECT_GT(f.w.scene.layers[0].y, 100);
     EXPECT_GT(f.w.scene.layers[2].y, 100);
     f.g().score = 5000;
-    EXPECT_TRUE(f.w.exists<score_tracker>());
+    EXPECT_TRUE(f.w.exists<displays::score>());
     EXPECT_TRUE(f.w.exists<footer>());
     InputState::press(f.w.input.keys[vk::backspace]);
     f.w.step();
@@ -199,8 +199,8 @@ TEST_F(Manager, FirstShipComesInBelowTheMiddleAndThePauseAfterSixtyFrames) {
     EXPECT_FALSE(w.exists<pause>());
     w.step();
     EXPECT_TRUE(w.exists<pause>());
-    EXPECT_EQ(w.first<pause>()->status, 1);
-    EXPECT_EQ(w.first<time>()->status, 1);
+    EXPECT_EQ(w.first<pause>()->status, pause_menu::armed);
+    EXPECT_EQ(w.first<displays::time>()->status, displays::time::running);
 }
 
 TEST_F(Manager, LostShipsComeBackAtTheLastXUntilTheLivesRunOut) {

@@ -206,7 +206,7 @@ TEST(Title, CalavanChosenByButtonLeavesForTheCaravanAfterSixtyFrames) {
     f.tap_at(120, f.w.view_top() + 212 + 13);
     EXPECT_EQ(f.t->status, 9);
     EXPECT_EQ(f.t->menu, 2);
-    EXPECT_TRUE(f.w.exists<score_tracker>());
+    EXPECT_TRUE(f.w.exists<displays::score>());
     EXPECT_TRUE(f.w.exists<gateMgr>());
     EXPECT_FALSE(f.w.exists<btn>());
     EXPECT_FALSE(f.w.exists<title_word_back>());
@@ -258,7 +258,7 @@ TEST(AreaSelect, OpenAreasFollowTheHighestAreaCleared) {
             const btn2& b = *screen.ins_btn[size_t(i)].get();
             const btn_st& p = *screen.ins_st[size_t(i)].get();
             EXPECT_EQ(b.word, "AREA" + std::to_string(i + 1));
-            EXPECT_EQ(b.status == 1, open) << c.stage_clear << " area " << i + 1;
+            EXPECT_EQ(b.status == btn::enabled, open) << c.stage_clear << " area " << i + 1;
             EXPECT_EQ(b.color, i == 0 ? colors::cyan : open ? colors::white : colors::grey) << i + 1;
             EXPECT_EQ(p.color, open ? colors::white : colors::black) << i + 1;
             EXPECT_EQ(p.subImage, i + 1);
@@ -302,17 +302,17 @@ TEST(FrontEnd, ArcadeLeadsThroughTheClosedGateIntoTheChosenArea) {
     f.tap(vk::space);
     ASSERT_TRUE(f.run_until([&] { return f.w.room() == room::mode; }, 40));
     ASSERT_TRUE(f.w.exists<gateMgr>());
-    EXPECT_TRUE(f.w.exists<score_tracker>());
+    EXPECT_TRUE(f.w.exists<displays::score>());
     f.frames(20);
-    EXPECT_EQ(f.w.first<gateMgr>()->status, 2);
+    EXPECT_EQ(f.w.first<gateMgr>()->status, gateMgr::closed);
     EXPECT_EQ(f.w.first<gate01>()->x, 0);
     f.tap(vk::space);
     ASSERT_TRUE(f.run_until([&] { return f.w.room() == room::select; }, 40));
-    EXPECT_EQ(f.w.first<gateMgr>()->status, 2);
+    EXPECT_EQ(f.w.first<gateMgr>()->status, gateMgr::closed);
     f.tap(vk::space);
     ASSERT_TRUE(f.run_until([&] { return f.w.room() == room::stage01; }, 40));
     ASSERT_TRUE(f.w.exists<gateMgr>());
-    EXPECT_EQ(f.w.first<gateMgr>()->status, 3);  // opened by the area's play manager
+    EXPECT_EQ(f.w.first<gateMgr>()->status, gateMgr::opening);  // opened by the area's play manager
     f.frames(45);
     EXPECT_FALSE(f.w.exists<gateMgr>());
     EXPECT_FALSE(f.w.exists<gate01>());

@@ -25,7 +25,7 @@ void expect_text(const std::vector<DrawText>& draws, float x, float y, Color c, 
 
 TEST(HudScoreLines, ScoreAndHighScoreAtTheTopRight) {
     HudWorld h;
-    h.w.create<score_tracker>(0, 0);
+    h.w.create<displays::score>(0, 0);
     h.g().score = 71.5;
     h.g().hi_score = 12345;
     expect_text(h.texts("SC 00000071"), 235, 7617, colors::cyan, Align::right, false);
@@ -36,7 +36,7 @@ TEST(HudScoreLines, ScoreAndHighScoreAtTheTopRight) {
 
 TEST(HudScoreLines, HighScoreFollowsTheScoreInTheStepNotInTheDraw) {
     HudWorld h;
-    h.w.create<score_tracker>(0, 0);
+    h.w.create<displays::score>(0, 0);
     h.g().hi_score = 100;
     h.g().hi_score_calavan = 900;
     h.g().score = 500;
@@ -67,7 +67,7 @@ TEST(HudScoreLines, ComboLineFromTheSecondComboKillOn) {
                  {1000, "COMBO     "}};
     for (const Case& c : cases) {
         HudWorld h;
-        h.w.create<score_tracker>(0, 0).combo_cnt = c.combo;
+        h.w.create<displays::score>(0, 0).combo_cnt = c.combo;
         int combo_lines = 0;
         for (const DrawText& t : h.texts()) combo_lines += t.text.starts_with("COMBO");
         if (!c.line) {
@@ -155,7 +155,7 @@ TEST(HudClock, CaptionByDifficultyAndInTheBonusArea) {
         HudWorld h(c.room);
         h.g().mode = c.mode;
         h.g().stage_cnt = c.stage_cnt;
-        h.w.create<time>(0, 0);
+        h.w.create<displays::time>(0, 0);
         SCOPED_TRACE(c.caption);
         expect_text(h.texts(c.caption), 5, 7605, c.color, Align::left, false);
         const auto header = h.sprites("spr_header");
@@ -167,10 +167,10 @@ TEST(HudClock, CaptionByDifficultyAndInTheBonusArea) {
 
 TEST(HudClock, RunsOnlyInStatusOne) {
     HudWorld h;
-    time& clock = h.w.create<time>(0, 0);
+    displays::time& clock = h.w.create<displays::time>(0, 0);
     h.steps(500);
     expect_text(h.texts("TIME:00:00"), 5, 7617, colors::yellow, Align::left, false);
-    clock.status = 1;
+    clock.start();
     h.steps(59);
     EXPECT_EQ(h.texts("TIME:00:00").size(), 1u);
     h.steps(1);
@@ -180,7 +180,7 @@ TEST(HudClock, RunsOnlyInStatusOne) {
     EXPECT_EQ(clock.step_min, 2);
     EXPECT_EQ(clock.step_sec, 7);
     EXPECT_EQ(clock.step, 0);
-    clock.status = 0;
+    clock.status = displays::time::at_zero;
     h.w.step();
     EXPECT_EQ(h.texts("TIME:00:00").size(), 1u) << "stopping sets it back to 00:00";
 }

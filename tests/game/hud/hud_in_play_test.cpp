@@ -15,15 +15,6 @@ struct Shown {
     Align align;
 };
 
-std::vector<DrawText> drawn(const World& w) {
-    DrawList out;
-    w.draw(out);
-    std::vector<DrawText> r;
-    for (const DrawCommand& c : out)
-        if (const auto* t = std::get_if<DrawText>(&c.what); t && t->color != colors::black) r.push_back(*t);
-    return r;
-}
-
 void expect_shown(const std::vector<DrawText>& texts, const Shown& s) {
     for (const DrawText& t : texts)
         if (t.text == s.text) {
@@ -41,11 +32,11 @@ TEST(HudInPlay, AreaOneShowsScoreClockFooterAndBanner) {
     f.enter("rm_stage01");
     f.g().hi_score = 4321;
     f.steps(70);
-    EXPECT_EQ(f.w.count<score_tracker>(), 1);
+    EXPECT_EQ(f.w.count<displays::score>(), 1);
     EXPECT_EQ(f.w.count<footer>(), 1);
-    ASSERT_EQ(f.w.count<time>(), 1);
-    EXPECT_EQ(f.w.first<time>()->status, 1) << "the play manager starts the clock";
-    const auto texts = drawn(f.w);
+    ASSERT_EQ(f.w.count<displays::time>(), 1);
+    EXPECT_EQ(f.w.first<displays::time>()->status, displays::time::running) << "the play manager starts the clock";
+    const auto texts = f.texts(false);
     const Shown want[] = {
         {"SC 00000000", 235, 7617, colors::cyan, Align::right},
         {"HI 00004321", 235, 7605, colors::silver, Align::right},
@@ -63,7 +54,7 @@ TEST(HudInPlay, BonusAreaNamesItselfSecret) {
     f.enter("rm_stage_bonus");
     f.g().mode = 3;
     f.steps(2);
-    const auto texts = drawn(f.w);
+    const auto texts = f.texts(false);
     expect_shown(texts, {"SECRET HARD", 5, 7605, colors::red, Align::left});
     expect_shown(texts, {"SECRET AREA", 120, 7794, colors::cyan, Align::center});
 }

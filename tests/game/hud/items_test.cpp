@@ -19,10 +19,10 @@ namespace sw::game {
 namespace {
 
 struct ItemWorld : EnemySandbox {
-    // A ship parked where the test puts it (status 0: nothing moves it), with its pickup area.
+    // A ship parked where the test puts it (held: nothing moves it), with its pickup area.
     player& park_ship(double x, double y) {
         player& p = make<player>(x, y);
-        p.status = 0;
+        p.hold();
         return p;
     }
     // The same ship without its pickup area, to watch what a pickup does near it.
@@ -220,7 +220,7 @@ TEST(Carrier, ScrollsInThenZigZagsAndBouncesOffTheSides) {
         double heading = -1;
         for (int i = 0; i < 300; ++i) {
             s.frame();
-            if (k.status == 1 && k.direction() != heading) {
+            if (k.status == item_carrer::flying && k.direction() != heading) {
                 heading = k.direction();
                 turns.push_back({s.w.frame(), heading});
             }
@@ -273,7 +273,7 @@ TEST(Carrier, DestroyedReleasesItsItem) {
         EXPECT_NEAR(d->x, x, 1.5);
         EXPECT_NEAR(d->y, y, 1.5);
         if (std::string(c.drop) == "item_l") {
-            EXPECT_EQ(d->status, 1);
+            EXPECT_EQ(d->status, item::popped_out);
         }
         EXPECT_EQ(s.combo(), 1);
         EXPECT_DOUBLE_EQ(s.g().score, 25 * 10 * 1.1) << "its hit points, through the combo";
@@ -309,7 +309,7 @@ TEST(Carrier, RemovedPastItsCullingBounds) {
         item_carrer& k = s.make<item_carrer>(120, 7800);
         const Ref<> alive(&k);
         s.frame();
-        ASSERT_EQ(k.status, 1);
+        ASSERT_EQ(k.status, item_carrer::flying);
         k.x = c.x;
         k.y = c.y;
         s.frame();
@@ -393,15 +393,15 @@ TEST(ItemBlock, NormalBlockTakesFourLocksAndBreaksUnderTheVolley) {
     sight.x1 = 120;
     sight.y1 = 7880;
     s.hold(vk::space);
-    for (int i = 0; i < 60 && sight.status != 2; ++i) s.frame();
+    for (int i = 0; i < 60 && sight.status != lockon::launching; ++i) s.frame();
     EXPECT_EQ(s.g().lock_cnt, 4);
-    EXPECT_EQ(sight.status, 2) << "launches the moment the fourth lock is placed";
+    EXPECT_EQ(sight.status, lockon::launching) << "launches the moment the fourth lock is placed";
     s.let_go(vk::space);
     for (int i = 0; i < 200 && b.damage != damage_state::wreck; ++i) s.frame();
     ASSERT_EQ(b.damage, damage_state::wreck);
     EXPECT_EQ(b.subImage, 2) << "broken open";
     EXPECT_EQ(s.w.count<item_l>(), 1);
-    EXPECT_EQ(s.w.first<item_l>()->status, 1);
+    EXPECT_EQ(s.w.first<item_l>()->status, item::popped_out);
     EXPECT_EQ(s.count("bomMgr"), 1);
     EXPECT_EQ(s.count("shake"), 1);
     EXPECT_EQ(s.combo(), 1);

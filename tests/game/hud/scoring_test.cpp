@@ -12,7 +12,7 @@ namespace {
 using hud_test::HudWorld;
 
 struct Killer : HudWorld {
-    score_tracker& tracker = w.create<score_tracker>(0, 0);
+    displays::score& tracker = w.create<displays::score>(0, 0);
     Entity& victim = w.create<word2>(77, 7700);  // any entity will do as the one scoring
     double combo_kill(double n = 5) {
         add_combo(w);

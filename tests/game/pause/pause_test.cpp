@@ -43,7 +43,7 @@ struct Paused : test::GameFixture {
         enter("rm_stage01");
         while (!w.exists<pause>()) frame();
         frame();
-        ASSERT_EQ(the_pause()->status, 1);
+        ASSERT_EQ(the_pause()->status, pause_menu::armed);
     }
     int frozen() const {
         int n = 0;
@@ -122,19 +122,19 @@ TEST(PauseAvailability, OnlyFromThePlayManagersSixtiethFrameAndNotOnceDisabled) 
     // Made during the frame, the pause hears P only from the next one.
     t.frames(1);
     t.tap(vk::p);
-    EXPECT_EQ(t.the_pause()->status, 3);
+    EXPECT_EQ(t.the_pause()->status, pause_menu::menu_open);
     EXPECT_GT(t.frozen(), 0);
 
     // Disabled from outside (a game over): the button goes and the keys are ignored.
     Paused d;
     d.play_until_armed();
-    d.the_pause()->status = 0;
+    d.the_pause()->status = pause_menu::disabled;
     d.frame();
     EXPECT_FALSE(d.w.exists<pause_btn>());
     d.tap(vk::p);
     InputState::press(d.w.input.pad[size_t(Pad::start)]);
     d.frame();
-    EXPECT_EQ(d.the_pause()->status, 0);
+    EXPECT_EQ(d.the_pause()->status, pause_menu::disabled);
     EXPECT_EQ(d.frozen(), 0);
 }
 
@@ -152,14 +152,14 @@ TEST(PauseFreeze, EverythingStandsStillThenCarriesOnAsIfNoPauseHadCome) {
             t->frames(20 + at);
         }
         a.tap(vk::p);  // the pausing frame: the first half of a frame of play
-        ASSERT_EQ(a.the_pause()->status, 3);
+        ASSERT_EQ(a.the_pause()->status, pause_menu::menu_open);
         const std::string frozen_state = snapshot(a.w);
         EXPECT_FALSE(a.w.exists<player>()) << "frozen entities are out of every query";
         a.frames(90);
         EXPECT_EQ(difference(snapshot(a.w), frozen_state), "") << "nothing moved, counted or timed while paused";
         a.tap(vk::p);  // read by the menu this frame, chosen on the next
         a.frame();  // the resuming frame: the second half
-        ASSERT_EQ(a.the_pause()->status, 1);
+        ASSERT_EQ(a.the_pause()->status, pause_menu::armed);
         b.frame();
         EXPECT_EQ(difference(snapshot(a.w), snapshot(b.w)), "");
         a.frames(120);
@@ -223,7 +223,7 @@ TEST(PauseMenu, MovesWrapAndTheOpeningPressIsNoConfirm) {
     t.tap(vk::p);
     t.frames(3);
     pause& p = *t.the_pause();
-    EXPECT_EQ(p.status, 3) << "the opening P was not taken as a confirm";
+    EXPECT_EQ(p.status, pause_menu::menu_open) << "the opening P was not taken as a confirm";
     auto colours = [&] { return std::vector<Color>{p.ins[0]->color, p.ins[1]->color}; };
     EXPECT_EQ(p.menu, 1);
     EXPECT_EQ(colours(), (std::vector<Color>{colors::cyan, colors::white}));
@@ -251,7 +251,7 @@ TEST(PauseMenu, MovesWrapAndTheOpeningPressIsNoConfirm) {
     t.finger_up();
     t.frame();
     t.frames(2);
-    EXPECT_EQ(p.status, 3);
+    EXPECT_EQ(p.status, pause_menu::menu_open);
     EXPECT_EQ(t.w.room(), room::stage01);
     // Pressed and lifted on RESUME: play resumes, highlight back on item 1.
     t.point(120, p.ins[0]->y - top + 10);
@@ -259,7 +259,7 @@ TEST(PauseMenu, MovesWrapAndTheOpeningPressIsNoConfirm) {
     t.frame();
     t.finger_up();
     t.frame();
-    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.status, pause_menu::armed);
     EXPECT_EQ(p.menu, 1);
     EXPECT_EQ(t.frozen(), 0);
 }
@@ -316,13 +316,13 @@ TEST(PauseButton, AFingerOnItOpensThePauseAndItGoesWithThePause) {
     t.point(b.x + 12, b.y - t.w.view_top() + 12);  // its picture's middle: origin top-left
     t.finger_down();
     t.frame();
-    EXPECT_EQ(t.the_pause()->status, 3) << "opened on the frame of the press";
+    EXPECT_EQ(t.the_pause()->status, pause_menu::menu_open) << "opened on the frame of the press";
     EXPECT_FALSE(t.w.exists<pause_btn>()) << "frozen with play while the menu is open";
     t.finger_up();
     t.frame();
     t.tap(vk::space);  // RESUME
     t.frame();
-    EXPECT_EQ(t.the_pause()->status, 1);
+    EXPECT_EQ(t.the_pause()->status, pause_menu::armed);
     EXPECT_TRUE(t.w.exists<pause_btn>());
     t.w.remove(*t.the_pause());
     EXPECT_FALSE(t.w.exists<pause_btn>());
@@ -332,17 +332,17 @@ TEST(PauseVariant, TheFrozenFrameVariantPausesWithoutTheGate) {
     Paused t;
     t.play_until_armed();
     t.w.remove(*t.the_pause());
-    t.w.create<pause2>(0, 0).status = 1;
+    t.w.create<pause2>(0, 0).arm();
     t.frame();
     t.tap(vk::p);
     pause2& p = *t.w.first<pause2>();
-    EXPECT_EQ(p.status, 3);
+    EXPECT_EQ(p.status, pause_menu::menu_open);
     EXPECT_GT(t.frozen(), 0);
     EXPECT_FALSE(t.w.exists<pause_bg>());
     EXPECT_EQ(t.texts(), (std::vector<std::string>{"PAUSE", "RESUME", "RETURN TITLE"}));
     t.tap(vk::p);
     t.frame();
-    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.status, pause_menu::armed);
     EXPECT_EQ(t.frozen(), 0);
 }
 

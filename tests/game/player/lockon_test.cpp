@@ -57,10 +57,10 @@ TEST(Sight, SweepOverSevenLocksFiveAndLaunchesOnTheFifth) {
         f.aim(f.sight.x + 5, 7800);
         f.frame_watching();
         ++frames;
-        if (f.g().lock_cnt < 5) { EXPECT_EQ(f.sight.status, 1); }
+        if (f.g().lock_cnt < 5) { EXPECT_EQ(f.sight.status, lockon::locking); }
     }
     ASSERT_EQ(f.g().lock_cnt, 5);
-    EXPECT_EQ(f.sight.status, 2) << "a full sight launches at once";
+    EXPECT_EQ(f.sight.status, lockon::launching) << "a full sight launches at once";
     for (int i = 0; i < 5; ++i) { EXPECT_EQ(row[size_t(i)]->lock, 0); }
     for (int i = 5; i < 7; ++i) {
         EXPECT_EQ(row[size_t(i)]->lock, 1);
@@ -96,9 +96,9 @@ TEST(Sight, VolleyLeavesByItselfSixtyFramesAfterTheFirstLock) {
     ASSERT_EQ(f.g().lock_cnt, 1);
     f.aim(200, 7700);    // off the target, fire still held
     f.frames_watching(59);
-    EXPECT_EQ(f.sight.status, 1);
+    EXPECT_EQ(f.sight.status, lockon::locking);
     f.frame_watching();  // frame 61
-    EXPECT_EQ(f.sight.status, 2);
+    EXPECT_EQ(f.sight.status, lockon::launching);
     f.frames_watching(1);
     EXPECT_EQ(f.launched(), 0);
     f.frame_watching();  // frame 63
@@ -139,10 +139,10 @@ TEST(Sight, LaunchTriggers) {
         t.start(f);
         f.frames_watching(5);
         ASSERT_EQ(f.g().lock_cnt, 1);
-        EXPECT_EQ(f.sight.status, 1);
+        EXPECT_EQ(f.sight.status, lockon::locking);
         t.fire(f);
         f.frame_watching();
-        EXPECT_EQ(f.sight.status, 2);
+        EXPECT_EQ(f.sight.status, lockon::launching);
         f.frames_watching(2);
         EXPECT_EQ(f.launched(), 1) << "the laser leaves two frames later";
     }
@@ -154,7 +154,7 @@ TEST(Sight, MultiLockTargetLocksEveryTenFramesAndLaunchesWhenFull) {
     f.hold(vk::space);
     std::vector<uint64_t> lock_frames;
     int last = 0;
-    for (int i = 0; i < 40 && f.sight.status != 2; ++i) {
+    for (int i = 0; i < 40 && f.sight.status != lockon::launching; ++i) {
         f.frame_watching();
         if (f.g().lock_cnt != last) {
             last = f.g().lock_cnt;
@@ -162,7 +162,7 @@ TEST(Sight, MultiLockTargetLocksEveryTenFramesAndLaunchesWhenFull) {
         }
     }
     EXPECT_EQ(lock_frames, (std::vector<uint64_t>{1, 11, 21}));
-    EXPECT_EQ(f.sight.status, 2) << "launches on the third lock";
+    EXPECT_EQ(f.sight.status, lockon::launching) << "launches on the third lock";
     EXPECT_EQ(e.lock, 0);
     f.frames_watching(9);
     EXPECT_EQ(f.launched(), 3);
@@ -183,7 +183,7 @@ TEST(Sight, TargetKilledBeforeLaunchKeepsItsTurnButGetsNoLaser) {
     f.frame_watching();
     EXPECT_EQ(f.w.count<class lock>(), 1) << "its marker went with it";
     f.hold(vk::x);
-    f.frame_watching();  // status 2
+    f.frame_watching();  // launching
     f.frames_watching(2);
     EXPECT_EQ(f.launched(), 0) << "slot 1 takes its turn with nothing to fire at";
     f.frames_watching(2);
@@ -205,7 +205,7 @@ TEST(Sight, LasersAlternateSidesStartingLowerRight) {
         f.aim(60 + 40 * i, 7700);
         f.frame_watching();
     }
-    ASSERT_EQ(f.sight.status, 2);
+    ASSERT_EQ(f.sight.status, lockon::launching);
     const double ship_x = f.sight.x1, ship_y = f.sight.y1;
     f.frames_watching(12);
     ASSERT_EQ(f.launched(), 4);
@@ -221,7 +221,7 @@ TEST(Sight, LasersAlternateSidesStartingLowerRight) {
     ASSERT_TRUE(f.lasers[2].laser && f.lasers[3].laser);
     hlaser& right = *f.lasers[2].laser.get();
     hlaser& left = *f.lasers[3].laser.get();
-    EXPECT_EQ(right.status, 1);
+    EXPECT_EQ(right.status, hlaser::swing_out);
     EXPECT_GT(right.x, right.xstart);
     EXPECT_GT(right.y, right.ystart);
     f.frames_watching(3);
@@ -425,7 +425,7 @@ TEST(Laser, GivesUpAfterSeventyFiveFramesOfHomingAndItsTrailFades) {
             gone_at = s.w.frame();
             break;
         }
-        if (!homing_from && l.status == 2) homing_from = s.w.frame();
+        if (!homing_from && l.status == hlaser::homing) homing_from = s.w.frame();
         if (l.ato_step == 30) {
             DrawList list;
             s.w.draw(list);

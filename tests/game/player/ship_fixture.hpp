@@ -29,7 +29,7 @@ struct ShipFixture : test::GameFixture {
     player* ship_in_play() {
         enter_quiet_area();
         for (int i = 0; i < 400; ++i) {
-            if (player* p = ship(); p && p->status == 3 && p->damage == damage_state::active) return p;
+            if (player* p = ship(); p && p->status == player::in_play && p->damage == damage_state::active) return p;
             frame();
         }
         return nullptr;

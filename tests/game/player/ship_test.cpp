@@ -29,26 +29,26 @@ TEST(FlyIn, RisesSeventySevenFramesThenSettlesAndArmsAfterOneSecondOfPlay) {
     EXPECT_TRUE(ship->ins_c);
 
     int rise_frames = 0;
-    while (ship->status == 1 && rise_frames < 200) {
+    while (ship->status == player::rising && rise_frames < 200) {
         const double y = ship->y;
         f.frame();
-        if (ship->status == 1) {
+        if (ship->status == player::rising) {
             EXPECT_EQ(ship->subImage, 4);
             EXPECT_TRUE(f.w.exists<long_>());
         }
-        if (ship->y != y && ship->status == 1) ++rise_frames;
+        if (ship->y != y && ship->status == player::rising) ++rise_frames;
     }
     EXPECT_EQ(rise_frames, 77);
-    EXPECT_EQ(ship->status, 2);
+    EXPECT_EQ(ship->status, player::settling);
     EXPECT_FALSE(f.w.exists<long_>());
     EXPECT_NEAR(ship->y, f.w.view_top() + 200 + 2, 2) << "switches within 2 px of view top + 200";
 
     int settle = 0;
-    while (ship->status == 2 && settle < 100) {
+    while (ship->status == player::settling && settle < 100) {
         f.frame();
         ++settle;
     }
-    ASSERT_EQ(ship->status, 3);
+    ASSERT_EQ(ship->status, player::in_play);
     EXPECT_NEAR(ship->y, f.w.view_top() + 240, 2);
     EXPECT_EQ(f.w.count<backshot>(), 1);
     const lockon* sight = f.w.first<lockon>();
@@ -228,9 +228,9 @@ TEST(Destruction, ThreeShipsThenGameOver) {
         ASSERT_NE(ship, nullptr);
         EXPECT_EQ(ship->x, 30.0 * loss);
         EXPECT_EQ(ship->y, f.w.room_bottom() + 32);
-        EXPECT_EQ(ship->status, 1);
+        EXPECT_EQ(ship->status, player::rising);
         EXPECT_EQ(f.g().cristal, 0);
-        for (int i = 0; i < 400 && !(ship->status == 3 && ship->damage == damage_state::active); ++i) f.frame();
+        for (int i = 0; i < 400 && !(ship->status == player::in_play && ship->damage == damage_state::active); ++i) f.frame();
     }
 }
 
@@ -313,7 +313,7 @@ TEST(ParkedShip, TheBootParksItAndTheTitleFliesItAway) {
     ASSERT_EQ(f.w.room(), room::title);
     player* ship = f.ship();
     ASSERT_NE(ship, nullptr);
-    EXPECT_EQ(ship->status, 0);
+    EXPECT_EQ(ship->status, player::held);
     EXPECT_EQ(ship->subImage, 4);
     EXPECT_EQ(ship->y, f.w.room_bottom() + 24);
     EXPECT_TRUE(f.w.exists<long_>());

@@ -154,7 +154,7 @@ TEST(Backshot, FlickersFourAndFiveFramesOnTheShipAndLeavesWithStatusZero) {
     EXPECT_EQ(runs, (std::vector<int>{4, 5, 4, 5, 4, 5}));
     EXPECT_EQ(guard->subImage, 1);
     // Another screen takes the ship over.
-    ship->status = 0;
+    ship->hold();
     f.frame();
     EXPECT_FALSE(f.w.exists<backshot>());
 }

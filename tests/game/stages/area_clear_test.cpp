@@ -34,7 +34,7 @@ struct AreaClearFixture : test::GameFixture {
         std::string error;
         if (!start_in_room(w, room, &error, before)) throw std::runtime_error(error);
         steps(130);
-        time* clock = w.first<time>();
+        displays::time* clock = w.first<displays::time>();
         ASSERT_NE(clock, nullptr);
         clock->step = 0;
         clock->step_min = min;
@@ -57,13 +57,6 @@ struct AreaClearFixture : test::GameFixture {
         w.each<word_message>([&](word_message& m) { n += m.word == text; });
         return n;
     }
-    bool drawn(const std::string& s) const {
-        DrawList list;
-        w.draw(list);
-        for (const DrawCommand& c : list)
-            if (const auto* t = std::get_if<DrawText>(&c.what); t && t->text == s) return true;
-        return false;
-    }
     double saved_stage_clear() const { return context(w).save->read("stage_clear"); }
 };
 
@@ -85,7 +78,7 @@ TEST(AreaClear, Area1TallyPaysAreaTimeAndCrystalsAtAHundredAFrame) {
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->fade_ms, 5000);
     EXPECT_EQ(ship->step, 0);
-    EXPECT_EQ(ship->status, 3);  // still in play: it flies on into area 2
+    EXPECT_EQ(ship->status, player::in_play);  // still in play: it flies on into area 2
     EXPECT_TRUE(f.w.exists<gateMgr>());
 
     f.run_to(panel_frame - 3);
@@ -118,7 +111,7 @@ TEST(AreaClear, Area1TallyPaysAreaTimeAndCrystalsAtAHundredAFrame) {
     EXPECT_EQ(f.g().score, score0 + 6500);
     EXPECT_EQ(f.w.first<waku>()->center_word6, "00000000");
     EXPECT_EQ(f.audio.count("snd_pickup") - pickups0, 65);
-    EXPECT_EQ(clear->status, 3);
+    EXPECT_EQ(clear->status, next::paid);
 
     f.run_to(leave_frame(65) - 1);  // two seconds from the last payment
     EXPECT_EQ(f.w.room(), room::stage01);
@@ -131,7 +124,7 @@ TEST(AreaClear, Area1TallyPaysAreaTimeAndCrystalsAtAHundredAFrame) {
     EXPECT_FALSE(f.w.exists<next_clear>());
     EXPECT_TRUE(ship);  // the same ship, carried over
     ASSERT_NE(f.w.first<gateMgr>(), nullptr);
-    EXPECT_EQ(f.w.first<gateMgr>()->status, 3);  // area 2's play manager opens it
+    EXPECT_EQ(f.w.first<gateMgr>()->status, gateMgr::opening);  // area 2's play manager opens it
 }
 
 // The time bonus counts the seconds under the area's par time, read from the clock two seconds
@@ -222,7 +215,7 @@ TEST(AreaClear, BonusAreaClearLeadsToArea3) {
     next_bonus& clear = f.w.create<next_bonus>(108, f.w.view_top());
     EXPECT_EQ(f.words("AREA CLEAR"), 0);  // not before its first step
     f.run_to(1);
-    EXPECT_EQ(clear.status, 2);
+    EXPECT_EQ(clear.status, next_bonus::waiting);
     EXPECT_EQ(f.words("AREA CLEAR"), 1);
     EXPECT_TRUE(f.w.exists<gateMgr>());
     EXPECT_EQ(f.audio.voice(f.g().sound)->fade_ms, 5000);

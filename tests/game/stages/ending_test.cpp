@@ -36,12 +36,12 @@ struct EndingFixture : test::GameFixture {
             gs(world).score = score;
             if (with_ship) {
                 player& ship = world.create<player>(120, ship_y);
-                ship.status = 3;
+                ship.status = player::in_play;
                 world.create<lockon>(120, ship_y - 80);
             }
             world.create<footer>(0, 0);
-            world.create<time>(0, 0);
-            world.create<gateMgr>(0, 0).status = 2;
+            world.create<displays::time>(0, 0);
+            world.create<gateMgr>(0, 0).status = gateMgr::closed;
         });
         if (!entered) throw std::runtime_error(error);
         return *w.first<ending>();
@@ -77,13 +77,6 @@ struct EndingFixture : test::GameFixture {
         w.each<word4_message>([&](word4_message& m) { v.push_back(m.word); });
         return v;
     }
-    bool drawn(const std::string& s, Color c) const {
-        DrawList list;
-        w.draw(list);
-        for (const DrawCommand& cmd : list)
-            if (const auto* t = std::get_if<DrawText>(&cmd.what); t && t->text == s && t->color == c) return true;
-        return false;
-    }
     int music_started() const { return audio.count("snd_music_ending"); }
 };
 
@@ -103,12 +96,12 @@ TEST(Ending, OnEntryTheScoreIsRankedAndThePlayFurnitureGoes) {
     EXPECT_EQ(context(f.w).save->read_table(ScoreTable::arcade),
               (std::array<double, 10>{9000, 8000, 8000, 8000, 5000}));
     EXPECT_FALSE(f.w.exists<footer>());
-    EXPECT_FALSE(f.w.exists<time>());
+    EXPECT_FALSE(f.w.exists<displays::time>());
     ASSERT_TRUE(f.w.exists<lockon>());
     EXPECT_FALSE(f.w.first<lockon>()->visible);
     EXPECT_TRUE(f.w.exists<bgstar>());
     ASSERT_TRUE(f.w.exists<gateMgr>());
-    EXPECT_EQ(f.w.first<gateMgr>()->status, 3);
+    EXPECT_EQ(f.w.first<gateMgr>()->status, gateMgr::opening);
 }
 
 // The whole run through, on the frames the phases give: heading 3 s, the climb at 3 px/frame to
@@ -128,7 +121,7 @@ TEST(Ending, MainPathRunsOnTime) {
     f.frame();
     player* ship = f.w.first<player>();
     ASSERT_NE(ship, nullptr);
-    EXPECT_EQ(ship->status, 0);
+    EXPECT_EQ(ship->status, player::held);
     EXPECT_EQ(ship->subImage, 4);
     EXPECT_TRUE(f.w.exists<long_>());
     EXPECT_EQ(e.title1, "");
@@ -138,7 +131,7 @@ TEST(Ending, MainPathRunsOnTime) {
     const int gone = f.run_until([&] { return !f.w.exists<player>(); });
     EXPECT_EQ(gone, 3 * F + 91);
     EXPECT_FALSE(f.w.exists<long_>());
-    EXPECT_EQ(e.status, 3);
+    EXPECT_EQ(e.status, ending::story_rolling);
 
     const int story = f.run_until([&] { return !f.word4_texts().empty(); });
     EXPECT_EQ(story, gone + 2 * F - 1);
@@ -150,13 +143,13 @@ TEST(Ending, MainPathRunsOnTime) {
     EXPECT_EQ(music->priority, 1000);
     EXPECT_EQ(f.word4_texts(), std::vector<std::string>{ending::story});
 
-    const int credits_phase = f.run_to_status(4);
+    const int credits_phase = f.run_to_status(ending::staff_rolling);
     EXPECT_EQ(credits_phase, gone + 30 * F);
     EXPECT_TRUE(f.word4_texts().empty());  // the story goes on that frame
     f.frame();
     EXPECT_EQ(f.word4_texts(), std::vector<std::string>{ending::staff});
 
-    const int result = f.run_to_status(6);
+    const int result = f.run_to_status(ending::result_offered);
     EXPECT_EQ(result, credits_phase + 25 * F - 1);
     btn* b = f.w.first<btn>();
     ASSERT_NE(b, nullptr);
@@ -169,7 +162,7 @@ TEST(Ending, MainPathRunsOnTime) {
 
     // With RESULT shown, one press leads on.
     f.press_confirm();
-    EXPECT_EQ(e.status, 7);
+    EXPECT_EQ(e.status, ending::table);
     EXPECT_FALSE(f.w.exists<btn>());
     EXPECT_TRUE(f.word4_texts().empty());
     const int table = f.run_until([&] { return f.w.exists<arcade_score_rank>(); });
@@ -191,17 +184,17 @@ TEST(Ending, MainPathRunsOnTime) {
 TEST(Ending, ConfirmDuringTheCreditsIsIgnored) {
     EndingFixture f;
     ending& e = f.enter_ending(100, false);
-    f.run_until([&] { return e.status == 4 && f.w.exists<word4_message>(); });
+    f.run_until([&] { return e.status == ending::staff_rolling && f.w.exists<word4_message>(); });
     f.press_confirm();
-    EXPECT_EQ(e.status, 4);
+    EXPECT_EQ(e.status, ending::staff_rolling);
     // The last frame before RESULT appears.
-    f.run_until([&] { return e.status == 4 && e.step_move == 25 * F - 2; });
+    f.run_until([&] { return e.status == ending::staff_rolling && e.step_move == 25 * F - 2; });
     f.press_confirm();
-    EXPECT_EQ(e.status, 4);
+    EXPECT_EQ(e.status, ending::staff_rolling);
     f.frame();
-    EXPECT_EQ(e.status, 6);
+    EXPECT_EQ(e.status, ending::result_offered);
     f.frame();
-    EXPECT_EQ(e.status, 6);  // and RESULT waits
+    EXPECT_EQ(e.status, ending::result_offered);  // and RESULT waits
 }
 
 // With the ship lost in the tally the heading and the exit pass without it: the story comes
@@ -209,11 +202,11 @@ TEST(Ending, ConfirmDuringTheCreditsIsIgnored) {
 TEST(Ending, WithoutAShipTheStoryFollowsTheHeadingOnTime) {
     EndingFixture f;
     ending& e = f.enter_ending(100, false);
-    EXPECT_EQ(f.run_to_status(3), 3 * F);
+    EXPECT_EQ(f.run_to_status(ending::story_rolling), 3 * F);
     EXPECT_EQ(f.run_until([&] { return f.w.exists<word4_message>(); }), 3 * F + 2 * F - 1);
-    EXPECT_EQ(f.run_to_status(4), 3 * F + 30 * F);
+    EXPECT_EQ(f.run_to_status(ending::staff_rolling), 3 * F + 30 * F);
     EXPECT_FALSE(f.w.exists<word4_message>());
-    EXPECT_EQ(e.status, 4);
+    EXPECT_EQ(e.status, ending::staff_rolling);
 }
 
 // Both buttons answer to a tap; the table already holds the run's score and marks its rank.
@@ -221,25 +214,25 @@ TEST(Ending, ButtonsTakeTapsAndTheTableMarksTheRun) {
     EndingFixture f;
     context(f.w).save->write_table(ScoreTable::arcade, {9000, 8000, 8000, 5000});
     ending& e = f.enter_ending(8000, false);
-    f.run_to_status(6);
+    f.run_to_status(ending::result_offered);
     const double button_y = f.w.room_bottom() - 100 + 8;
     f.tap_at(120, button_y);
-    EXPECT_GE(e.status, 7);
-    ASSERT_GE(f.run_to_status(8), 0);
+    EXPECT_GE(e.status, ending::table);
+    ASSERT_GE(f.run_to_status(ending::return_offered), 0);
     const arcade_score_rank* rank = f.w.first<arcade_score_rank>();
     ASSERT_NE(rank, nullptr);
     EXPECT_EQ(rank->hiscore_flg, (std::array<int, 10>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(f.drawn("02    00008000", colors::cyan));
     EXPECT_TRUE(f.drawn("03    00008000", colors::white));
     f.tap_at(120, button_y);
-    EXPECT_EQ(e.status, 9);
+    EXPECT_EQ(e.status, ending::leaving);
 }
 
 // The return key leaves for the title whatever the phase.
 TEST(Ending, ReturnKeyLeavesForTheTitle) {
     EndingFixture f;
     f.enter_ending(100);
-    f.run_until([&] { return f.w.first<ending>()->status == 3 && f.w.exists<word4_message>(); });
+    f.run_until([&] { return f.w.first<ending>()->status == ending::story_rolling && f.w.exists<word4_message>(); });
     InputState::press(f.w.input.keys[vk::backspace]);
     f.frame();
     EXPECT_EQ(f.w.room(), room::title);

@@ -64,14 +64,6 @@ struct GameOverFixture : test::GameFixture {
     }
     void hand_edit_save(const std::string& body) { storage.files["save.ini"] = "[common]\n" + body; }
     Table table() const { return context(w).save->read_table(ScoreTable::arcade); }
-    // The text drawn this frame in `color` (its black drop shadow aside).
-    std::optional<DrawText> drawn(const std::string& s, Color color) const {
-        DrawList list;
-        w.draw(list);
-        for (const DrawCommand& c : list)
-            if (const auto* t = std::get_if<DrawText>(&c.what); t && t->text == s && t->color == color) return *t;
-        return std::nullopt;
-    }
 };
 
 std::string dump(const Table& t) {
@@ -159,7 +151,7 @@ TEST(Continue, RestartsTheAreaWithFreshShipsScoreZeroAndOneCreditFewer) {
     EXPECT_FALSE(f.w.exists<gameMgr>());
     EXPECT_EQ(f.audio.state(f.g().sound), SoundState::Stopped) << "the area's music stops";
     ASSERT_TRUE(f.w.exists<pause>());
-    EXPECT_EQ(f.w.first<pause>()->status, 0) << "no pause after the game over";
+    EXPECT_EQ(f.w.first<pause>()->status, pause_menu::disabled) << "no pause after the game over";
     EXPECT_EQ(f.w.count<btn>(), 2);
     f.frame();
     EXPECT_TRUE(f.drawn("DO YOU WANT TO CONTINUE?", colors::white));
@@ -184,7 +176,7 @@ TEST(Continue, RestartsTheAreaWithFreshShipsScoreZeroAndOneCreditFewer) {
     EXPECT_TRUE(f.w.exists<gameMgr>());
     const player* ship = f.w.first<player>();
     ASSERT_NE(ship, nullptr);
-    EXPECT_EQ(ship->status, 1) << "a new ship flies in";
+    EXPECT_EQ(ship->status, player::rising) << "a new ship flies in";
 }
 
 TEST(Continue, TheCountdownShowsTenToZeroThenLeavesForTheTitle) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/bosses/boss_base.hpp"
-#include "game/bosses/framework.hpp"
+#include "game/bosses/warning_and_wrappers.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/enemies/enemy_sandbox.hpp"
@@ -49,14 +49,14 @@ TEST(Warning, ShowsForThreeHundredFramesClearingCaptionsAndRocks) {
     EXPECT_TRUE(drawn<DrawText>(s.w, warn).empty()) << "nothing before it shows";
 
     s.frame();
-    EXPECT_EQ(warn.status, 1);
+    EXPECT_EQ(warn.status, warning::showing);
     EXPECT_EQ(warn.step, 1);
     EXPECT_EQ(warn.word, "WARNING");
     EXPECT_EQ(warn.color, colors::cyan);
     EXPECT_FALSE(s.w.exists<word_message>());
     EXPECT_FALSE(s.w.exists<view>());
     ASSERT_TRUE(s.w.exists<iwaMgr>());
-    EXPECT_EQ(s.w.first<iwaMgr>()->status, 9);
+    EXPECT_EQ(s.w.first<iwaMgr>()->status, iwaMgr::stopped);
 
     const auto texts = drawn<DrawText>(s.w, warn);
     ASSERT_EQ(texts.size(), 2u);
@@ -102,7 +102,7 @@ TEST(Warning, AlarmAndFadeInTheArcadeOnly) {
         const Ref<warning> warn = &s.make<warning>(120, s.top());
         EXPECT_EQ(warn->sound_flg, calavan ? 0 : 1);
         s.frame();
-        EXPECT_EQ(warn->status, 1);
+        EXPECT_EQ(warn->status, warning::showing);
         if (calavan) {
             EXPECT_EQ(s.audio.count("snd_warning"), 0);
             EXPECT_EQ(s.audio.voice(music)->fade_ms, -1) << "the caravan track plays on";
@@ -127,10 +127,10 @@ TEST(Warning, CreatedAboveTheViewWaitsForTheScroll) {
     s.g().scroll_speed = 1;
     warning& warn = s.make<warning>(120, s.top() - 32);
     s.frames(31);
-    EXPECT_EQ(warn.status, 0);
+    EXPECT_EQ(warn.status, warning::riding);
     EXPECT_TRUE(warn.word.empty());
     s.frames(2);
-    EXPECT_EQ(warn.status, 1);
+    EXPECT_EQ(warn.status, warning::showing);
     EXPECT_EQ(s.audio.count("snd_warning"), 1);
 }
 
@@ -269,7 +269,7 @@ TEST(BossSound, PlaysOnlyInTheArcadeWhileShipsRemain) {
 
 TEST(BossDefeat, SweepsBulletsMissilesMarkersAndLasersThenPays) {
     EnemySandbox s;
-    boss& b = s.make<boss>(120, s.top() + 100);
+    boss& b = s.make<plain_boss>(120, s.top() + 100);
     b.damage = damage_state::passive;  // so the group's own end-of-frame rule stays out of this
     b.size_boss({10, 20, 30}, {2, 3, 4}, 2);
     EXPECT_EQ(b.locks, 20);
@@ -292,10 +292,10 @@ TEST(BossDefeat, SweepsBulletsMissilesMarkersAndLasersThenPays) {
     EXPECT_FALSE(s.w.exists<hp2>());
     EXPECT_FALSE(s.w.exists<lock_marker>());
     EXPECT_FALSE(s.w.exists<hlaser>());
-    EXPECT_EQ(part.status, 9);
+    EXPECT_EQ(part.status, enemy::wreck_phase);
     EXPECT_EQ(b.hp, 0);
     EXPECT_EQ(b.damage, damage_state::wreck);
-    EXPECT_EQ(b.status, 9);
+    EXPECT_EQ(b.status, boss::defeated_phase);
     EXPECT_EQ(b.step_move, 0);
     EXPECT_EQ(b.subImage, 2);
     EXPECT_EQ(b.color, colors::dark_grey);
@@ -310,14 +310,14 @@ TEST(BossDefeat, SweepsBulletsMissilesMarkersAndLasersThenPays) {
 
 TEST(BossDefeat, APartFallsAloneAndStays) {
     EnemySandbox s;
-    boss& part = s.make<boss>(80, s.top() + 100);
+    boss& part = s.make<plain_boss>(80, s.top() + 100);
     part.damage = damage_state::passive;
     part.hps = 40;
     s.make<bullet4>(20, 7800);
     boss_part_death(s.w, part);
     EXPECT_TRUE(s.w.exists<bullet4>()) << "bullets fly on";
     EXPECT_EQ(part.damage, damage_state::wreck);
-    EXPECT_EQ(part.status, 9);
+    EXPECT_EQ(part.status, boss::defeated_phase);
     EXPECT_EQ(part.color, colors::dark_grey);
     EXPECT_EQ(s.w.count<hahen_random>(), 1);
     EXPECT_EQ(s.w.count<bomMgr02>(), 1);
@@ -344,6 +344,32 @@ TEST(Wrappers, SilentWarningLivesAsLongAsTheWarningItMade) {
     s.frame();
     EXPECT_FALSE(wrapper) << "gone in the first frame without its warning";
     EXPECT_EQ(s.audio.count("snd_warning"), 0);
+}
+
+// Each boss wrapper, at its trigger line, brings on its boss kind where it stands, with no
+// music and no area clear of its own.
+TEST(Wrappers, EachBringsItsBossSilencedAtItsTriggerLine) {
+    struct Case {
+        const char* wrapper;
+        const char* boss;
+        double trigger;  // above the room bottom
+    };
+    const Case cases[] = {{"core01Mgr_n", "core01Mgr", 600}, {"core02_n", "core02", 600},
+                          {"daisenMgr_n", "daisenMgr", 600}, {"zanac_boss_n", "zanac_boss", 600},
+                          {"raiden_boss_n", "raiden_boss", 400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wrapper);
+        EnemySandbox s;
+        s.g().scroll_speed = 1;
+        s.w.create(s.w.kinds().find(c.wrapper), 120, s.bottom() - c.trigger - 2);
+        s.frame();
+        EXPECT_EQ(s.count(c.boss), 0) << "not before its line";
+        s.frames(2);
+        ASSERT_EQ(s.count(c.boss), 1);
+        const auto* b = dynamic_cast<const boss*>(s.w.first(Selector{s.w.kinds().find(c.boss), group_none}));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->nextflg, 0);
+    }
 }
 
 TEST(Stageend, StopsTheScrollOnceEightHundredAboveTheBottom) {

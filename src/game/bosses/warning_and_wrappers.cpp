@@ -1,14 +1,17 @@
-#include "game/bosses/framework.hpp"
+#include "game/bosses/warning_and_wrappers.hpp"
 
 #include <algorithm>
 
+#include "game/bosses/battleship.hpp"
+#include "game/bosses/core_bosses.hpp"
+#include "game/bosses/ground_boss.hpp"
+#include "game/bosses/gunship.hpp"
 #include "game/enemies/bullets.hpp"
 #include "game/enemies/effects.hpp"
 #include "game/enemies/waves.hpp"
 #include "game/frame/companions.hpp"
 #include "game/frame/depths.hpp"
 #include "game/frame/game_state.hpp"
-#include "game/frame/names.hpp"
 #include "game/frame/sound_channels.hpp"
 #include "game/hud/items.hpp"
 #include "game/hud/messages.hpp"
@@ -36,7 +39,7 @@ void warning::on_create(World& w) {
 }
 
 void warning::on_step(World& w) {
-    if (status == 0) {
+    if (status == riding) {
         set_vspeed(gs(w).scroll_speed);
         if (y >= w.view_top()) {
             w.remove_all<word_message>();
@@ -45,19 +48,19 @@ void warning::on_step(World& w) {
                 play_alert(w, "snd_warning", 1000);
                 fade_music(w, 3000);
             }
-            status = 1;
+            status = showing;
         }
     }
-    if (status == 1) {
+    if (status == showing) {
         ++step;
         word = "WARNING";
-        if (iwaMgr* rocks = w.first<iwaMgr>()) rocks->status = 9;
+        if (iwaMgr* rocks = w.first<iwaMgr>()) rocks->order_stop();
         ++change_step;
         if (change_step == 1) color = colors::cyan;
         if (change_step == 30) color = colors::white;
         if (change_step == 60) change_step = 0;
         if (step >= show_frames) {
-            status = 2;
+            status = shown;
             w.remove(*this);
         }
     }
@@ -83,10 +86,7 @@ void boss_wrapper::on_step(World& w) {
     if (created == 0) {
         set_vspeed(gs(w).scroll_speed);
         if (y >= w.room_bottom() - trigger_height()) {
-            Entity* made = create_by_name(w, wrapped(), x, y);
-            if (auto* b = dynamic_cast<boss*>(made)) b->nextflg = 0;
-            if (auto* warn = dynamic_cast<warning*>(made)) warn->sound_flg = 0;
-            ins_id = made;
+            ins_id = &bring(w);
             created = 1;
             set_vspeed(0);
         }
@@ -96,6 +96,29 @@ void boss_wrapper::on_step(World& w) {
 }
 
 void boss_wrapper::fields(FieldList& f) { f.add("created", created); }
+
+namespace {
+
+template <class Boss>
+Entity& silenced(World& w, double x, double y) {
+    Boss& b = w.create<Boss>(x, y);
+    b.nextflg = 0;
+    return b;
+}
+
+}  // namespace
+
+Entity& core01Mgr_n::bring(World& w) { return silenced<core01Mgr>(w, x, y); }
+Entity& core02_n::bring(World& w) { return silenced<core02>(w, x, y); }
+Entity& daisenMgr_n::bring(World& w) { return silenced<daisenMgr>(w, x, y); }
+Entity& zanac_boss_n::bring(World& w) { return silenced<zanac_boss>(w, x, y); }
+Entity& raiden_boss_n::bring(World& w) { return silenced<raiden_boss>(w, x, y); }
+
+Entity& warning_n::bring(World& w) {
+    warning& warn = w.create<warning>(x, y);
+    warn.sound_flg = 0;
+    return warn;
+}
 
 void stageend::on_step(World& w) {
     set_vspeed(gs(w).scroll_speed);

@@ -2,7 +2,6 @@
 // without ending its area) and the scroll stopper. The boss base itself is in boss_base.hpp,
 // the health bars in hud/health_bars.hpp.
 #pragma once
-#include <array>
 #include <string>
 
 #include "game/bosses/boss_base.hpp"
@@ -16,6 +15,7 @@ namespace sw::game {
 // the area queue bring on the boss.
 class warning : public Entity {
 public:
+    enum phase : int { riding = 0, showing = 1, shown = 2 };
     static constexpr int show_frames = 300;
 
     std::string word;
@@ -31,7 +31,7 @@ public:
 // --- Wrappers and the scroll stopper -------------------------------------------------------------
 
 // Brings on a boss without its music or its end of the area: moving with the scroll, at its
-// trigger line it creates the wrapped kind with `nextflg` 0 (a silent warning for warning_n),
+// trigger line it makes the wrapped kind with `nextflg` 0 (a silent warning for warning_n),
 // and lives exactly as long as that entity.
 class boss_wrapper : public Entity {
 public:
@@ -40,42 +40,32 @@ public:
     void on_step(World& w) override;
     void on_draw(const World&, DrawList&) const override {}
     void fields(FieldList& f) override;
-    // The kind it brings, by name.
-    virtual const char* wrapped() const = 0;
 
 protected:
+    // Makes the wrapped kind where the wrapper stands, silenced.
+    virtual Entity& bring(World& w) = 0;
     // How far above the room bottom the trigger line lies.
     virtual double trigger_height() const { return 600; }
 };
 
 class core01Mgr_n final : public boss_wrapper {
-public:
-    const char* wrapped() const override { return "core01Mgr"; }
+    Entity& bring(World& w) override;
 };
 class core02_n final : public boss_wrapper {
-public:
-    const char* wrapped() const override { return "core02"; }
+    Entity& bring(World& w) override;
 };
 class daisenMgr_n final : public boss_wrapper {
-public:
-    const char* wrapped() const override { return "daisenMgr"; }
+    Entity& bring(World& w) override;
 };
 class zanac_boss_n final : public boss_wrapper {
-public:
-    const char* wrapped() const override { return "zanac_boss"; }
+    Entity& bring(World& w) override;
 };
 class raiden_boss_n final : public boss_wrapper {
-public:
-    const char* wrapped() const override { return "raiden_boss"; }
-
-protected:
+    Entity& bring(World& w) override;
     double trigger_height() const override { return 400; }  // the view top
 };
 class warning_n final : public boss_wrapper {
-public:
-    const char* wrapped() const override { return "warning"; }
-
-protected:
+    Entity& bring(World& w) override;
     double trigger_height() const override { return 400; }
 };
 
