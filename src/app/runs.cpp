@@ -74,6 +74,115 @@ private:
     bool stick_ = false;
 };
 
+// Enemies alive last frame: their hit points and the size of the last blow, to tell what
+// finished each one (a homing laser takes 5 at once, a shot or the rear guard 1).
+struct Alive {
+    double hp = 0, last_blow = 0;
+    int damage = 0;
+};
+
+bool hurtable(int damage) {
+    return damage == game::damage_state::active || damage == game::damage_state::armoured;
+}
+
+// What a run shows, watched frame by frame into its report.
+class RunWatch {
+public:
+    RunWatch(RunReport& rep, World& w, int lives)
+        : rep_(rep), start_room_(w.room()), caravan_(start_room_ == game::room::calavan), lives_before_(lives) {}
+
+    // After each step: false once the run has left its room.
+    bool frame(World& w, uint64_t f) {
+        check_entities(w, f);
+        const game::GameState& g = game::gs(w);
+        if (g.lives < lives_before_) {
+            rep_.ships_lost += lives_before_ - g.lives;
+            rep_.losses.push_back(f);
+        }
+        lives_before_ = g.lives;
+        if (w.room() == start_room_) watch_play(w);
+        if (g.lives <= 0 && !rep_.game_over && (w.exists<game::gameover>() || w.exists<game::gameover_calavan>()))
+            rep_.game_over = true;
+        if (w.room() == start_room_) return true;
+        rep_.end_room = w.room_info().name;
+        const bool back = w.room() == game::room::title || w.room() == game::room::boost;
+        if (caravan_) rep_.cleared = w.room() == game::room::calavan_result && !rep_.game_over;
+        else rep_.cleared = !back && !rep_.game_over;
+        if (rep_.cleared) rep_.clear_frame = f;
+        return false;
+    }
+
+    // The run's end: where it stood when the budget ran out, the means, the final state.
+    void close(World& w) {
+        if (rep_.end_room.empty()) {
+            rep_.end_room = w.room_info().name;
+            rep_.budget = !rep_.game_over;
+        }
+        rep_.bullets_mean = play_frames_ ? double(bullets_sum_) / double(play_frames_) : 0;
+        FieldList globals;
+        game::gs(w).fields(globals);
+        rep_.hash = replay::state_hash(w, globals);
+    }
+
+private:
+    // Checks every frame: finite motion, a bounded population.
+    void check_entities(World& w, uint64_t f) {
+        int count = 0;
+        w.each_entity([&](const Entity& e) {
+            ++count;
+            if (rep_.fault.empty() && !(std::isfinite(e.x) && std::isfinite(e.y) && std::isfinite(e.hspeed()) &&
+                                        std::isfinite(e.vspeed()) && std::isfinite(e.speed())))
+                rep_.fault = "frame " + std::to_string(f) + ": " + std::string(w.kind_name(e)) + " is at (" +
+                             std::to_string(e.x) + ", " + std::to_string(e.y) + ")";
+        });
+        if (f == 1) rep_.entities_first = count;
+        rep_.entities_last = count;
+        rep_.entities_most = std::max(rep_.entities_most, count);
+    }
+
+    // In the area: the enemies and bullets in view, and what finished each enemy.
+    void watch_play(World& w) {
+        int bullets = 0, enemies = 0;
+        seen_.clear();
+        w.each(Selector::of_group(group_enemy), [&](Entity& e) {
+            const auto* m = dynamic_cast<const game::enemy*>(&e);
+            if (!m) return;
+            const bool in_view = e.y > w.view_top() && e.y < w.room_bottom() && e.x > 0 && e.x < 240;
+            if (w.in_group(e, group_bullet)) {
+                bullets += in_view;
+                return;
+            }
+            if (hurtable(m->damage)) enemies += in_view;
+            Alive a{m->hp, 0, m->damage};
+            if (auto it = alive_.find(e.id()); it != alive_.end()) {
+                const Alive& was = it->second;
+                a.last_blow = m->hp < was.hp ? was.hp - m->hp : was.last_blow;
+                if (hurtable(was.damage) && m->damage == game::damage_state::wreck) count_kill(a);
+                alive_.erase(it);
+            }
+            seen_[e.id()] = a;
+        });
+        // Gone without a wreck: destroyed if its hit points were spent.
+        for (const auto& [id, was] : alive_)
+            if (hurtable(was.damage) && was.hp <= 0) count_kill(was);
+        alive_.swap(seen_);
+        ++play_frames_;
+        bullets_sum_ += uint64_t(bullets);
+        rep_.bullets_most = std::max(rep_.bullets_most, bullets);
+        quiet_ = (bullets == 0 && enemies == 0) ? quiet_ + 1 : 0;
+        rep_.quiet_longest = std::max(rep_.quiet_longest, quiet_);
+    }
+
+    void count_kill(const Alive& a) { ++(a.last_blow >= 5 ? rep_.kills_laser : rep_.kills_shot); }
+
+    RunReport& rep_;
+    const int start_room_;
+    const bool caravan_;
+    int lives_before_;
+    std::map<uint32_t, Alive> alive_, seen_;
+    uint64_t bullets_sum_ = 0, quiet_ = 0, play_frames_ = 0;
+};
+
 }  // namespace
 
 RunReport play_run(const RunSetup& setup, const SpriteTable& sprites) {
@@ -93,26 +202,10 @@ RunReport play_run(const RunSetup& setup, const SpriteTable& sprites) {
         rep.fault = error;
         return rep;
     }
-    const int start_room = w.room();
-    const bool caravan = start_room == game::room::calavan;
-
+    RunWatch watch(rep, w, setup.lives);
     PilotDriver driver(sprites, setup.seed);
     Noise noise(setup.seed ^ 0x5EED);
     std::vector<float> audio(800 * 2);
-    // Enemies alive last frame: their hit points and the size of the last blow, to tell what
-    // finished each one (a homing laser takes 5 at once, a shot or the rear guard 1).
-    struct Alive {
-        double hp = 0, last_blow = 0;
-        int damage = 0;
-    };
-    std::map<uint32_t, Alive> alive, seen;
-    const auto hurtable = [](int damage) {
-        return damage == game::damage_state::active || damage == game::damage_state::armoured;
-    };
-    auto count_kill = [&](const Alive& a) { ++(a.last_blow >= 5 ? rep.kills_laser : rep.kills_shot); };
-    uint64_t bullets_sum = 0, quiet = 0, play_frames = 0;
-    int lives_before = setup.lives;
-
     for (uint64_t f = 1; f <= setup.frames; ++f) {
         w.input.new_frame();
         driver.before_step(w);
@@ -120,80 +213,9 @@ RunReport play_run(const RunSetup& setup, const SpriteTable& sprites) {
         w.step();
         mixer.mix(audio.data(), 800);
         rep.frames = f;
-        const game::GameState& g = game::gs(w);
-
-        // Checks every frame: finite motion, a bounded population.
-        int count = 0;
-        w.each_entity([&](const Entity& e) {
-            ++count;
-            if (rep.fault.empty() && !(std::isfinite(e.x) && std::isfinite(e.y) && std::isfinite(e.hspeed()) &&
-                                       std::isfinite(e.vspeed()) && std::isfinite(e.speed())))
-                rep.fault = "frame " + std::to_string(f) + ": " + std::string(w.kind_name(e)) + " is at (" +
-                            std::to_string(e.x) + ", " + std::to_string(e.y) + ")";
-        });
-        if (f == 1) rep.entities_first = count;
-        rep.entities_last = count;
-        rep.entities_most = std::max(rep.entities_most, count);
-
-        // What the run shows.
-        if (g.lives < lives_before) {
-            rep.ships_lost += lives_before - g.lives;
-            rep.losses.push_back(f);
-        }
-        lives_before = g.lives;
-        if (w.room() == start_room) {
-            int bullets = 0, enemies = 0;
-            seen.clear();
-            w.each(Selector::of_group(group_enemy), [&](Entity& e) {
-                const auto* m = dynamic_cast<const game::enemy*>(&e);
-                if (!m) return;
-                const bool in_view = e.y > w.view_top() && e.y < w.room_bottom() && e.x > 0 && e.x < 240;
-                if (w.in_group(e, group_bullet)) {
-                    bullets += in_view;
-                    return;
-                }
-                if (hurtable(m->damage)) enemies += in_view;
-                Alive a{m->hp, 0, m->damage};
-                if (auto it = alive.find(e.id()); it != alive.end()) {
-                    const Alive& was = it->second;
-                    a.last_blow = m->hp < was.hp ? was.hp - m->hp : was.last_blow;
-                    if (hurtable(was.damage) && m->damage == game::damage_state::wreck) count_kill(a);
-                    alive.erase(it);
-                }
-                seen[e.id()] = a;
-            });
-            // Gone without a wreck: destroyed if its hit points were spent.
-            for (const auto& [id, was] : alive)
-                if (hurtable(was.damage) && was.hp <= 0) count_kill(was);
-            alive.swap(seen);
-            ++play_frames;
-            bullets_sum += uint64_t(bullets);
-            rep.bullets_most = std::max(rep.bullets_most, bullets);
-            quiet = (bullets == 0 && enemies == 0) ? quiet + 1 : 0;
-            rep.quiet_longest = std::max(rep.quiet_longest, quiet);
-        }
-
-        if (g.lives <= 0 && !rep.game_over &&
-            (w.exists<game::gameover>() || w.exists<game::gameover_calavan>())) {
-            rep.game_over = true;
-        }
-        if (w.room() != start_room) {
-            rep.end_room = w.room_info().name;
-            const bool back = w.room() == game::room::title || w.room() == game::room::boost;
-            if (caravan) rep.cleared = w.room() == game::room::calavan_result && !rep.game_over;
-            else rep.cleared = !back && !rep.game_over;
-            if (rep.cleared) rep.clear_frame = f;
-            break;
-        }
+        if (!watch.frame(w, f)) break;
     }
-    if (rep.end_room.empty()) {
-        rep.end_room = w.room_info().name;
-        rep.budget = !rep.game_over;
-    }
-    rep.bullets_mean = play_frames ? double(bullets_sum) / double(play_frames) : 0;
-    FieldList globals;
-    game::gs(w).fields(globals);
-    rep.hash = replay::state_hash(w, globals);
+    watch.close(w);
     return rep;
 }
 

@@ -3,6 +3,7 @@
 // its lines into docs/BALANCE.md.
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -35,13 +36,15 @@ bool number(const std::string& s, double& out) {
     return !s.empty() && end && *end == '\0';
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+struct SoakOptions {
     std::vector<std::string> rooms;
     std::vector<int> modes;
     double seeds = 5, first = 1, frames = 20000, lives = 3, noise = 0, hours = 0;
     bool twice = false;
+};
+
+// The command line into `o`: -1 to go on, else the exit status (--help shown, a bad word told).
+int parse(int argc, char** argv, SoakOptions& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](double& out) {
@@ -52,21 +55,21 @@ int main(int argc, char** argv) {
             ++i;
         };
         double v = 0;
-        if (a == "--room" && i + 1 < argc) rooms.push_back(argv[++i]);
+        if (a == "--room" && i + 1 < argc) o.rooms.push_back(argv[++i]);
         else if (a == "--mode") {
             value(v);
             if (v < 1 || v > 3) {
                 std::cerr << "skywarden-soak: --mode takes 1, 2 or 3\n";
                 return 2;
             }
-            modes.push_back(int(v));
-        } else if (a == "--seeds") value(seeds);
-        else if (a == "--first-seed") value(first);
-        else if (a == "--frames") value(frames);
-        else if (a == "--lives") value(lives);
-        else if (a == "--noise") value(noise);
-        else if (a == "--hours") value(hours);
-        else if (a == "--twice") twice = true;
+            o.modes.push_back(int(v));
+        } else if (a == "--seeds") value(o.seeds);
+        else if (a == "--first-seed") value(o.first);
+        else if (a == "--frames") value(o.frames);
+        else if (a == "--lives") value(o.lives);
+        else if (a == "--noise") value(o.noise);
+        else if (a == "--hours") value(o.hours);
+        else if (a == "--twice") o.twice = true;
         else if (a == "--help" || a == "-h") {
             std::cout << usage;
             return 0;
@@ -75,55 +78,83 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (rooms.empty()) rooms = sw::app::soak_rooms();
-    if (modes.empty()) modes = {1, 2, 3};
+    if (o.rooms.empty()) o.rooms = sw::app::soak_rooms();
+    if (o.modes.empty()) o.modes = {1, 2, 3};
+    return -1;
+}
 
+void print_run(const sw::app::RunSetup& setup, const sw::app::RunReport& r, bool same) {
+    std::cout << setup.room << ' ' << setup.mode << ' ' << setup.seed << ' ' << r.cleared << ' ' << r.game_over << ' '
+              << r.budget << ' ' << r.frames << ' ' << r.clear_frame << ' ' << r.ships_lost << ' ' << r.kills_laser
+              << ' ' << r.kills_shot << ' ' << r.bullets_most << ' ' << r.bullets_mean << ' ' << r.quiet_longest << ' '
+              << r.entities_most << ' ' << r.end_room << ' ' << std::hex << r.hash << std::dec;
+    for (uint64_t f : r.losses) std::cout << " lost@" << f;
+    if (!same) std::cout << " NOT-REPEATED";
+    if (!r.fault.empty()) std::cout << " fault: " << r.fault;
+    std::cout << std::endl;
+}
+
+// The runs played so far, for the summary.
+struct Tally {
+    int runs = 0, faults = 0, clears = 0, overs = 0, budgets = 0, mismatches = 0, most_entities = 0;
+
+    void add(const sw::app::RunReport& r, bool same) {
+        ++runs;
+        faults += !r.fault.empty();
+        clears += r.cleared;
+        overs += r.game_over;
+        budgets += r.budget;
+        mismatches += !same;
+        most_entities = std::max(most_entities, r.entities_most);
+    }
+    int summary() const {
+        std::cout << "# runs " << runs << ", cleared " << clears << ", game over " << overs << ", budget reached "
+                  << budgets << ", faults " << faults << ", not repeated " << mismatches << ", most entities "
+                  << most_entities << "\n";
+        std::cout << (runs - faults - mismatches) << " passed, " << (faults + mismatches) << " failed\n";
+        return faults + mismatches ? 1 : 0;
+    }
+};
+
+// Plays each seed of the batch from `seed` in every room and mode; false once the hours are up.
+bool play_batch(const SoakOptions& o, uint64_t seed, const sw::SpriteTable& sprites, Tally& tally,
+                const std::function<double()>& elapsed_hours) {
+    for (uint64_t s = seed; s < seed + uint64_t(o.seeds); ++s)
+        for (const std::string& room : o.rooms)
+            for (int mode : o.modes) {
+                sw::app::RunSetup setup;
+                setup.room = room;
+                setup.mode = room == "rm_calavan" ? 2 : mode;  // the caravan is always NORMAL
+                if (room == "rm_calavan" && mode != o.modes.front()) continue;
+                setup.seed = s;
+                setup.frames = uint64_t(o.frames);
+                setup.lives = int(o.lives);
+                setup.noise = o.noise;
+                const sw::app::RunReport r = sw::app::play_run(setup, sprites);
+                bool same = true;
+                if (o.twice) same = sw::app::play_run(setup, sprites).hash == r.hash;
+                tally.add(r, same);
+                print_run(setup, r, same);
+                if (o.hours > 0 && elapsed_hours() >= o.hours) return false;
+            }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SoakOptions o;
+    if (const int status = parse(argc, argv, o); status >= 0) return status;
     const sw::SpriteTable sprites(sw::art::build_art());
     const auto start = std::chrono::steady_clock::now();
-    auto elapsed_hours = [&] {
+    const std::function<double()> elapsed_hours = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 3600;
     };
-    int runs = 0, faults = 0, clears = 0, overs = 0, budgets = 0, mismatches = 0, most_entities = 0;
-    uint64_t seed = uint64_t(first);
+    Tally tally;
+    uint64_t seed = uint64_t(o.first);
     do {
-        for (uint64_t s = seed; s < seed + uint64_t(seeds); ++s)
-            for (const std::string& room : rooms)
-                for (int mode : modes) {
-                    sw::app::RunSetup setup;
-                    setup.room = room;
-                    setup.mode = room == "rm_calavan" ? 2 : mode;  // the caravan is always NORMAL
-                    if (room == "rm_calavan" && mode != modes.front()) continue;
-                    setup.seed = s;
-                    setup.frames = uint64_t(frames);
-                    setup.lives = int(lives);
-                    setup.noise = noise;
-                    const sw::app::RunReport r = sw::app::play_run(setup, sprites);
-                    bool same = true;
-                    if (twice) same = sw::app::play_run(setup, sprites).hash == r.hash;
-                    ++runs;
-                    faults += !r.fault.empty();
-                    clears += r.cleared;
-                    overs += r.game_over;
-                    budgets += r.budget;
-                    mismatches += !same;
-                    most_entities = std::max(most_entities, r.entities_most);
-                    std::cout << room << ' ' << setup.mode << ' ' << s << ' ' << r.cleared << ' ' << r.game_over
-                              << ' ' << r.budget << ' ' << r.frames << ' ' << r.clear_frame << ' ' << r.ships_lost
-                              << ' ' << r.kills_laser << ' ' << r.kills_shot << ' ' << r.bullets_most << ' '
-                              << r.bullets_mean << ' ' << r.quiet_longest << ' ' << r.entities_most << ' ' << r.end_room << ' ' << std::hex
-                              << r.hash << std::dec;
-                    for (uint64_t f : r.losses) std::cout << " lost@" << f;
-                    if (!same) std::cout << " NOT-REPEATED";
-                    if (!r.fault.empty()) std::cout << " fault: " << r.fault;
-                    std::cout << std::endl;
-                    if (hours > 0 && elapsed_hours() >= hours) goto done;
-                }
-        seed += uint64_t(seeds);
-    } while (hours > 0 && elapsed_hours() < hours);
-done:
-    std::cout << "# runs " << runs << ", cleared " << clears << ", game over " << overs << ", budget reached "
-              << budgets << ", faults " << faults << ", not repeated " << mismatches << ", most entities "
-              << most_entities << "\n";
-    std::cout << (runs - faults - mismatches) << " passed, " << (faults + mismatches) << " failed\n";
-    return faults + mismatches ? 1 : 0;
+        if (!play_batch(o, seed, sprites, tally, elapsed_hours)) break;
+        seed += uint64_t(o.seeds);
+    } while (o.hours > 0 && elapsed_hours() < o.hours);
+    return tally.summary();
 }

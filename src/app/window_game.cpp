@@ -16,6 +16,7 @@
 #include "art/art.hpp"
 #include "engine/background.hpp"
 #include "game/frame/game_state.hpp"
+#include "game/frame/save_file.hpp"
 #include "game/frame/settings.hpp"
 #include "game/game.hpp"
 #include "platform/sdl/window_size.hpp"
@@ -109,29 +110,64 @@ WindowGame::~WindowGame() {
     if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 }
 
-bool WindowGame::open(std::string* error) {
-    opened_at_ = SDL_GetPerformanceCounter();
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why + (SDL_GetError()[0] ? std::string(": ") + SDL_GetError() : std::string());
-        return false;
-    };
-    if (display_missing(opt_)) {
-        no_display_ = true;
-        if (error) *error = "there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-        return false;
-    }
-    if (!opt_.video_driver.empty())
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, opt_.video_driver.c_str(), SDL_HINT_OVERRIDE);
+namespace {
+
+// False, with the reason and SDL's own word on it when it has one.
+bool sdl_failed(std::string* error, const std::string& why) {
+    if (error) *error = why + (SDL_GetError()[0] ? std::string(": ") + SDL_GetError() : std::string());
+    return false;
+}
+
+void set_hints(const WindowOptions& o) {
+    if (!o.video_driver.empty())
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, o.video_driver.c_str(), SDL_HINT_OVERRIDE);
     // Touches are read as fingers; SDL's mouse copies of them are dropped by InputDevices.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The click that brings the window to the front is a touch like any other.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // The game's own folder for save.ini; without one the game plays on and keeps nothing.
-    bool told = false;  // the player has heard that nothing will be kept
-    if (opt_.storage) {
-        // the caller's, used as it is
-    } else if (!opt_.save_dir.empty()) {
+}
+
+}  // namespace
+
+bool WindowGame::open(std::string* error) {
+    opened_at_ = SDL_GetPerformanceCounter();
+    if (display_missing(opt_)) {
+        no_display_ = true;
+        if (error) *error = "there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
+    set_hints(opt_);
+    const bool told = open_storage();
+    // The OpenGL question is asked apart before SDL video starts here, answered while the art
+    // is drawn, and the renderer chosen from it before the window is made.
+    const RendererPref pref = opt_.renderer.value_or(
+        renderer_pref_of(game::SaveFile(own_storage(), game::SaveFile::Voice::quiet).read("renderer")));
+    std::optional<GlProbe> probe;
+    if (pref == RendererPref::automatic) probe.emplace(GlProbe::start());
+    if (!start_video_and_assets()) return sdl_failed(error, "cannot start SDL video");
+    if (!open_world(told, error)) return false;
+    kind_ = probe ? choose_renderer(pref, probe->finish(), accelerated_driver()) : choose_renderer(pref, {}, true);
+    // The window's own settings, read past the world: what the world reads goes into its replay
+    // at the step it reads it, and a re-run makes no such read. Quiet: the world's own save file
+    // tells of one that cannot be read.
+    const game::SaveFile save(saves(), game::SaveFile::Voice::quiet);
+    scale_mode_ = opt_.scale_mode.value_or(scale_mode_of(save.read("scale_mode")));
+    rotation_ = opt_.rotation.value_or(rotation_of(save.read("rotation")));
+    // Read when the window's framebuffer is made: the software renderer then writes straight
+    // into the window's pixels instead of handing each frame to OpenGL to show.
+    if (kind_ == RendererKind::software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!open_window(save)) return sdl_failed(error, "cannot open the window");
+    if (!open_renderer()) return sdl_failed(error, "cannot make a renderer");
+    start_loop();
+    return true;
+}
+
+// The game's own folder for save.ini; without one the game plays on and keeps nothing. True
+// when the player has heard that nothing will be kept.
+bool WindowGame::open_storage() {
+    if (opt_.storage) return false;  // the caller's, used as it is
+    if (!opt_.save_dir.empty()) {
         storage_ = std::make_unique<FolderStorage>(opt_.save_dir);
     } else if (char* pref = SDL_GetPrefPath("Osprel", "SkyWarden")) {
         storage_ = std::make_unique<FolderStorage>(pref);
@@ -141,19 +177,20 @@ bool WindowGame::open(std::string* error) {
         auto none = std::make_unique<MemoryStorage>();
         none->fail_writes = true;
         storage_ = std::move(none);
-        told = true;
+        return true;
     }
+    return false;
+}
 
-    // The OpenGL question is asked apart before SDL video starts here, answered while the art
-    // is drawn, and the renderer chosen from it before the window is made.
-    Storage& own = opt_.storage ? *opt_.storage : *storage_;
-    const RendererPref pref = opt_.renderer.value_or(renderer_pref_of(game::SaveFile(own, game::SaveFile::Voice::quiet).read("renderer")));
-    std::optional<GlProbe> probe;
-    if (pref == RendererPref::automatic) probe.emplace(GlProbe::start());
-    // The art is painted and the sounds synthesised on workers while SDL starts and OpenGL is
-    // asked its name: the window waits for the slowest of them instead of for all in turn, and
-    // shows the same pictures and sounds. Only once the question's child is forked: a fork
-    // copies this thread alone, and a worker's lock held at that moment would stay held there.
+Storage& WindowGame::own_storage() { return opt_.storage ? *opt_.storage : *storage_; }
+
+Storage& WindowGame::saves() { return writer_ ? *writer_ : own_storage(); }
+
+// The art is painted and the sounds synthesised on workers while SDL starts and OpenGL is
+// asked its name: the window waits for the slowest of them instead of for all in turn, and
+// shows the same pictures and sounds. Only once the question's child is forked: a fork
+// copies this thread alone, and a worker's lock held at that moment would stay held there.
+bool WindowGame::start_video_and_assets() {
 #ifdef __GLIBC__
     // Each worker paints in a heap of its own, where the C library's sliding threshold would
     // put the large pictures after the first is freed; what they leave there is never handed
@@ -163,14 +200,19 @@ bool WindowGame::open(std::string* error) {
 #endif
     std::future<ArtSet> painted = in_background([] { return art::build_art(); });
     std::future<void> synthesised = in_background([] { sound::warm_up(); });
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
-        return fail("cannot start SDL video");
+    // Left, the futures wait for their workers: SDL's failure is told once both are done.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) return false;
     video_ = true;
-
     art_ = std::make_unique<ArtSet>(painted.get());
     sprites_ = std::make_unique<SpriteTable>(*art_);
     synthesised.get();
     mixer_ = std::make_unique<sound::Mixer>();
+    return true;
+}
+
+// The save file written behind, the replays kept beside it and the hall they go to, and the
+// world started in the boot room or the asked one.
+bool WindowGame::open_world(bool told, std::string* error) {
     const uint64_t seed = opt_.seed ? opt_.seed : SDL_GetPerformanceCounter() ^ uint64_t(std::time(nullptr));
     if (!opt_.storage) {
         // Each failed write is told on the worker; the player hears of it once.
@@ -180,39 +222,29 @@ bool WindowGame::open(std::string* error) {
                 std::cerr << "skywarden: cannot write " << name << " (" << why << "); playing on without saving\n";
             });
     }
-    Storage& saves = writer_ ? *writer_ : own;
     // Replays are kept beside save.ini; a session from the boot is recorded from its save.ini on.
-    auto* const folder = dynamic_cast<FolderStorage*>(&own);
-    replays_ = std::make_unique<WindowReplays>(seed, saves, folder, opt_.replays);
+    auto* const folder = dynamic_cast<FolderStorage*>(&own_storage());
+    replays_ = std::make_unique<WindowReplays>(seed, saves(), folder, opt_.replays);
     world_ = game::make_world(*sprites_, *mixer_, replays_->storage(), seed);
     if (!replays_->attach(*world_, *sprites_, *mixer_, opt_.room.empty(), error)) {
         bad_argument_ = true;
         return false;
     }
-    replays_->join_hall(saves, opt_.http, !opt_.storage, folder ? folder->dir() : opt_.save_dir);
+    replays_->join_hall(saves(), opt_.http, !opt_.storage, folder ? folder->dir() : opt_.save_dir);
     // The boot's creation reads save.ini into GameState, the window size with it.
     if (opt_.room.empty()) {
         game::start_boot(*world_);
-    } else {
-        std::string why;
-        if (!game::start_in_room(*world_, opt_.room, &why)) {
-            SDL_ClearError();
-            bad_argument_ = true;
-            return fail("--room: " + why);
-        }
+        return true;
     }
+    std::string why;
+    if (game::start_in_room(*world_, opt_.room, &why)) return true;
+    SDL_ClearError();
+    bad_argument_ = true;
+    return sdl_failed(error, "--room: " + why);
+}
 
-    kind_ = probe ? choose_renderer(pref, probe->finish(), accelerated_driver()) : choose_renderer(pref, {}, true);
-    // The window's own settings, read past the world: what the world reads goes into its replay
-    // at the step it reads it, and a re-run makes no such read. Quiet: the world's own save file
-    // tells of one that cannot be read.
-    const game::SaveFile save(saves, game::SaveFile::Voice::quiet);
-    scale_mode_ = opt_.scale_mode.value_or(scale_mode_of(save.read("scale_mode")));
-    rotation_ = opt_.rotation.value_or(rotation_of(save.read("rotation")));
-    // Read when the window's framebuffer is made: the software renderer then writes straight
-    // into the window's pixels instead of handing each frame to OpenGL to show.
-    if (kind_ == RendererKind::software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-
+// The window at the size save.ini asks for, where it last stood, filling the screen if asked.
+bool WindowGame::open_window(const game::SaveFile& save) {
     const game::GameState& g = game::gs(*world_);
     const Size asked{g.window_width, g.window_height};
     const Size sane = sane_window_size(asked);
@@ -225,18 +257,21 @@ bool WindowGame::open(std::string* error) {
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (opt_.page_sized ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
     const SDL_Point at = window_place(save.read("window_x"), save.read("window_y"), size);
     window_ = SDL_CreateWindow("SKY WARDEN", at.x, at.y, size.w, size.h, flags);
-    if (!window_) return fail("cannot open the window");
+    if (!window_) return false;
     // Opened as a window and then filled, the way F11 does it, so it fills the screen without
     // a window manager too.
-    game::Settings& settings = game::context(*world_).settings;
+    const game::Settings& settings = game::context(*world_).settings;
     started_fullscreen_ = opt_.fullscreen.value_or(settings.fullscreen != 0) && !opt_.page_sized;
     if (started_fullscreen_) toggle_fullscreen();
     const Size least = turned({Scene::view_w / 2, Scene::view_h / 2}, rotation_);
     SDL_SetWindowMinimumSize(window_, least.w, least.h);
+    return true;
+}
+
+bool WindowGame::open_renderer() {
     if (!make_renderer(kind_)) {
         // A GPU renderer that can't be made leaves the software one.
-        if (kind_ == RendererKind::software || !make_renderer(RendererKind::software))
-            return fail("cannot make a renderer");
+        if (kind_ == RendererKind::software || !make_renderer(RendererKind::software)) return false;
         kind_ = RendererKind::software;
     }
     // The pictures live in the renderer's atlas pages from here on; their pixels (15 MB, the
@@ -246,9 +281,14 @@ bool WindowGame::open(std::string* error) {
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
+    return true;
+}
 
+// The devices, the options as this run plays them, the sound, and the loop's clock.
+void WindowGame::start_loop() {
     input_ = std::make_unique<InputDevices>();
     // The options screen shows what this run plays with, the command line's choices included.
+    game::Settings& settings = game::context(*world_).settings;
     settings.fullscreen = fullscreen() ? 1 : 0;
     settings.scale_mode = scale_mode_ == ScaleMode::fit ? 1 : 0;
     settings.rotation = rotation_;
@@ -272,7 +312,6 @@ bool WindowGame::open(std::string* error) {
     pacer_ = std::make_unique<Pacer>(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter(), paced);
     stats_ = std::make_unique<FrameStats>(SDL_GetPerformanceFrequency());
     running_ = true;
-    return true;
 }
 
 bool WindowGame::make_renderer(RendererKind kind) {

@@ -27,6 +27,10 @@
 #include "platform/sdl/renderer_choice.hpp"
 #include "sound/mixer.hpp"
 
+namespace sw::game {
+class SaveFile;
+}
+
 namespace sw::app {
 
 // A run's input from a script instead of the devices: fills the input of step `frame` (1 for
@@ -126,6 +130,15 @@ private:
     void step_once(bool last_of_batch);
     void redraw();
     void present();
+    // open()'s steps, in the order it takes them.
+    bool open_storage();
+    bool start_video_and_assets();
+    bool open_world(bool told, std::string* error);
+    bool open_window(const game::SaveFile& save);
+    bool open_renderer();
+    void start_loop();
+    Storage& own_storage();  // where save.ini lives: the caller's, else the game's folder
+    Storage& saves();        // the same, written behind when the game writes it itself
     bool make_renderer(sdl::RendererKind kind);
     void fit_window_to_rotation();
     bool away_stops_play() const;
