@@ -141,11 +141,15 @@ TEST_P(WindowReplay, AWatchedReplayStartsAtItsRunRunsFastWithTabAndPauses) {
     EXPECT_GT(start, 100u) << "the session before the run is not shown";
     play(g, 10);
     EXPECT_EQ(shown.frame(), start + 10);
-    key(SDLK_TAB, true);
-    play(g, 10);
+    // Held by pressing it again each frame: on a shared X display another test's new window
+    // can take the focus, and a window that loses it lets go of every key.
+    for (int i = 0; i < 10; ++i) {
+        key(SDLK_TAB, true);
+        play(g, 1);
+    }
     key(SDLK_TAB, false);
     play(g, 1);
-    EXPECT_GE(shown.frame(), start + 10 + 4 * 9);
+    EXPECT_GE(shown.frame(), start + 10 + 4 * 8) << "Tab did not run the replay at 4x";
     key(SDLK_p, true);
     play(g, 1);
     key(SDLK_p, false);

@@ -1,15 +1,9 @@
 #include "platform/sdl/renderer.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <numeric>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace sw::sdl {
 
@@ -21,9 +15,6 @@ float snap(float v) { return std::floor(v + 0.5f); }
 
 // Pages are at most this big; pictures larger than a page are cut into page-sized pieces.
 constexpr int max_page = 2048;
-// Transparent gap around every packed picture, so a turned or scaled sprite never samples its
-// neighbour.
-constexpr int gap = 1;
 
 // The touch ring: grows from radius 3 to about 14 over its 16 frames.
 constexpr int ring_size = 33;
@@ -40,15 +31,6 @@ Image make_ring(int age) {
             if (cover > 0) img.set(x, y, (uint32_t(std::lround(cover * 255)) << 24) | 0xFFFFFFu);
         }
     return img;
-}
-
-// A big picture that is nine tenths transparent (the star fields) is kept as its tiles of
-// 16 x 16 that hold something.
-constexpr int sparse_tile = 16;
-bool sparse(const Image& img) {
-    if (img.width < 8 * sparse_tile || img.height < 8 * sparse_tile) return false;
-    const auto clear = std::count_if(img.pixels.begin(), img.pixels.end(), [](uint32_t p) { return (p >> 24) == 0; });
-    return clear * 10 >= std::ptrdiff_t(img.pixels.size()) * 9;
 }
 
 // Where the copies of a w x h picture placed at (ox, oy) land over the view, repeated along the
@@ -75,109 +57,55 @@ void each_copy(int w, int h, float ox, float oy, bool tile_x, bool tile_y, Copy&
     }
 }
 
-// A row of n pixels, `step` apart in the view, at twice their width into two rows. The window's
-// pixels are written past the cache when they line up for it: only the X server reads them.
-void double_row(const uint32_t* src, std::ptrdiff_t step, int n, uint32_t* top, uint32_t* bottom) {
-    int x = 0;
-#ifdef __SSE2__
-    const bool aligned = (reinterpret_cast<std::uintptr_t>(top) | reinterpret_cast<std::uintptr_t>(bottom)) % 16 == 0;
-    for (; x + 4 <= n; x += 4, src += 4 * step) {
-        const __m128i v = step == 1 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src))
-                                    : _mm_set_epi32(int(src[3 * step]), int(src[2 * step]), int(src[step]), int(*src));
-        const __m128i lo = _mm_unpacklo_epi32(v, v), hi = _mm_unpackhi_epi32(v, v);
-        auto* t = reinterpret_cast<__m128i*>(top + 2 * x);
-        auto* b = reinterpret_cast<__m128i*>(bottom + 2 * x);
-        if (aligned) {
-            _mm_stream_si128(t, lo);
-            _mm_stream_si128(t + 1, hi);
-            _mm_stream_si128(b, lo);
-            _mm_stream_si128(b + 1, hi);
-        } else {
-            _mm_storeu_si128(t, lo);
-            _mm_storeu_si128(t + 1, hi);
-            _mm_storeu_si128(b, lo);
-            _mm_storeu_si128(b + 1, hi);
-        }
+// A ground tile map checked and measured: which tiles are opaque, whether it hides what lies
+// below. A map whose cells name tiles its sheet doesn't hold is left empty (tile 0): not drawn.
+template <class GroundRef>
+void measure_ground(const TileMap& src, GroundRef& g) {
+    const bool whole = src.tile > 0 && src.columns > 0 && src.rows > 0 && src.per_row() > 0 &&
+                       src.cells.size() == size_t(src.columns) * size_t(src.rows) &&
+                       src.tiles <= src.per_row() * (src.sheet.height / src.tile) &&
+                       std::all_of(src.cells.begin(), src.cells.end(),
+                                   [&](uint16_t c) { return c == TileMap::clear || c < src.tiles; });
+    if (!whole) return;
+    g.tile = src.tile;
+    g.columns = src.columns;
+    g.rows = src.rows;
+    g.per_row = src.per_row();
+    g.cells = src.cells;
+    g.sheet.w = src.sheet.width;
+    g.sheet.h = src.sheet.height;
+    g.opaque.assign(size_t(src.tiles), 0);
+    for (int t = 0; t < src.tiles; ++t) {
+        bool full = true;
+        for (int y = 0; y < src.tile && full; ++y)
+            for (int x = 0; x < src.tile && full; ++x)
+                full = (src.sheet.at(src.tile_x(t) + x, src.tile_y(t) + y) >> 24) == 0xFF;
+        g.opaque[size_t(t)] = full;
     }
-#endif
-    for (; x < n; ++x, src += step) top[2 * x] = top[2 * x + 1] = bottom[2 * x] = bottom[2 * x + 1] = *src;
+    g.covers = !g.cells.empty() && std::none_of(g.cells.begin(), g.cells.end(), [&](uint16_t c) {
+        return c == TileMap::clear || !g.opaque[size_t(c)];
+    });
 }
-
-// The bars around the picture in a w x h output (some of them empty).
-std::array<SDL_Rect, 4> bars_around(const Letterbox& box, int w, int h) {
-    return {{{0, 0, w, box.y},
-             {0, box.y + box.h, w, h - box.y - box.h},
-             {0, box.y, box.x, box.h},
-             {box.x + box.w, box.y, w - box.x - box.w, box.h}}};
-}
-
-struct PackItem {
-    const Image* image;
-    int sx, sy, w, h;  // the part of the image this item holds
-    int dx, dy;        // its place in the frame
-    int frame_slot;    // index into the frames being filled
-};
 
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, const ArtSet& art, SDL_Surface* output, bool own_paths)
-    : out_(renderer), r_(renderer), output_(output), own_paths_(own_paths) {
+    : out_(renderer), output_(output) {
     SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(out_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    if (software_) {
-        // A software renderer drawing a window draws into the window's own pixels.
-        if (SDL_Window* window = SDL_RenderGetWindow(out_))
-            if (const Uint32 f = SDL_GetWindowPixelFormat(window); f == SDL_PIXELFORMAT_RGB888) output_format_ = f;
-        view_surface_ =
-            SDL_CreateRGBSurfaceWithFormat(0, Scene::view_w, Scene::view_h, 32, SDL_PIXELFORMAT_ARGB8888);
-        own_r_ = view_surface_ && view_surface_->pitch == Scene::view_w * int(sizeof(uint32_t))
-                     ? SDL_CreateSoftwareRenderer(view_surface_)
-                     : nullptr;
-        if (!own_r_) {
-            error_ = std::string("cannot make the view's pixels: ") + SDL_GetError();
-            return;
-        }
-        r_ = own_r_;
-    } else {
-        view_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Scene::view_w, Scene::view_h);
-        if (!view_) {
-            error_ = std::string("cannot make the view target: ") + SDL_GetError();
-            return;
-        }
-        SDL_SetTextureBlendMode(view_, SDL_BLENDMODE_NONE);
-    }
-    // Software: the captured frame is copied in from the view's pixels; GPU: drawn into.
-    capture_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888,
-                                 software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET, Scene::view_w,
-                                 Scene::view_h);
-    if (!capture_) {
-        error_ = std::string("cannot make the view target: ") + SDL_GetError();
-        return;
-    }
-    SDL_SetTextureBlendMode(capture_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(capture_, SDL_ScaleModeNearest);
+    const bool software = SDL_GetRendererInfo(out_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    view_ = make_view_target(out_, software, error_);
+    if (!view_) return;
+    present_ = make_present(out_, output_, software, own_paths);
+    own_draws_ = software && own_paths;
+    r_ = view_->drawer();
     ready_ = true;
     upload(art);
 }
 
-Renderer::~Renderer() {
-    for (SDL_Texture* t : pages_)
-        if (t) SDL_DestroyTexture(t);
-    if (sharp_) SDL_DestroyTexture(sharp_);
-    if (turned_) SDL_DestroyTexture(turned_);
-    if (converted_) SDL_DestroyTexture(converted_);
-    if (shown_view_) SDL_DestroyTexture(shown_view_);
-    if (view_) SDL_DestroyTexture(view_);
-    if (capture_) SDL_DestroyTexture(capture_);
-    if (own_r_) SDL_DestroyRenderer(own_r_);
-    if (view_surface_) SDL_FreeSurface(view_surface_);
-}
+Renderer::~Renderer() = default;
 
 void Renderer::upload(const ArtSet& art) {
     const SpriteTable table(art);
-    sprites_.assign(size_t(table.size()), {});
-    fonts_.assign(art.fonts.size(), {});
-    rings_.assign(RingEffect::lifetime, {});
     bg_space_ = table.find("bg_space");
     overlay_font_ = table.find_font("font_menu");
 
@@ -186,52 +114,44 @@ void Renderer::upload(const ArtSet& art) {
     int page_w = max_page, page_h = max_page;
     if (info.max_texture_width > 0) page_w = std::min(page_w, info.max_texture_width);
     if (info.max_texture_height > 0) page_h = std::min(page_h, info.max_texture_height);
-    const int piece_w = page_w - 2 * gap, piece_h = page_h - 2 * gap;
+    AtlasPacker packer(page_w, page_h);
+    std::vector<Queued> queued;
+    queue_sprites(art, table, packer, queued);
+    queue_fonts(art, packer, queued);
+    std::vector<Image> ring_images;
+    for (int a = 0; a < RingEffect::lifetime; ++a) ring_images.push_back(make_ring(a));
+    rings_.assign(RingEffect::lifetime, {});
+    for (int a = 0; a < RingEffect::lifetime; ++a) queue(ring_images[size_t(a)], rings_[size_t(a)], packer, queued);
+    queue_grounds(art, packer, queued);
 
-    // Every picture to upload with the frame it fills; big pictures become several items.
-    std::vector<Frame*> slots;
-    std::vector<PackItem> items;
-    const std::vector<Image> ring_images = [] {
-        std::vector<Image> v;
-        for (int a = 0; a < RingEffect::lifetime; ++a) v.push_back(make_ring(a));
-        return v;
-    }();
-    auto add = [&](const Image& img, Frame& f) {
-        f.w = img.width;
-        f.h = img.height;
-        f.pieces.clear();
-        if (img.width <= 0 || img.height <= 0 || img.pixels.size() < size_t(img.width) * size_t(img.height)) return;
-        f.opaque = std::all_of(img.pixels.begin(), img.pixels.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
-        const int slot = int(slots.size());
-        slots.push_back(&f);
-        if (sparse(img)) {
-            // A star field: only its tiles that hold something become pieces, each row's
-            // neighbours as one, and the empty sky between them costs no blending at all.
-            const auto empty = [&](int tx, int ty) {
-                for (int y = ty * sparse_tile; y < std::min(img.height, (ty + 1) * sparse_tile); ++y)
-                    for (int x = tx * sparse_tile; x < std::min(img.width, (tx + 1) * sparse_tile); ++x)
-                        if (img.at(x, y) >> 24) return false;
-                return true;
-            };
-            const int tiles_w = (img.width + sparse_tile - 1) / sparse_tile;
-            for (int ty = 0; ty * sparse_tile < img.height; ++ty)
-                for (int tx = 0; tx < tiles_w;) {
-                    if (empty(tx, ty)) {
-                        ++tx;
-                        continue;
-                    }
-                    const int from = tx;
-                    while (tx < tiles_w && !empty(tx, ty)) ++tx;
-                    const int x = from * sparse_tile, y = ty * sparse_tile;
-                    items.push_back({&img, x, y, std::min(tx * sparse_tile, img.width) - x,
-                                     std::min(sparse_tile, img.height - y), x, y, slot});
-                }
-            return;
-        }
-        for (int y = 0; y < img.height; y += piece_h)
-            for (int x = 0; x < img.width; x += piece_w)
-                items.push_back({&img, x, y, std::min(piece_w, img.width - x), std::min(piece_h, img.height - y), x, y, slot});
-    };
+    packer.pack();
+    upload_pages(packer);
+    for (const Queued& q : queued)
+        packer.each_piece(q.picture, [&](const AtlasPiece& p) {
+            if (pages_[size_t(p.page)])
+                q.frame->pieces.push_back({p.page, SDL_Rect{p.src.x, p.src.y, p.src.w, p.src.h}, p.dx, p.dy});
+        });
+    for (GroundRef& g : grounds_) {
+        if (g.tile <= 0) continue;
+        g.strips.assign(size_t(g.sheet.h / g.tile), -1);
+        for (size_t p = 0; p < g.sheet.pieces.size(); ++p) g.strips[size_t(g.sheet.pieces[p].dy / g.tile)] = int(p);
+    }
+}
+
+// A picture to go into the atlas for frame `f`; the frame gets its pieces once it is packed.
+void Renderer::queue(const Image& img, Frame& f, AtlasPacker& packer, std::vector<Queued>& queued) {
+    f.w = img.width;
+    f.h = img.height;
+    f.pieces.clear();
+    const int picture = packer.add(img);
+    if (picture < 0) return;
+    f.opaque = std::all_of(img.pixels.begin(), img.pixels.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
+    queued.push_back({&f, picture});
+}
+
+void Renderer::queue_sprites(const ArtSet& art, const SpriteTable& table, AtlasPacker& packer,
+                             std::vector<Queued>& queued) {
+    sprites_.assign(size_t(table.size()), {});
     // A sprite named twice: the later one wins, as in the table.
     std::vector<const SpriteArt*> by_id(sprites_.size(), nullptr);
     for (const SpriteArt& s : art.sprites)
@@ -245,9 +165,9 @@ void Renderer::upload(const ArtSet& art) {
         sf.frames.assign(s.frames.size(), {});
         for (size_t i = 0; i < s.frames.size(); ++i) {
             const Image& img = s.frames[i];
-            // A picture as big as the view's width both ways is a backdrop: with our own
-            // paths it is kept as a backdrop picture, and not in the atlas as well.
-            if (i == 0 && software_ && own_paths_ && img.width >= Scene::view_w && img.height >= Scene::view_w &&
+            // A picture as big as the view's width both ways is a backdrop: when our own code
+            // draws, it is kept as a backdrop picture, and not in the atlas as well.
+            if (i == 0 && own_draws_ && img.width >= Scene::view_w && img.height >= Scene::view_w &&
                 img.pixels.size() >= size_t(img.width) * size_t(img.height)) {
                 Frame& f = sf.frames[0];
                 f.w = img.width;
@@ -257,13 +177,16 @@ void Renderer::upload(const ArtSet& art) {
                 f.opaque = backdrops_.back().opaque();
                 continue;
             }
-            add(img, sf.frames[i]);
+            queue(img, sf.frames[i], packer, queued);
         }
     }
+}
+
+void Renderer::queue_fonts(const ArtSet& art, AtlasPacker& packer, std::vector<Queued>& queued) {
+    fonts_.assign(art.fonts.size(), {});
     for (size_t f = 0; f < art.fonts.size(); ++f) {
-        FontRef& fr = fonts_[f];
-        fr.line_height = art.fonts[f].line_height;
-        fr.glyphs.assign(art.fonts[f].glyphs.size(), {});
+        fonts_[f].line_height = art.fonts[f].line_height;
+        fonts_[f].glyphs.assign(art.fonts[f].glyphs.size(), {});
     }
     for (size_t f = 0; f < art.fonts.size(); ++f)
         for (size_t g = 0; g < art.fonts[f].glyphs.size(); ++g) {
@@ -272,130 +195,57 @@ void Renderer::upload(const ArtSet& art) {
             dst.advance = src.advance;
             dst.xoffset = src.xoffset;
             dst.yoffset = src.yoffset;
-            add(src.image, dst.frame);
+            queue(src.image, dst.frame, packer, queued);
         }
-    for (int a = 0; a < RingEffect::lifetime; ++a) add(ring_images[size_t(a)], rings_[size_t(a)]);
-    // A tile map's sheet goes up a row of tiles to a piece, with no gap between its tiles: they
-    // are only ever drawn whole and at 1x.
+}
+
+// A tile map's sheet goes up a row of tiles to a piece (see AtlasPacker::add_rows).
+void Renderer::queue_grounds(const ArtSet& art, AtlasPacker& packer, std::vector<Queued>& queued) {
     grounds_.assign(art.tile_maps.size(), {});
     for (size_t m = 0; m < art.tile_maps.size(); ++m) {
         const TileMap& src = art.tile_maps[m];
         GroundRef& g = grounds_[m];
-        // A map whose cells name tiles its sheet doesn't hold is not drawn.
-        const bool whole = src.tile > 0 && src.columns > 0 && src.rows > 0 && src.per_row() > 0 &&
-                           src.cells.size() == size_t(src.columns) * size_t(src.rows) &&
-                           src.tiles <= src.per_row() * (src.sheet.height / src.tile) &&
-                           std::all_of(src.cells.begin(), src.cells.end(),
-                                       [&](uint16_t c) { return c == TileMap::clear || c < src.tiles; });
-        if (!whole) continue;
-        g.tile = src.tile;
-        g.columns = src.columns;
-        g.rows = src.rows;
-        g.per_row = src.per_row();
-        g.cells = src.cells;
-        g.sheet.w = src.sheet.width;
-        g.sheet.h = src.sheet.height;
-        g.opaque.assign(size_t(src.tiles), 0);
-        for (int t = 0; t < src.tiles; ++t) {
-            bool full = true;
-            for (int y = 0; y < src.tile && full; ++y)
-                for (int x = 0; x < src.tile && full; ++x)
-                    full = (src.sheet.at(src.tile_x(t) + x, src.tile_y(t) + y) >> 24) == 0xFF;
-            g.opaque[size_t(t)] = full;
-        }
-        g.covers = !g.cells.empty() && std::none_of(g.cells.begin(), g.cells.end(), [&](uint16_t c) {
-            return c == TileMap::clear || !g.opaque[size_t(c)];
-        });
-        const int slot = int(slots.size());
-        slots.push_back(&g.sheet);
-        for (int y = 0; y + src.tile <= src.sheet.height; y += src.tile)
-            items.push_back({&src.sheet, 0, y, src.sheet.width, src.tile, 0, y, slot});
+        measure_ground(src, g);
+        if (g.tile <= 0) continue;
+        if (const int picture = packer.add_rows(src.sheet, src.tile); picture >= 0) queued.push_back({&g.sheet, picture});
     }
+}
 
-    // Shelf packing, tallest first: pictures of a family have like heights, so shelves fill well.
-    std::vector<size_t> order(items.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return items[a].h > items[b].h; });
-    struct Place {
-        int page, x, y;
-    };
-    std::vector<Place> places(items.size());
-    std::vector<int> page_heights;
-    int page = -1, x = 0, y = 0, shelf = 0;
-    for (size_t i : order) {
-        const PackItem& it = items[i];
-        const int w = it.w + gap, h = it.h + gap;
-        if (page >= 0 && x + w + gap > page_w) {
-            x = 0;
-            y += shelf;
-            shelf = 0;
-        }
-        if (page < 0 || y + h + gap > page_h) {
-            ++page;
-            page_heights.push_back(0);
-            x = y = shelf = 0;
-        }
-        places[i] = {page, x + gap, y + gap};
-        x += w;
-        shelf = std::max(shelf, h);
-        page_heights[size_t(page)] = std::max(page_heights[size_t(page)], y + h + gap);
-    }
-
-    // Each page is filled and uploaded a band of rows at a time: a whole page in memory beside
-    // the art and the page itself was the window's largest start-up cost (16 MB).
+// Each page is made and filled a band of rows at a time: a whole page in memory beside the art
+// and the page itself was the window's largest start-up cost (16 MB).
+void Renderer::upload_pages(const AtlasPacker& packer) {
     constexpr int band_h = 64;
+    const int page_w = packer.page_width();
     std::vector<uint32_t> band(size_t(page_w) * band_h);
-    for (size_t p = 0; p < page_heights.size(); ++p) {
-        const int ph = page_heights[p];
-        // A software renderer's pages are streaming textures: surfaces in memory whose pixels,
-        // handed out by a lock, stay where they are for the texture's life, so that our own
-        // code can copy from them.
-        SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888,
-                                           software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, page_w, ph);
+    // Our own code copies from a software renderer's pages: they are streaming textures,
+    // surfaces in memory whose pixels, handed out by a lock, stay where they are for the
+    // texture's life.
+    const bool in_memory = view_->in_memory();
+    if (in_memory) page_pixels_.assign(size_t(packer.pages()), {});
+    for (int p = 0; p < packer.pages(); ++p) {
+        const int ph = packer.page_height(p);
+        TexturePtr t = make_texture(r_, SDL_PIXELFORMAT_ARGB8888,
+                                    in_memory ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, page_w, ph,
+                                    SDL_BLENDMODE_BLEND);
         if (!t) {
             error_ = std::string("cannot make an atlas page: ") + SDL_GetError();
-            pages_.push_back(nullptr);
+            pages_.emplace_back();
             continue;
         }
         for (int top = 0; top < ph; top += band_h) {
             const int bottom = std::min(ph, top + band_h);
-            std::fill(band.begin(), band.end(), 0u);
-            for (size_t i = 0; i < items.size(); ++i) {
-                if (places[i].page != int(p)) continue;
-                const PackItem& it = items[i];
-                const int from_row = std::max(top, places[i].y), to_row = std::min(bottom, places[i].y + it.h);
-                for (int y = from_row; y < to_row; ++y) {
-                    const int row = y - places[i].y;
-                    const uint32_t* from = &it.image->pixels[size_t(it.sy + row) * size_t(it.image->width) + size_t(it.sx)];
-                    std::copy(from, from + it.w, &band[size_t(y - top) * size_t(page_w) + size_t(places[i].x)]);
-                }
-            }
+            packer.fill(p, top, bottom, band.data());
             const SDL_Rect rows{0, top, page_w, bottom - top};
-            SDL_UpdateTexture(t, &rows, band.data(), page_w * int(sizeof(uint32_t)));
+            SDL_UpdateTexture(t.get(), &rows, band.data(), page_w * int(sizeof(uint32_t)));
         }
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-        pages_.push_back(t);
-        if (software_) {
-            void* pixels = nullptr;
-            int pitch = 0;
-            page_pixels_.resize(pages_.size());
-            if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
-                page_pixels_.back() = {static_cast<const uint32_t*>(pixels), pitch / int(sizeof(uint32_t))};
-                SDL_UnlockTexture(t);
-            }
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeNearest);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (in_memory && SDL_LockTexture(t.get(), nullptr, &pixels, &pitch) == 0) {
+            page_pixels_[size_t(p)] = {static_cast<const uint32_t*>(pixels), pitch / int(sizeof(uint32_t))};
+            SDL_UnlockTexture(t.get());
         }
-    }
-    for (size_t i = 0; i < items.size(); ++i) {
-        const PackItem& it = items[i];
-        if (!pages_[size_t(places[i].page)]) continue;
-        slots[size_t(it.frame_slot)]->pieces.push_back(
-            {places[i].page, SDL_Rect{places[i].x, places[i].y, it.w, it.h}, it.dx, it.dy});
-    }
-    for (GroundRef& g : grounds_) {
-        if (g.tile <= 0) continue;
-        g.strips.assign(size_t(g.sheet.h / g.tile), -1);
-        for (size_t p = 0; p < g.sheet.pieces.size(); ++p) g.strips[size_t(g.sheet.pieces[p].dy / g.tile)] = int(p);
+        pages_.push_back(std::move(t));
     }
 }
 
@@ -422,8 +272,8 @@ void Renderer::draw_frame(const Frame& f, float x, float y, float xorigin, float
         if (f.backdrop >= 0 && !own_target_.pixels && xscale == 1 && yscale == 1 && std::fmod(rot, 360.0f) == 0 &&
             color == colors::white && alpha >= 1 && !additive) {
             SDL_RenderFlush(r_);
-            backdrops_[size_t(f.backdrop)].draw(static_cast<uint32_t*>(view_surface_->pixels), Scene::view_w,
-                                                Scene::view_h, int(snap(x - xorigin)), int(snap(y - yorigin)));
+            backdrops_[size_t(f.backdrop)].draw(view_->pixels(), Scene::view_w, Scene::view_h,
+                                                int(snap(x - xorigin)), int(snap(y - yorigin)));
         }
         return;
     }
@@ -437,32 +287,41 @@ void Renderer::draw_frame(const Frame& f, float x, float y, float xorigin, float
     if (angle < 0) angle += 360;
     const bool turned = angle != 0;
     const int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
-
-    // Drawn entirely off the view: nothing to do (a turned picture stays within its circle).
-    {
-        const float w = float(f.w) * axs, h = float(f.h) * ays;
-        float l = left, t = top, rr = left + w, b = top + h;
-        if (turned) {
-            const float cx = left + fox * axs, cy = top + foy * ays;
-            const float reach = std::hypot(std::max(fox * axs, w - fox * axs), std::max(foy * ays, h - foy * ays));
-            l = cx - reach, rr = cx + reach, t = cy - reach, b = cy + reach;
-        }
-        if (rr <= 0 || b <= 0 || l >= float(clip_w_) || t >= float(clip_h_)) return;
-    }
+    if (off_view(f, left, top, fox, foy, axs, ays, turned)) return;
 
     // An opaque picture drawn plain is copied, not blended: the same pixels, and for the
     // software renderer a straight copy instead of a blend of every pixel of the star field.
     const bool plain = f.opaque && !additive && color == colors::white && alpha >= 1;
     if (!turned && !flip && axs == 1 && ays == 1 && blit_own(f, left, top, color, alpha, additive, plain)) return;
     if (own_target_.pixels) return;  // the overlay is only ever drawn by our own code
+    draw_pieces(f, left, top, fox, foy, axs, ays, angle, flip, color, alpha, additive, plain);
+}
+
+// Drawn entirely off the view: nothing to do (a turned picture stays within its circle).
+bool Renderer::off_view(const Frame& f, float left, float top, float fox, float foy, float axs, float ays,
+                        bool turned) const {
+    const float w = float(f.w) * axs, h = float(f.h) * ays;
+    float l = left, t = top, rr = left + w, b = top + h;
+    if (turned) {
+        const float cx = left + fox * axs, cy = top + foy * ays;
+        const float reach = std::hypot(std::max(fox * axs, w - fox * axs), std::max(foy * ays, h - foy * ays));
+        l = cx - reach, rr = cx + reach, t = cy - reach, b = cy + reach;
+    }
+    return rr <= 0 || b <= 0 || l >= float(clip_w_) || t >= float(clip_h_);
+}
+
+// A frame's pieces through SDL, scaled, mirrored and turned about the frame's origin.
+void Renderer::draw_pieces(const Frame& f, float left, float top, float fox, float foy, float axs, float ays,
+                           double angle, int flip, Color color, float alpha, bool additive, bool plain) {
+    const bool flip_x = flip & SDL_FLIP_HORIZONTAL, flip_y = flip & SDL_FLIP_VERTICAL;
     for (const Piece& p : f.pieces) {
-        SDL_Texture* tex = pages_[size_t(p.page)];
+        SDL_Texture* tex = page(p.page);
         set_mods(tex, color, alpha, additive);
         if (plain) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
         const float px = flip_x ? float(f.w - p.dx - p.src.w) : float(p.dx);
         const float py = flip_y ? float(f.h - p.dy - p.src.h) : float(p.dy);
         const SDL_FRect dst{left + px * axs, top + py * ays, float(p.src.w) * axs, float(p.src.h) * ays};
-        if (!turned && !flip) {
+        if (angle == 0 && !flip) {
             // A piece off the view (of a tiled layer's copy, of a star field) is not drawn.
             if (dst.x + dst.w <= 0 || dst.y + dst.h <= 0 || dst.x >= float(clip_w_) || dst.y >= float(clip_h_)) continue;
             SDL_RenderCopyF(r_, tex, &p.src, &dst);
@@ -478,8 +337,8 @@ void Renderer::draw_frame(const Frame& f, float x, float y, float xorigin, float
 // own pixels (with SDL's software renderer and the own paths on); none otherwise.
 Renderer::Target Renderer::own_target() const {
     if (own_target_.pixels) return own_target_;
-    if (!view_surface_ || !own_paths_) return {};
-    return {static_cast<uint32_t*>(view_surface_->pixels), Scene::view_w};
+    if (!own_draws_) return {};
+    return {view_->pixels(), Scene::view_w};
 }
 
 // A rectangle of an atlas page copied by our own code, its top-left corner at (x, y) and cut
@@ -527,7 +386,7 @@ void Renderer::draw_part(const Frame& f, int left, int top, int w, int h, float 
         const SDL_Rect src{p.src.x + (l - p.dx), p.src.y + (t - p.dy), r - l, b - t};
         const SDL_FRect dst{ox + float(l - left) * axs, oy + float(t - top) * ays, float(r - l) * axs,
                             float(b - t) * ays};
-        SDL_Texture* tex = pages_[size_t(p.page)];
+        SDL_Texture* tex = page(p.page);
         set_mods(tex, color, alpha, additive);
         SDL_RenderCopyF(r_, tex, &src, &dst);
     }
@@ -557,7 +416,7 @@ bool Renderer::draw_base_own(const Scene& scene, int from) {
     }
     constexpr int w = Scene::view_w, h = Scene::view_h;
     SDL_RenderFlush(r_);
-    uint32_t* view = static_cast<uint32_t*>(view_surface_->pixels);
+    uint32_t* view = view_->pixels();
     if (from == 0) std::fill_n(view, size_t(w) * h, 0xFF000000u | backdrop_clear);
     if (space) space->draw(view, w, h, 0, 0);
     for (int i = 0; i < 3; ++i) {
@@ -605,7 +464,7 @@ void Renderer::draw_ground(const GroundRef& g, float ox, float oy, bool repeat) 
                 const SDL_Rect src{p.src.x + t % g.per_row * g.tile, p.src.y, n * g.tile, g.tile};
                 const bool opaque = g.opaque[size_t(t)];
                 if (!copy_own(p.page, src, left, top, colors::white, 255, opaque ? BlitMode::copy : BlitMode::blend)) {
-                    SDL_Texture* tex = pages_[size_t(p.page)];
+                    SDL_Texture* tex = page(p.page);
                     set_mods(tex, colors::white, 1, false);
                     if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
                     const SDL_Rect dst{left, top, n * g.tile, g.tile};
@@ -699,9 +558,10 @@ void Renderer::draw_command(const DrawCommand& c, const Scene& scene) {
         draw_rect(*r, ox, oy);
     } else if (const auto* cap = std::get_if<DrawCaptured>(&c.what)) {
         if (!has_capture_) return;
-        set_mods(capture_, cap->color, cap->alpha, false);
+        SDL_Texture* captured = view_->captured();
+        set_mods(captured, cap->color, cap->alpha, false);
         const SDL_FRect dst{snap(cap->x - ox), snap(cap->y - oy), float(Scene::view_w), float(Scene::view_h)};
-        SDL_RenderCopyF(r_, capture_, nullptr, &dst);
+        SDL_RenderCopyF(r_, captured, nullptr, &dst);
     }
 }
 
@@ -716,7 +576,7 @@ void Renderer::draw_view(const Scene& scene, const DrawList& list) {
     if (!ok()) return;
     clip_w_ = Scene::view_w;
     clip_h_ = Scene::view_h;
-    if (view_) SDL_SetRenderTarget(r_, view_);
+    view_->aim();
     // The base (clear colour, star field, three layers, ground) is drawn from the topmost
     // opaque picture that covers the whole view: in play the ground alone hides all the rest,
     // and a software renderer saves five full-view fills a frame.
@@ -734,7 +594,7 @@ void Renderer::draw_view(const Scene& scene, const DrawList& list) {
             from = 2 + i;
     }
     if (ground && ground->covers) from = 5;
-    const bool own = from <= 4 && view_surface_ && own_paths_ && draw_base_own(scene, from);
+    const bool own = from <= 4 && own_draws_ && draw_base_own(scene, from);
     if (own) from = 5;
     if (from == 0) {
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -751,48 +611,16 @@ void Renderer::draw_view(const Scene& scene, const DrawList& list) {
 }
 
 void Renderer::show() {
-    SDL_Window* window = view_surface_ && !output_ ? SDL_RenderGetWindow(out_) : nullptr;
-    if (!direct_ || !window) {
-        SDL_RenderPresent(out_);
-        return;
-    }
-    // The direct present wrote the window's pixels itself: only what changed goes to the screen.
-    SDL_RenderFlush(out_);
-    const SDL_Rect picture{placed_.x, placed_.y, placed_.pw, placed_.ph};
-    if (whole_output_ || overlay_drawn_ || SDL_UpdateWindowSurfaceRects(window, &picture, 1) != 0)
-        SDL_UpdateWindowSurface(window);
+    if (present_) present_->show();
+    else SDL_RenderPresent(out_);
 }
 
 void Renderer::finish_view() {
-    if (ok()) SDL_RenderFlush(r_);
+    if (ok()) view_->finish();
 }
 
 void Renderer::capture() {
-    if (!ok()) return;
-    if (view_surface_) {
-        finish_view();
-        if (SDL_UpdateTexture(capture_, nullptr, view_surface_->pixels, view_surface_->pitch) != 0) return;
-    } else {
-        SDL_SetRenderTarget(r_, capture_);
-        SDL_RenderCopy(r_, view_, nullptr, nullptr);
-        SDL_SetRenderTarget(r_, view_);
-    }
-    has_capture_ = true;
-}
-
-// The view as a texture of the output's renderer: the view target itself, or the view's own
-// pixels copied into one.
-SDL_Texture* Renderer::shown_view() {
-    if (!view_surface_) return view_;
-    finish_view();
-    if (!shown_view_) {
-        shown_view_ =
-            SDL_CreateTexture(out_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Scene::view_w, Scene::view_h);
-        if (!shown_view_) return nullptr;
-        SDL_SetTextureBlendMode(shown_view_, SDL_BLENDMODE_NONE);
-    }
-    SDL_UpdateTexture(shown_view_, nullptr, view_surface_->pixels, view_surface_->pitch);
-    return shown_view_;
+    if (ok() && view_->capture()) has_capture_ = true;
 }
 
 void Renderer::serve_requests(Scene& scene) {
@@ -804,7 +632,7 @@ void Renderer::serve_requests(Scene& scene) {
 }
 
 Letterbox Renderer::present_view(ScaleMode mode, int rotation) {
-    if (view_) SDL_SetRenderTarget(out_, nullptr);
+    if (view_) view_->release();
     // Asked only now: while the view target is set, SDL reports the target's size instead.
     int output_w = 0, output_h = 0;
     SDL_GetRendererOutputSize(out_, &output_w, &output_h);
@@ -815,157 +643,8 @@ Letterbox Renderer::present_view(ScaleMode mode, int rotation) {
         SDL_RenderClear(out_);
         return box;
     }
-    direct_ = false;
-    if (present_direct(box, output_w, output_h)) return box;
-    // Only the bars are cleared: the picture covers the rest (a whole-window clear is a
-    // second fill of every pixel for a software renderer).
-    for (const SDL_Rect& bar : bars_around(box, output_w, output_h))
-        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(out_, &bar);
-    SDL_Texture* const view = shown_view();
-    if (!view) return box;
-    SDL_Texture* picture = view;
-    const bool turned = box.rotation != 0;
-    const int seen_w = turned ? Scene::view_h : Scene::view_w, seen_h = turned ? Scene::view_w : Scene::view_h;
-    if (turned) {
-        // Turned at 1x first, then scaled like an upright picture: a software renderer turns
-        // 96,000 pixels instead of every pixel of the window.
-        if (!turned_) {
-            turned_ = SDL_CreateTexture(out_, output_format_, SDL_TEXTUREACCESS_TARGET, seen_w, seen_h);
-            if (turned_) SDL_SetTextureBlendMode(turned_, SDL_BLENDMODE_NONE);
-        }
-        if (turned_) {
-            SDL_SetTextureScaleMode(view, SDL_ScaleModeNearest);
-            SDL_SetRenderTarget(out_, turned_);
-            // The upright view centred on the turned target, turned about its centre.
-            const SDL_Rect dst{(seen_w - Scene::view_w) / 2, (seen_h - Scene::view_h) / 2, Scene::view_w, Scene::view_h};
-            SDL_RenderCopyEx(out_, view, nullptr, &dst, double(box.rotation), nullptr, SDL_FLIP_NONE);
-            SDL_SetRenderTarget(out_, nullptr);
-            picture = turned_;
-        }
-    }
-    if (picture == view && output_format_ != SDL_PIXELFORMAT_ARGB8888) {
-        // A software renderer scales between two formats pixel by pixel, five times slower
-        // than within one: the view is put into the window's own format at 1x first.
-        if (!converted_) {
-            converted_ = SDL_CreateTexture(out_, output_format_, SDL_TEXTUREACCESS_TARGET, Scene::view_w, Scene::view_h);
-            if (converted_) SDL_SetTextureBlendMode(converted_, SDL_BLENDMODE_NONE);
-        }
-        if (converted_) {
-            SDL_SetRenderTarget(out_, converted_);
-            SDL_RenderCopy(out_, view, nullptr, nullptr);
-            SDL_SetRenderTarget(out_, nullptr);
-            picture = converted_;
-        }
-    }
-    if (box.sharp > 1 && (picture != view || !turned)) {
-        const int sw = seen_w * box.sharp, sh = seen_h * box.sharp;
-        if (sharp_w_ != sw || sharp_h_ != sh) {
-            if (sharp_) SDL_DestroyTexture(sharp_);
-            sharp_ = SDL_CreateTexture(out_, output_format_, SDL_TEXTUREACCESS_TARGET, sw, sh);
-            sharp_w_ = sharp_ ? sw : 0;
-            sharp_h_ = sharp_ ? sh : 0;
-            if (sharp_) SDL_SetTextureBlendMode(sharp_, SDL_BLENDMODE_NONE);
-        }
-        // Without the big target (too big for this GPU) the picture is smoothed straight to size.
-        if (sharp_) {
-            SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
-            SDL_SetRenderTarget(out_, sharp_);
-            SDL_RenderCopy(out_, picture, nullptr, nullptr);
-            SDL_SetRenderTarget(out_, nullptr);
-            picture = sharp_;
-        }
-    }
-    const bool whole = box.scale >= 1 && box.scale == std::floor(box.scale);
-    SDL_SetTextureScaleMode(picture, whole && picture != sharp_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    if (turned && picture != turned_ && picture != sharp_) {
-        // No turned target could be made: turned and scaled in one go.
-        const float pw = float(box.h), ph = float(box.w);
-        const SDL_FRect dst{float(box.x) + (float(box.w) - pw) / 2, float(box.y) + (float(box.h) - ph) / 2, pw, ph};
-        SDL_RenderCopyExF(out_, picture, nullptr, &dst, double(box.rotation), nullptr, SDL_FLIP_NONE);
-    } else {
-        const SDL_Rect dst{box.x, box.y, box.w, box.h};
-        SDL_RenderCopy(out_, picture, nullptr, &dst);
-    }
+    present_->present(*view_, box, output_w, output_h);
     return box;
-}
-
-// The output's pixels when our own code can write them: a software renderer's surface (the
-// window's, or the one it was made on) of the size asked, in one of the two pixel formats our
-// copies know (32 bits, XRGB or ARGB); null otherwise.
-SDL_Surface* Renderer::own_output(int w, int h) const {
-    if (!view_surface_) return nullptr;
-    SDL_Surface* out = output_;
-    if (!out)
-        if (SDL_Window* window = SDL_RenderGetWindow(out_)) out = SDL_GetWindowSurface(window);
-    if (!out || out->w != w || out->h != h || !out->format ||
-        (out->format->format != SDL_PIXELFORMAT_ARGB8888 && out->format->format != SDL_PIXELFORMAT_RGB888))
-        return nullptr;
-    return out;
-}
-
-// A software renderer's view scaled by a whole number, upright or turned, is written straight
-// into the output's pixels: one pass over the window instead of SDL's copy into the window's
-// format and its general stretch. Anything else (a smooth scale, a surface of another kind)
-// goes through the renderer.
-bool Renderer::present_direct(const Letterbox& box, int output_w, int output_h) {
-    if (!own_paths_ || box.sharp != 0 || box.scale < 1 || box.scale != std::floor(box.scale)) return false;
-    SDL_Surface* out = own_output(output_w, output_h);
-    if (!out) return false;
-    const int k = int(box.scale);
-    const bool turned = box.rotation != 0;
-    const int seen_w = turned ? Scene::view_h : Scene::view_w, seen_h = turned ? Scene::view_w : Scene::view_h;
-    if (box.x < 0 || box.y < 0 || box.w != seen_w * k || box.h != seen_h * k || box.x + box.w > output_w ||
-        box.y + box.h > output_h)
-        return false;
-    finish_view();
-    // Whatever the output's renderer still holds lands before the pixels are written.
-    SDL_RenderFlush(out_);
-    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
-    const auto row = [&](int y) {
-        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + std::ptrdiff_t(y) * out->pitch);
-    };
-    // The bars stay black in the output's pixels from one frame to the next: they are filled
-    // again, and the whole output shown, only when the output is new, has changed size or was
-    // uncovered, the picture has moved, or the overlay was drawn over them.
-    const Placed placed{out->pixels, output_w, output_h, box.x, box.y, box.w, box.h};
-    whole_output_ = !output_kept_ || overlay_drawn_ || !(placed == placed_);
-    placed_ = placed;
-    output_kept_ = true;
-    overlay_drawn_ = false;
-    if (whole_output_) {
-        const Uint32 black = SDL_MapRGBA(out->format, 0, 0, 0, 255);
-        for (const SDL_Rect& bar : bars_around(box, output_w, output_h))
-            for (int y = bar.y; bar.w > 0 && y < bar.y + bar.h; ++y) std::fill_n(row(y) + bar.x, bar.w, black);
-    }
-    direct_ = true;
-    const uint32_t* view = static_cast<const uint32_t*>(view_surface_->pixels);
-    for (int sy = 0; sy < seen_h; ++sy) {
-        // The seen row sy, walked along the view: upright, the view's own row; turned clockwise,
-        // the view's column sy from the bottom up (its top lands at the window's right); turned
-        // the other way, the view's column sy from the right, from the top down.
-        const uint32_t* s = view + std::ptrdiff_t(sy) * Scene::view_w;
-        std::ptrdiff_t step = 1;
-        if (box.rotation == 90) {
-            s = view + std::ptrdiff_t(Scene::view_h - 1) * Scene::view_w + sy;
-            step = -Scene::view_w;
-        } else if (box.rotation == 270) {
-            s = view + (Scene::view_w - 1 - sy);
-            step = Scene::view_w;
-        }
-        uint32_t* d = row(box.y + sy * k) + box.x;
-        if (k == 2) {
-            // The common window, 2x: both rows written from one read.
-            double_row(s, step, seen_w, d, row(box.y + sy * k + 1) + box.x);
-            continue;
-        }
-        for (int x = 0; x < seen_w; ++x, s += step) std::fill_n(d + x * k, k, *s);
-        for (int j = 1; j < k; ++j) std::copy_n(d, box.w, row(box.y + sy * k + j) + box.x);
-    }
-#ifdef __SSE2__
-    _mm_sfence();  // the streamed pixels are all written before SDL hands them over
-#endif
-    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
-    return true;
 }
 
 int Renderer::text_width(int font, const std::string& s) const {
@@ -980,18 +659,18 @@ int Renderer::text_width(int font, const std::string& s) const {
 
 void Renderer::draw_overlay(const std::vector<std::string>& lines, const Letterbox& box) {
     if (!ok() || overlay_font_ < 0 || lines.empty()) return;
-    if (view_) SDL_SetRenderTarget(out_, nullptr);
+    view_->release();
     int output_w = 0, output_h = 0;
     SDL_GetRendererOutputSize(out_, &output_w, &output_h);
     // A software renderer's glyphs belong to the view's own renderer: they are copied into the
     // output's pixels by our own code.
-    SDL_Surface* out = own_output(output_w, output_h);
-    if (view_surface_) {
-        if (!out) return;
+    SDL_Surface* out = nullptr;
+    if (view_->in_memory()) {
+        if (!(out = output_pixels(out_, output_, output_w, output_h))) return;
         SDL_RenderFlush(out_);
         if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return;
         own_target_ = {static_cast<uint32_t*>(out->pixels), out->pitch / int(sizeof(uint32_t))};
-        overlay_drawn_ = true;
+        present_->overlay_drawn();
     }
     constexpr int margin = 4;
     const int line_h = fonts_[size_t(overlay_font_)].line_height;
@@ -999,28 +678,13 @@ void Renderer::draw_overlay(const std::vector<std::string>& lines, const Letterb
     for (const std::string& l : lines) w = std::max(w, text_width(overlay_font_, l));
     const int h = line_h * int(lines.size());
     int x = margin, y = margin;
-    bool over_view = false;
+    clip_w_ = output_w;
+    clip_h_ = output_h;
     if (box.x < w + 2 * margin && box.y < h + 2 * margin) {
         x = std::max(0, box.x) + margin;
         y = std::max(0, box.y) + margin;
-        over_view = true;
-    }
-    clip_w_ = output_w;
-    clip_h_ = output_h;
-    if (over_view) {
         // A dark card keeps the figures readable over the game.
-        const SDL_Rect card{x - margin / 2, y - margin / 2, w + margin, h + margin};
-        if (out) {
-            for (int cy = std::max(0, card.y); cy < std::min(output_h, card.y + card.h); ++cy)
-                for (int cx = std::max(0, card.x); cx < std::min(output_w, card.x + card.w); ++cx) {
-                    uint32_t& p = own_target_.pixels[std::ptrdiff_t(cy) * own_target_.pitch + cx];
-                    p = blend_over(0xB0000000u, p);
-                }
-        } else {
-            SDL_SetRenderDrawBlendMode(out_, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(out_, 0, 0, 0, 176);
-            SDL_RenderFillRect(out_, &card);
-        }
+        draw_overlay_card({x - margin / 2, y - margin / 2, w + margin, h + margin}, out, output_w, output_h);
     }
     DrawText t;
     t.font = overlay_font_;
@@ -1037,40 +701,30 @@ void Renderer::draw_overlay(const std::vector<std::string>& lines, const Letterb
     }
 }
 
+// The overlay's card: blended by our own code into the output's pixels when it has them.
+void Renderer::draw_overlay_card(const SDL_Rect& card, SDL_Surface* out, int output_w, int output_h) {
+    if (!out) {
+        SDL_SetRenderDrawBlendMode(out_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(out_, 0, 0, 0, 176);
+        SDL_RenderFillRect(out_, &card);
+        return;
+    }
+    for (int cy = std::max(0, card.y); cy < std::min(output_h, card.y + card.h); ++cy)
+        for (int cx = std::max(0, card.x); cx < std::min(output_w, card.x + card.w); ++cx) {
+            uint32_t& p = own_target_.pixels[std::ptrdiff_t(cy) * own_target_.pitch + cx];
+            p = blend_over(0xB0000000u, p);
+        }
+}
+
 Image Renderer::read_view() {
-    Image img(Scene::view_w, Scene::view_h, 0);
     if (!ok()) return {};
-    if (view_surface_) {
-        finish_view();
-        const auto* p = static_cast<const uint32_t*>(view_surface_->pixels);
-        std::copy_n(p, img.pixels.size(), img.pixels.begin());
-        return img;
-    }
-    SDL_SetRenderTarget(r_, view_);
-    if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, img.pixels.data(),
-                             Scene::view_w * int(sizeof(uint32_t))) != 0)
-        return {};
-    return img;
+    return view_->read();
 }
 
-}  // namespace sw::sdl
-
-namespace sw::sdl {
-
-bool Renderer::load_view(const Image& view) {
-    if (!ok() || view.width != Scene::view_w || view.height != Scene::view_h ||
-        view.pixels.size() != size_t(Scene::view_w) * Scene::view_h)
-        return false;
-    if (view_surface_) {
-        finish_view();
-        std::copy(view.pixels.begin(), view.pixels.end(), static_cast<uint32_t*>(view_surface_->pixels));
-        return true;
-    }
-    return SDL_UpdateTexture(view_, nullptr, view.pixels.data(), Scene::view_w * int(sizeof(uint32_t))) == 0;
-}
+bool Renderer::load_view(const Image& view) { return ok() && view_->load(view); }
 
 Image Renderer::read_output() {
-    if (view_) SDL_SetRenderTarget(out_, nullptr);
+    if (view_) view_->release();
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(out_, &w, &h) != 0 || w <= 0 || h <= 0) return {};
     Image img(w, h, 0);

@@ -1,17 +1,24 @@
-// Draws a frame (Scene + DrawList) through an SDL_Renderer: the art uploaded once into atlas
-// pages, the 240 x 400 view rendered into its own target texture, then scaled into the output
-// through the letterbox. The window and the screenshot path share this code; only the
-// SDL_Renderer behind it differs (hardware, or software on a surface).
+// Draws a frame (Scene + DrawList) through an SDL_Renderer: the art packed once into atlas
+// pages (atlas.hpp), the 240 x 400 view drawn into its target (view_target.hpp: a texture, or
+// beside SDL's software renderer pixels of our own), then scaled into the output through the
+// letterbox by the present (present.hpp: SDL's, or the direct one). Which target and which
+// present are chosen once, when the renderer is made. The window and the screenshot path share
+// this code; only the SDL_Renderer behind it differs (hardware, or software on a surface).
 #pragma once
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
 #include "engine/letterbox.hpp"
+#include "platform/sdl/atlas.hpp"
 #include "platform/sdl/backdrop.hpp"
+#include "platform/sdl/handles.hpp"
+#include "platform/sdl/present.hpp"
+#include "platform/sdl/view_target.hpp"
 
 namespace sw::sdl {
 
@@ -56,7 +63,9 @@ public:
     void show();
     // The window's pixels were lost or moved (a new size, uncovered): the next present draws
     // and shows all of them.
-    void output_changed() { output_kept_ = false; }
+    void output_changed() {
+        if (present_) present_->output_changed();
+    }
     // Lines of small print over the window's output after present_view(): in a bar beside or
     // above the view when one is wide enough, over the view's top-left corner otherwise.
     void draw_overlay(const std::vector<std::string>& lines, const Letterbox& box);
@@ -110,10 +119,24 @@ private:
         std::vector<uint8_t> opaque;  // by tile
         bool covers = false;          // no clear cell and every tile opaque: hides what is below
     };
+    // A frame waiting for its pieces: its picture's number in the packer.
+    struct Queued {
+        Frame* frame;
+        int picture;
+    };
 
     void upload(const ArtSet& art);
+    void queue(const Image& img, Frame& f, AtlasPacker& packer, std::vector<Queued>& queued);
+    void queue_sprites(const ArtSet& art, const SpriteTable& table, AtlasPacker& packer, std::vector<Queued>& queued);
+    void queue_fonts(const ArtSet& art, AtlasPacker& packer, std::vector<Queued>& queued);
+    void queue_grounds(const ArtSet& art, AtlasPacker& packer, std::vector<Queued>& queued);
+    void upload_pages(const AtlasPacker& packer);
+    SDL_Texture* page(int p) const { return pages_[size_t(p)].get(); }
     void draw_frame(const Frame& f, float x, float y, float xorigin, float yorigin, float xscale, float yscale,
                     float rot, Color color, float alpha, bool additive);
+    void draw_pieces(const Frame& f, float left, float top, float fox, float foy, float axs, float ays, double angle,
+                     int flip, Color color, float alpha, bool additive, bool plain);
+    bool off_view(const Frame& f, float left, float top, float fox, float foy, float axs, float ays, bool turned) const;
     void draw_part(const Frame& f, int left, int top, int w, int h, float x, float y, float xscale, float yscale,
                    Color color, float alpha, bool additive);
     void draw_layer(const BackgroundLayer& l, float view_x, float view_y);
@@ -130,7 +153,6 @@ private:
     bool covers_view(const Frame* f, float ox, float oy, bool tiled) const;
     void draw_rect(const DrawRect& r, float ox, float oy);
     void set_mods(SDL_Texture* t, Color color, float alpha, bool additive);
-    SDL_Surface* own_output(int w, int h) const;
     struct Target {
         uint32_t* pixels = nullptr;
         int pitch = 0;  // in pixels
@@ -138,42 +160,27 @@ private:
     Target own_target() const;
     bool copy_own(int page, const SDL_Rect& src, int x, int y, Color color, Uint8 fade, BlitMode mode);
     bool blit_own(const Frame& f, float left, float top, Color color, float alpha, bool additive, bool plain);
-    SDL_Texture* shown_view();
-    bool present_direct(const Letterbox& box, int output_w, int output_h);
+    void draw_overlay_card(const SDL_Rect& card, SDL_Surface* out, int output_w, int output_h);
     const Frame* frame_of(int sprite, int frame) const;
 
     SDL_Renderer* out_;  // what the picture is shown through: a window's renderer, or one on a surface
-    // What the view is drawn with: out_ itself, or beside SDL's software renderer one of its own
-    // on the view's own pixels, so that our code and SDL's take turns on the same memory and the
-    // present reads the view where it lies.
-    SDL_Renderer* r_;
-    SDL_Renderer* own_r_ = nullptr;
-    SDL_Surface* view_surface_ = nullptr;
-    SDL_Texture* shown_view_ = nullptr;  // the view's pixels as a texture of out_, when SDL presents
+    SDL_Surface* output_ = nullptr;  // the surface it was made on, when not a window's
+    // Chosen once, here: what the view is drawn into, how it reaches the output, and whether
+    // our own code draws into the view's pixels (SDL's software renderer with `own_paths`).
+    std::unique_ptr<ViewTarget> view_;
+    std::unique_ptr<Present> present_;
+    bool own_draws_ = false;
+    SDL_Renderer* r_ = nullptr;  // what the view is drawn with: view_'s drawer
+    // The atlas, textures of r_: declared after view_, which may own r_, so they go first.
+    std::vector<TexturePtr> pages_;
     struct PagePixels {
         const uint32_t* pixels = nullptr;
         int pitch = 0;  // in pixels
     };
     std::vector<PagePixels> page_pixels_;  // by page, for our own copies; empty with a GPU
     Target own_target_;  // while the overlay is drawn: the output's pixels
-    // The direct present: where it last put the picture, and whether the output still holds
-    // that frame's bars.
-    struct Placed {
-        const void* pixels = nullptr;
-        int w = 0, h = 0, x = 0, y = 0, pw = 0, ph = 0;
-        friend bool operator==(const Placed&, const Placed&) = default;
-    };
-    Placed placed_;
-    bool output_kept_ = false;
-    bool whole_output_ = true;   // this frame's present redrew the bars: all of the output is shown
-    bool overlay_drawn_ = false;
-    bool direct_ = false;        // the last present was the direct one
     bool ready_ = false;
-    bool software_ = false;              // SDL's software renderer: the output is a surface in memory
-    SDL_Surface* output_ = nullptr;      // the surface it was made on, when not a window's
-    bool own_paths_ = true;
     std::vector<BackdropPicture> backdrops_;
-    std::vector<SDL_Texture*> pages_;
     std::vector<SpriteFrames> sprites_;  // by sprite id
     std::vector<FontRef> fonts_;         // by font id
     std::vector<GroundRef> grounds_;     // by tile map id
@@ -182,13 +189,6 @@ private:
     int overlay_font_ = -1;
     // What a picture must reach to be drawn: the view, or the window's output for the overlay.
     int clip_w_ = Scene::view_w, clip_h_ = Scene::view_h;
-    SDL_Texture* view_ = nullptr;
-    Uint32 output_format_ = SDL_PIXELFORMAT_ARGB8888;  // the pixels of what present_view() draws into
-    SDL_Texture* converted_ = nullptr;  // the view in the output's format, when it has another
-    SDL_Texture* turned_ = nullptr;  // the view a quarter turn round, 400 x 240
-    SDL_Texture* sharp_ = nullptr;   // fit mode: the picture at a whole multiple, before smoothing
-    int sharp_w_ = 0, sharp_h_ = 0;
-    SDL_Texture* capture_ = nullptr;
     bool has_capture_ = false;
     std::string error_;
 };

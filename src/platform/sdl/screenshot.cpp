@@ -7,25 +7,21 @@
 namespace sw::sdl {
 
 OffscreenRenderer::OffscreenRenderer(const ArtSet& art, bool own_paths) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, Scene::view_w, Scene::view_h, 32, SDL_PIXELFORMAT_ARGB8888);
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, Scene::view_w, Scene::view_h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface_) {
         error_ = std::string("cannot make the picture surface: ") + SDL_GetError();
         return;
     }
-    sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    sdl_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     if (!sdl_) {
         error_ = std::string("cannot make the software renderer: ") + SDL_GetError();
         return;
     }
-    renderer_ = std::make_unique<Renderer>(sdl_, art, surface_, own_paths);
+    renderer_ = std::make_unique<Renderer>(sdl_.get(), art, surface_.get(), own_paths);
     if (!renderer_->ok()) error_ = renderer_->error();
 }
 
-OffscreenRenderer::~OffscreenRenderer() {
-    renderer_.reset();
-    if (sdl_) SDL_DestroyRenderer(sdl_);
-    if (surface_) SDL_FreeSurface(surface_);
-}
+OffscreenRenderer::~OffscreenRenderer() = default;
 
 bool OffscreenRenderer::ok() const { return renderer_ && renderer_->ok(); }
 
@@ -48,27 +44,16 @@ Image window_picture(const Image& view, int w, int h, ScaleMode mode, int rotati
         if (error) *error = why + ": " + SDL_GetError();
         return Image{};
     };
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    const SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) return fail("cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " surface");
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    Image out;
-    if (!sdl) {
-        out = fail("cannot make the software renderer");
-    } else {
-        {
-            // The present needs no art: only the finished view goes through it.
-            Renderer r(sdl, ArtSet{}, surface);
-            if (!r.load_view(view)) {
-                out = fail("cannot load the view");
-            } else {
-                r.present_view(mode, rotation);
-                out = r.read_output();
-                if (out.pixels.empty()) out = fail("cannot read the window picture");
-            }
-        }
-        SDL_DestroyRenderer(sdl);
-    }
-    SDL_FreeSurface(surface);
+    const RendererPtr sdl(SDL_CreateSoftwareRenderer(surface.get()));
+    if (!sdl) return fail("cannot make the software renderer");
+    // The present needs no art: only the finished view goes through it.
+    Renderer r(sdl.get(), ArtSet{}, surface.get());
+    if (!r.load_view(view)) return fail("cannot load the view");
+    r.present_view(mode, rotation);
+    Image out = r.read_output();
+    if (out.pixels.empty()) return fail("cannot read the window picture");
     return out;
 }
 

@@ -9,9 +9,7 @@
 #include "engine/draw.hpp"
 #include "engine/image.hpp"
 #include "engine/letterbox.hpp"
-
-struct SDL_Surface;
-struct SDL_Renderer;
+#include "platform/sdl/handles.hpp"
 
 namespace sw::sdl {
 
@@ -35,11 +33,12 @@ public:
     // Draws the frame and serves the scene's requests as the window does.
     Image render(Scene& scene, const DrawList& list);
     Renderer& renderer() { return *renderer_; }
-    SDL_Renderer* sdl() const { return sdl_; }
+    SDL_Renderer* sdl() const { return sdl_.get(); }
 
 private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
+    // Freed in reverse: the renderer's textures, then SDL's renderer, then its surface.
+    SurfacePtr surface_;
+    RendererPtr sdl_;
     std::unique_ptr<Renderer> renderer_;
     std::string error_;
 };
