@@ -134,14 +134,26 @@ Settings read_settings(std::string_view save_ini, std::string* why) {
     Settings s;
     std::string problem;
     const std::string url = ini.read_text(game::save_section, url_key);
+    s.sending = ini.read_real(game::save_section, game::board_sending_key, 1) != 0;
     // "off": the player left the hall, and the page's own hall is not joined either.
-    if (url == off) return s;
-    if (!url.empty() && !check_url(url, &s.url, &problem) && why) *why = "save.ini's board_url: " + problem;
-    const std::string name = ini.read_text(game::save_section, name_key);
-    if (!name.empty()) {
-        if (check_name(name, &problem)) s.name = name;
-        else if (why && why->empty()) *why = "save.ini's player_name: " + problem;
+    if (url == off) {
+        s.off = true;
+        return s;
     }
+    if (!url.empty() && !check_url(url, &s.url, &problem) && why) *why = "save.ini's board_url: " + problem + "; it is passed over";
+    const std::string name = ini.read_text(game::save_section, name_key);
+    // A name the hall would not take is cut to what it can be: shown and sent the same.
+    s.name = game::clean_name(name);
+    if (!name.empty() && !check_name(name, &problem) && why && why->empty())
+        *why = "save.ini's player_name: " + problem + "; it goes as " + s.sent_name();
+    return s;
+}
+
+game::HallView view_of(const Settings& s) { return {s.off ? game::board_off : s.url, s.name, s.sending}; }
+
+Settings with_view(Settings s, const game::HallView& view) {
+    s.name = game::clean_name(view.name);
+    s.sending = view.sending;
     return s;
 }
 
@@ -204,7 +216,8 @@ Settings settings_for(const Storage& save, const std::string& board_arg, const s
     const FileRead f = save.read(game::save_file_name);
     Settings s = read_settings(f.ok() ? std::string_view(f.text) : std::string_view(), why);
     if (!board_arg.empty()) check_url(board_arg, &s.url, nullptr);
-    if (!name_arg.empty()) s.name = name_arg;
+    if (!board_arg.empty()) s.off = false;
+    if (!name_arg.empty()) s.name = game::clean_name(name_arg);
     return s;
 }
 
@@ -315,7 +328,7 @@ void Sender::post(const replay::Replay& run) {
 void Sender::poll(double now) {
     now_ = now;
     client_.poll();
-    if (busy_ || !settings_.on()) return;
+    if (busy_ || !settings_.sends()) return;
     for (Run& run : runs_) {
         if (run.due > now_) continue;
         if (run.id == 0) send(run);

@@ -23,6 +23,7 @@
 #include "engine/http.hpp"
 #include "engine/replay.hpp"
 #include "engine/storage.hpp"
+#include "game/frame/hall_view.hpp"
 
 namespace sw::hall {
 
@@ -32,10 +33,10 @@ constexpr size_t max_reason_chars = 120;  // of a hall's reason, as kept and sho
 constexpr size_t max_run_bytes = size_t(1) << 20;  // the hall refuses a replay above 1 MiB
 constexpr const char* outbox_folder = "replays/outbox";
 // The save.ini keys, beside the game's own in its section.
-constexpr const char* url_key = "board_url";
-constexpr const char* name_key = "player_name";
+constexpr const char* url_key = game::board_url_key;
+constexpr const char* name_key = game::player_name_key;
 // board_url's value for "no hall, not even the one the page was served from".
-constexpr const char* off = "off";
+constexpr const char* off = game::board_off;
 // A player who gave no name is sent as this one.
 constexpr const char* default_name = "PLAYER";
 
@@ -50,11 +51,20 @@ bool check_url(std::string_view url, std::string* normal, std::string* why);
 struct Settings {
     std::string url;   // empty: no hall, and nothing of this is ever done
     std::string name;  // empty: default_name
+    // save.ini's board_sending: 0 (the options' SENDING OFF) sends no run, the address kept.
+    bool sending = true;
+    bool off = false;  // board_url="off": the player left every hall
     bool on() const { return !url.empty(); }
+    bool sends() const { return on() && sending; }
     std::string sent_name() const { return name.empty() ? default_name : name; }
 };
-// From save.ini's text; a value that fails its check reads as unset (`why` says which, once).
+// From save.ini's text; an address that fails its check reads as unset, a name as what
+// game::clean_name() leaves of it (`why` says which, once).
 Settings read_settings(std::string_view save_ini, std::string* why);
+// What the game's options show of the settings, and the settings with what the player changed
+// there since: the name and the switch a run is sent with at its end.
+game::HallView view_of(const Settings& s);
+Settings with_view(Settings s, const game::HallView& view);
 
 // The hall's last word on one run, as the outbox keeps it.
 struct Answer {
@@ -93,6 +103,11 @@ public:
     // Tries in a row that found no hall at all (no answer of any kind).
     int unreached() const { return unreached_; }
     const Settings& settings() const { return settings_; }
+    // The name and the switch the options changed, for what is sent from now on.
+    void follow(const Settings& s) {
+        settings_.name = s.name;
+        settings_.sending = s.sending;
+    }
 
     // Between tries when the hall could not be reached, doubling from the first to the last.
     static constexpr double first_retry_s = 2, last_retry_s = 300;

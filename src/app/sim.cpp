@@ -554,20 +554,33 @@ int run_sim(const SimOptions& opt, std::ostream& out, std::ostream& err, const F
     session::ShelfKeeper shelf(folder, storage, [&](const std::string& why) { failures.add("cannot keep a replay", why); });
     shelf.listen(recorder, keep_replays);
     // A hall of fame set: every run's replay goes to the outbox as it ends, and out from there.
+    // The options show it; the name and the switch they leave are what the run is sent with.
     hall::Link hall_link;
+    std::unique_ptr<World> world = game::make_world(sprites, mixer, recorder.storage(), opt.seed);
+    World& w = *world;
     {
         std::string why;
         const hall::Settings hall = hall::settings_for(folder, opt.board_url, opt.player_name, &why);
-        if (!why.empty()) err << "skywarden-sim: " << why << "; it is passed over\n";
+        if (!why.empty()) err << "skywarden-sim: " << why << "\n";
+        game::context(w).hall = hall::view_of(hall);
+        // With the sending off nothing is made until the options switch it on.
+        auto link_up = [&hall_link, &err, save_dir, hall] {
+            std::string failed;
+            if (hall_link.sender) return true;
+            if (hall::open_link(hall_link, hall, save_dir, std::make_unique<net::CurlClient>(), false, &failed)) return true;
+            err << "skywarden-sim: " << failed << "; no run is sent\n";
+            return false;
+        };
         if (hall.on() && keep_replays) {
-            if (!hall::open_link(hall_link, hall, save_dir, std::make_unique<net::CurlClient>(), false, &why))
-                err << "skywarden-sim: " << why << "; no run is sent\n";
-            else
-                recorder.on_replay = [&](const replay::Replay& r) { hall_link.sender->post(r); };
+            if (hall.sends()) link_up();
+            recorder.on_replay = [&w, &hall_link, hall, link_up](const replay::Replay& r) {
+                const hall::Settings now = hall::with_view(hall, game::context(w).hall);
+                if (!now.sends() || !link_up()) return;
+                hall_link.sender->follow(now);
+                hall_link.sender->post(r);
+            };
         }
     }
-    std::unique_ptr<World> world = game::make_world(sprites, mixer, recorder.storage(), opt.seed);
-    World& w = *world;
     game::listen_to_runs(w, recorder);
 
     std::string error;

@@ -167,6 +167,7 @@ bool WindowReplays::attach(World& live, const SpriteTable& sprites, AudioOut& au
                            std::string* error) {
     sprites_ = &sprites;
     audio_ = &audio;
+    live_ = &live;
     from_boot_ = from_boot;
     game::listen_to_runs(live, recorder_);
     if (!from_boot) {
@@ -196,20 +197,45 @@ bool WindowReplays::attach(World& live, const SpriteTable& sprites, AudioOut& au
 void WindowReplays::join_hall(Storage& save, const std::function<std::unique_ptr<http::Client>()>& make_client,
                               bool write_behind, const std::string& folder) {
     std::string why;
-    const hall::Settings settings = hall::settings_for(save, opt_.board, opt_.name, &why);
-    if (!why.empty()) std::cerr << "skywarden: " << why << "; it is passed over\n";
+    joined_ = hall::settings_for(save, opt_.board, opt_.name, &why);
+    if (!why.empty()) std::cerr << "skywarden: " << why << "\n";
+    if (live_) game::context(*live_).hall = hall::view_of(joined_);
     // No runs are kept from a session started in a room, so none are sent either.
-    if (!settings.on() || folder.empty() || !make_client || !from_boot_) return;
-    if (!hall::open_link(hall_, settings, folder, make_client(), write_behind, &why)) {
+    if (!joined_.on() || folder.empty() || !make_client || !from_boot_) return;
+    make_client_ = make_client;
+    write_behind_ = write_behind;
+    hall_folder_ = folder;
+    save_ = &save;
+    recorder_.on_replay = [this](const replay::Replay& r) { send_run(r); };
+    if (joined_.sends()) open_hall();
+}
+
+bool WindowReplays::open_hall() {
+    if (hall_.sender) return true;
+    std::string why;
+    if (!hall::open_link(hall_, joined_, hall_folder_, make_client_(), write_behind_, &why)) {
         std::cerr << "skywarden: " << why << "; no run is sent to the hall\n";
-        return;
+        recorder_.on_replay = nullptr;
+        return false;
     }
-    recorder_.on_replay = [this](const replay::Replay& r) { hall_.sender->post(r); };
-    boards_ = std::make_unique<hall::BoardWatch>(settings.url, save, *hall_.client);
+    boards_ = std::make_unique<hall::BoardWatch>(joined_.url, *save_, *hall_.client);
+    return true;
+}
+
+void WindowReplays::send_run(const replay::Replay& run) {
+    const hall::Settings now = live_ ? hall::with_view(joined_, game::context(*live_).hall) : joined_;
+    // Switched off: the run is not kept for the hall at all.
+    if (!now.sends() || !open_hall()) return;
+    hall_.sender->follow(now);
+    hall_.sender->post(run);
 }
 
 void WindowReplays::step(World& live) {
-    if (hall_.sender) hall_.sender->poll(hall::Link::now());
+    if (hall_.sender) {
+        // Switched off in the options, the runs waiting stay in the outbox.
+        hall_.sender->follow(hall::with_view(joined_, game::context(live).hall));
+        hall_.sender->poll(hall::Link::now());
+    }
     if (boards_) boards_->poll(hall::Link::now());
     const InputState in = live.input;
     if (step_boards(live, in)) {

@@ -72,6 +72,8 @@ public:
     // are written on a worker (a page without threads writes them at once).
     // The title's attract cycle then also shows the hall's boards, before the demo.
     // `folder`: where the outbox goes (the save folder; a page's, which keeps no other replays).
+    // The live world's options show the hall; the name and the switch they change are what a
+    // run is sent with at its end. With the sending off nothing is made until it is switched on.
     void join_hall(Storage& save, const std::function<std::unique_ptr<http::Client>()>& make_client,
                    bool write_behind, const std::string& folder);
     // One step of the window; `live.input` holds what the devices say now.
@@ -118,6 +120,9 @@ private:
     void watch_run(int64_t id);
     bool start_boards();
     bool start_demo();
+    // The run that just ended, to the hall, if the options let it go: the link is made then.
+    void send_run(const replay::Replay& run);
+    bool open_hall();
 
     ReplayOptions opt_;
     std::string save_dir_;
@@ -130,6 +135,12 @@ private:
     uint64_t idle_ = 0;
     InputState last_input_{};
     hall::Link hall_;
+    World* live_ = nullptr;
+    hall::Settings joined_;  // as the session joined: its address, and the name and switch it began with
+    std::function<std::unique_ptr<http::Client>()> make_client_;
+    bool write_behind_ = false;
+    std::string hall_folder_;
+    Storage* save_ = nullptr;
     std::unique_ptr<hall::BoardWatch> boards_;
     AudioOut* audio_ = nullptr;
     bool from_title_ = false;

@@ -4,13 +4,15 @@
 #include "game/frame/controls.hpp"
 #include "game/frame/room_ids.hpp"
 #include "game/frame/wiring.hpp"
+#include "game/frontend/options.hpp"
 #include "game/player/ship.hpp"
 
 namespace sw::game {
 
 void common_routine(World& w) {
     const InputState& in = w.input;
-    if (return_pressed(in)) {
+    // Backspace takes back a character of a name being typed.
+    if (return_pressed(in) && !options_typing(w)) {
         if (player* p = w.first<player>()) w.remove(*p);
         w.remove_everything();
         w.goto_room(room::title);

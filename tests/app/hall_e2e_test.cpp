@@ -74,6 +74,47 @@ TEST_F(RealHall, ARunIsVerifiedWithTheScoreOfTheLocalTable) {
     EXPECT_EQ(waiting(), 0u);
 }
 
+// The options over the title before the run: HALL, then NAME typed (Z, E, D after what
+// save.ini held) or SENDING switched off; then the run as the other tests play it.
+std::string options_then_run(bool name) {
+    std::string s = "1 tap space\n150 tap escape\n160 tap up\n165 tap up\n170 tap space\n";
+    s += name ? "180 tap down\n185 tap space\n190 tap z\n195 tap e\n200 tap d\n205 tap enter\n" : "185 tap space\n";
+    return s + "210 tap escape\n220 tap escape\n270 tap space\n330 tap space\n390 tap space\n530 down space\n";
+}
+
+TEST_F(RealHall, ANameTypedInTheOptionsIsSavedSentWithTheRunAndTheRunStillVerifies) {
+    // A name the hall would not take as it stands: shown and sent as what it can be.
+    save.put("save.ini", "[common]\nlives_setting=1\ncontinue_setting=0\nplayer_name=\"a\\\\b#\"\n");
+    save.put("input.txt", options_then_run(true));
+    const test::SimRun r = test::run_sim({"--save-dir", save.path, "--input", save.file("input.txt"), "--frames",
+                                          "3200", "--board", board->url()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    // The hall re-ran the whole session, the options and the typing with it, without the
+    // address or the keyboard this program had: the same state throughout.
+    EXPECT_NE(r.err.find("hall: RUN 1 SENT: VERIFIED"), std::string::npos) << r.err << board->log();
+    EXPECT_EQ(get(board->url(), "/api/runs/1")["name"], "ABZED");
+    EXPECT_EQ(Ini::parse(save.get("save.ini")).read_text("common", "player_name"), "ABZED") << "for the next start";
+    std::string why;
+    EXPECT_EQ(hall::settings_for(FolderStorage(save.path), board->url(), "", &why).sent_name(), "ABZED");
+}
+
+TEST_F(RealHall, WithTheSendingSwitchedOffARunIsNotPutInTheOutboxNorSent) {
+    save.put("input.txt", options_then_run(false));
+    const test::SimRun r = test::run_sim({"--save-dir", save.path, "--input", save.file("input.txt"), "--frames",
+                                          "3200", "--board", board->url(), "--name", "ace"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Ini::parse(save.get("save.ini")).read_real("common", "board_sending", -1), 0);
+    EXPECT_GT(local_best(), 0) << "the run was played to its end";
+    // Switched on at the start, the outbox was made then; the run is not in it.
+    ASSERT_TRUE(std::filesystem::exists(save.file(hall::outbox_folder)));
+    EXPECT_EQ(waiting(), 0u) << "nothing kept for the hall";
+    EXPECT_FALSE(get(board->url(), "/api/runs/1").is_object()) << "nothing sent";
+    // The next start keeps it off, the address with it.
+    const hall::Settings next = hall::settings_for(FolderStorage(save.path), board->url(), "", nullptr);
+    EXPECT_TRUE(next.on());
+    EXPECT_FALSE(next.sends());
+}
+
 TEST_F(RealHall, WithTheHallDownARunWaitsAndGoesOutOnTheNextStart) {
     const std::string url = board->url();
     board->stop();

@@ -71,7 +71,7 @@ TEST(HallSettings, SaveFileKeysAreReadAndABadOneIsPassedOver) {
     save.files["save.ini"] = "[common]\nboard_url=\"gopher://x\"\nplayer_name=\"WAY TOO LONG A NAME\"\n";
     s = hall::settings_for(save, "", "", &why);
     EXPECT_FALSE(s.on());
-    EXPECT_EQ(s.sent_name(), "PLAYER");
+    EXPECT_EQ(s.sent_name(), "WAY TOO LONG A N") << "cut to what the hall takes";
     EXPECT_NE(why.find("board_url"), std::string::npos) << why;
     // "off": the player left the hall.
     save.files["save.ini"] = "[common]\nboard_url=\"off\"\n";
@@ -81,6 +81,51 @@ TEST(HallSettings, SaveFileKeysAreReadAndABadOneIsPassedOver) {
     // No keys: no hall, and nothing is ever sent.
     save.files["save.ini"] = "[common]\nmode=1\n";
     EXPECT_FALSE(hall::settings_for(save, "", "", nullptr).on());
+}
+
+TEST(HallSettings, AGarbageNameIsShownAndSentAsWhatItCanBeAndNeverAsItStands) {
+    struct Case {
+        const char* raw;
+        const char* sent;
+    } cases[] = {{"ace", "ACE"},
+                 {"  A\\B#C  ", "ABC"},
+                 {"X\tY\x01Z", "XYZ"},
+                 {"caf\xc3\xa9 ol\xc3\xa9", "CAF OL"},
+                 {"\xff\xfe###", "PLAYER"},
+                 {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOP"},
+                 {"A                B", "A"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        MemoryStorage save;
+        save.files["save.ini"] = std::string("[common]\nboard_url=\"http://h\"\nplayer_name=\"") + c.raw + "\"\n";
+        const hall::Settings s = hall::settings_for(save, "", "", nullptr);
+        EXPECT_EQ(s.sent_name(), c.sent);
+        EXPECT_TRUE(hall::check_name(s.sent_name(), nullptr)) << "the hall takes it";
+        EXPECT_EQ(hall::view_of(s).name, s.name) << "the options show what is sent";
+    }
+    // One rule: a character the game lets a name hold is one the hall takes.
+    for (int c = 1; c < 256; ++c) {
+        if (c == ' ') continue;
+        SCOPED_TRACE(c);
+        EXPECT_EQ(game::name_char(char(c)), hall::check_name(std::string(1, char(c)), nullptr));
+    }
+}
+
+TEST(HallSettings, SendingOffKeepsTheAddressAndTheOptionsChangeWhatIsSent) {
+    MemoryStorage save;
+    save.files["save.ini"] = "[common]\nboard_url=\"http://h\"\nboard_sending=0\n";
+    hall::Settings s = hall::settings_for(save, "", "", nullptr);
+    EXPECT_TRUE(s.on());
+    EXPECT_FALSE(s.sends());
+    EXPECT_EQ(hall::view_of(s).address, "http://h");
+    EXPECT_FALSE(hall::settings_for(save, "http://other", "", nullptr).sends()) << "whatever the address's source";
+    const hall::Settings now = hall::with_view(s, {"ignored", "zed", true});
+    EXPECT_TRUE(now.sends());
+    EXPECT_EQ(now.sent_name(), "ZED");
+    EXPECT_EQ(now.url, "http://h") << "the options never change the address";
+    save.files["save.ini"] = "[common]\nboard_url=\"off\"\n";
+    EXPECT_EQ(hall::view_of(hall::settings_for(save, "", "", nullptr)).address, "off");
+    EXPECT_EQ(hall::view_of(hall::settings_for(save, "http://h", "", nullptr)).address, "http://h");
 }
 
 TEST(HallSettings, TheIniKeepsTextValuesBesideNumbers) {

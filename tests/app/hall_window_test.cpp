@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <chrono>
 #include <memory>
@@ -84,8 +85,8 @@ struct TitleWithHall : ::testing::Test {
     test::RecordingAudio audio;
     std::unique_ptr<World> live;
     std::unique_ptr<WindowReplays> replays;
-    void start(const hall::Boards& cached) {
-        storage.files["save.ini"] = "[common]\nboard_url=\"" + hall.url() + "\"\n";
+    void start(const hall::Boards& cached, const std::string& more = "") {
+        storage.files["save.ini"] = "[common]\nboard_url=\"" + hall.url() + "\"\n" + more;
         storage.files[hall::boards_cache] = hall::boards_text(cached);
         live = game::make_world(test::game_sprites(), audio, storage, 5);
         replays = std::make_unique<WindowReplays>(5, storage, &folder, ReplayOptions{});
@@ -93,6 +94,14 @@ struct TitleWithHall : ::testing::Test {
         ASSERT_TRUE(replays->attach(*live, test::game_sprites(), audio, true, &error)) << error;
         replays->join_hall(storage, [] { return std::make_unique<net::CurlClient>(); }, false, dir.path);
         game::start_boot(*live);
+    }
+    // The runs the outbox holds for the hall.
+    size_t kept_runs() const {
+        size_t n = 0;
+        const std::string outbox = dir.path + "/" + hall::outbox_folder;
+        if (std::filesystem::exists(outbox))
+            for (const auto& e : std::filesystem::directory_iterator(outbox)) n += e.path().extension() == ".swr";
+        return n;
     }
     void step() {
         live->input.new_frame();
@@ -170,6 +179,50 @@ TEST_F(TitleWithHall, ARowPressedOnABoardIsWatchedAndTheReturnKeyGivesTheTitleBa
     replays.step(*live);
     EXPECT_FALSE(replays.watching());
     EXPECT_EQ(&replays.shown(*live), live.get());
+}
+
+// What the options leave in the live world at a run's end is what the run goes with: the switch
+// turned on where the session began with it off, or off where it began on; the name typed.
+TEST_F(TitleWithHall, TheNameAndTheSwitchTheOptionsLeaveAreWhatTheNextRunIsSentWith) {
+    struct Case {
+        const char* name;
+        const char* more;
+        bool sending;
+        size_t posted;
+    } cases[] = {{"switched on", "board_sending=0\n", true, 1}, {"switched off", "", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage.files.clear();
+        hall::Boards none;
+        start(none, std::string("lives_setting=1\ncontinue_setting=0\n") + c.more);
+        if (HasFatalFailure()) return;
+        game::HallView& view = game::context(*live).hall;
+        EXPECT_EQ(view.sending, !c.sending) << "as save.ini began";
+        view.sending = c.sending;
+        view.name = "ZED";
+        const size_t before = hall.posted().size(), runs_before = kept_runs();
+        bool ended = false;
+        for (uint64_t i = 1; i < 5000 && !ended; ++i) {
+            live->input.new_frame();
+            for (uint64_t at : {1, 120, 180, 240})
+                if (i == at) InputState::press(live->input.keys[vk::space]);
+                else if (i == at + 1) InputState::release(live->input.keys[vk::space]);
+            replays->step(*live);
+            ended = i > 300 && live->room_info().name == std::string_view("rm_title");
+        }
+        ASSERT_TRUE(ended) << "the run never ended";
+        for (int i = 0; i < 2000 && hall.posted().size() < before + c.posted; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            step();
+        }
+        ASSERT_EQ(hall.posted().size(), before + c.posted);
+        if (c.posted) {
+            EXPECT_EQ(hall.posted().back().name, "ZED");
+        }
+        if (!c.sending) {
+            EXPECT_EQ(kept_runs(), runs_before) << "a run switched off is not kept for the hall";
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/reflect.hpp"
 #include "engine/run_events.hpp"
 #include "engine/world.hpp"
+#include "game/frame/hall_view.hpp"
 #include "game/frame/save_file.hpp"
 #include "game/frame/settings.hpp"
 
@@ -56,9 +57,12 @@ struct GameContext {
     // The player's options, as save.ini holds them; the window and the sim act on them after
     // every step, and the options screen changes them.
     Settings settings;
-    // While set, the options screen waits for a key or button to bind: the window hands the
-    // game every key and button by its place, as if nothing were bound.
+    // While set, the options screen waits for a key or button to bind, or reads a name typed:
+    // the window hands the game every key and button by its place, as if nothing were bound.
     bool binding_wanted = false;
+    // The hall of fame the program joined, as the options show it: the program fills it in and
+    // reads the name and the switch back at a run's end.
+    HallView hall;
     InputNames names{us_key_name, pad_button_name};
     // Told where a run begins, enters a table and ends; nobody listens unless the window or the
     // sim records replays.

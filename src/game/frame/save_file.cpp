@@ -142,6 +142,10 @@ bool SaveFile::write(std::vector<std::pair<std::string, double>> copy) {
     });
 }
 
+bool SaveFile::write_text(const char* key, const std::string& text) {
+    return change([k = std::string(key), text](Ini& ini) { ini.write_text(save_section, k, text); });
+}
+
 bool SaveFile::raise(const char* key, double value) {
     return change([k = std::string(key), value](Ini& ini) {
         if (value > ini.read_real(save_section, k, fallback_of(k))) ini.write_real(save_section, k, value);

@@ -23,7 +23,8 @@ constexpr const char* save_file_name = "save.ini";
 constexpr double window_unplaced = -100000;
 constexpr const char* save_section = "common";
 
-// The keys the game knows, with their defaults. It never writes any other key.
+// The keys the game knows, with their defaults. It never writes any other key but the hall's
+// (hall_view.hpp), which the program around the game reads.
 struct SaveKey {
     const char* key;
     double fallback;
@@ -50,6 +51,8 @@ public:
     // could not be read; the game then plays on, and says so once on standard error.
     bool write(std::initializer_list<std::pair<const char*, double>> values);
     bool write(std::vector<std::pair<std::string, double>> values);
+    // A key that holds words (the hall's); a text holding a quote or a line end is not written.
+    bool write_text(const char* key, const std::string& text);
     // Writes the key only if that raises it: progress another copy of the game saved stays.
     bool raise(const char* key, double value);
 

@@ -23,6 +23,9 @@ void register_frontend_kinds(KindRegistry& r) {
     r.add<gate02>("gate02", group_none, Survives::room_change);
 }
 
-void register_options_kinds(KindRegistry& r) { r.add<options>("options"); }
+void register_options_kinds(KindRegistry& r) {
+    r.add<options>("options");
+    r.add<shown_row>("shown_row");
+}
 
 }  // namespace sw::game

@@ -17,19 +17,29 @@ namespace {
 
 // The rows of the settings page, from the top.
 namespace setting_row {
-enum : int { music = 1, effects, fullscreen, scale, turn, renderer, ships, credits, focus_pause, keys, back };
+enum : int { music = 1, effects, fullscreen, scale, turn, renderer, ships, credits, focus_pause, keys, hall, back };
+}
+// The hall page: the address is shown above its rows, read only.
+namespace hall_row {
+enum : int { sending = 1, name, back };
 }
 // The keys page: the key actions, then the pad actions, then back.
 constexpr int first_pad_row = int(key_actions.size()) + 1;
 constexpr int keys_back_row = first_pad_row + int(pad_actions.size());
 static_assert(keys_back_row <= options::max_rows && setting_row::back <= options::max_rows);
 
+// The places a name's character is read from while it is typed.
+constexpr int typed_places = 256;
+
 // Over the pause (-200) and everything else: the panel, then its rows on it.
 constexpr int panel_depth = -300;
 constexpr int row_depth = -310;
 constexpr double title_dy = 22;   // "OPTIONS", below the view top
-constexpr double first_dy = 44;   // the first row's top
-constexpr double row_gap = 28;
+constexpr double first_dy = 42;   // the first row's top
+constexpr double row_gap = 26;
+constexpr double address_dy = 46;      // the hall page: "ADDRESS", then its lines
+constexpr double hall_first_dy = 120;  // and its rows under them
+constexpr size_t address_lines = 4;
 constexpr double note_dy = 362;   // the line under the rows
 constexpr int volume_step = 10;   // percent
 constexpr size_t label_room = 19;  // the letters a row's frame holds
@@ -37,6 +47,30 @@ constexpr size_t label_room = 19;  // the letters a row's frame holds
 constexpr int turns[] = {0, 90, 270};
 const char* const renderers[] = {"AUTO", "GPU", "SOFTWARE"};
 const char* on_off(int v) { return v ? "ON" : "OFF"; }
+
+// The address in lines of the view's width, the last cut short with ".." when it goes on.
+std::string address_text(std::string_view address) {
+    constexpr size_t width = 24;  // menu-font characters clear of the view's edges
+    std::string out;
+    for (size_t line = 0; line < address_lines && !address.empty(); ++line) {
+        std::string_view part = address.substr(0, width);
+        address.remove_prefix(part.size());
+        if (line + 1 == address_lines && !address.empty()) part = part.substr(0, width - 2);
+        if (line > 0) out += '#';
+        for (const char c : part) out += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+        if (line + 1 == address_lines && !address.empty()) out += "..";
+    }
+    return out;
+}
+
+// The character a key's place types, by the name the player's keyboard prints on it; 0 for
+// none (a key whose name is a word, or a character no name holds).
+char typed_char(const GameContext& ctx, int place) {
+    if (place == vk::space) return ' ';
+    if (!bindable_key(place)) return 0;
+    const std::string name = ctx.names.key(place);
+    return name.size() == 1 && name_char(name[0]) ? name[0] : 0;
+}
 
 // One step of a volume: to the next whole ten up or down, within 0 and 100.
 int step_volume(int v, int dir) {
@@ -69,13 +103,17 @@ void options::on_create(World& w) {
     build(w);
 }
 
-int options::row_count() const { return page == page_settings ? setting_row::back : keys_back_row; }
+int options::row_count() const {
+    if (page == page_hall) return hall_row::back;
+    return page == page_settings ? setting_row::back : keys_back_row;
+}
 
 void options::build(World& w) {
     clear(w);
-    const double top = w.view_top();
+    const double top = w.view_top() + (page == page_hall ? hall_first_dy : first_dy);
     for (int i = 0; i < row_count(); ++i) {
-        btn2& b = w.create<btn2>(120, top + first_dy + row_gap * i);
+        const double y = top + row_gap * i;
+        btn2& b = page == page_hall ? w.create<shown_row>(120, y) : w.create<btn2>(120, y);
         b.depth = row_depth;
         b.enable();
         rows[size_t(i)] = &b;
@@ -99,9 +137,11 @@ void options::on_destroy(World& w) {
 }
 
 void options::on_step(World& w) {
-    if (waiting) await_binding(w);
+    if (waiting && page == page_hall) type_name(w);
+    else if (waiting) await_binding(w);
     else run_menu(w);
     if (!alive()) return;
+    if (page == page_hall) return show_hall(w);
     for (int i = 0; i < row_count(); ++i)
         if (btn2* b = rows[size_t(i)].get()) {
             b->word = label(w, i + 1);
@@ -128,9 +168,9 @@ void options::run_menu(World& w) {
 }
 
 void options::close(World& w) {
-    if (page == page_keys) {
+    if (page != page_settings) {
+        menu = page == page_keys ? setting_row::keys : setting_row::hall;
         page = page_settings;
-        menu = setting_row::keys;
         build(w);
         return;
     }
@@ -149,6 +189,7 @@ void options::change(World& w, int row, int dir) {
         ctx.binding_wanted = true;
         return;
     }
+    if (page == page_hall) return change_hall(w, row);
     switch (row) {
         case setting_row::music: s.music_volume = step_volume(s.music_volume, dir); break;
         case setting_row::effects: s.effects_volume = step_volume(s.effects_volume, dir); break;
@@ -167,7 +208,8 @@ void options::change(World& w, int row, int dir) {
             break;
         case setting_row::focus_pause: s.pause_on_focus_loss = !s.pause_on_focus_loss; break;
         case setting_row::keys:
-            page = page_keys;
+        case setting_row::hall:
+            page = row == setting_row::keys ? page_keys : page_hall;
             menu = 1;
             build(w);
             return;
@@ -240,6 +282,7 @@ std::string options::label(const World& w, int row) const {
         case setting_row::credits: return "CREDITS " + std::to_string(g.continue_setting);
         case setting_row::focus_pause: return std::string("FOCUS PAUSE ") + on_off(s.pause_on_focus_loss);
         case setting_row::keys: return "KEYS";
+        case setting_row::hall: return "HALL";
         default: return "BACK";
     }
 }
@@ -247,12 +290,110 @@ std::string options::label(const World& w, int row) const {
 void options::on_draw(const World& w, DrawList& out) const {
     const double top = w.view_top();
     for (const char* half : {"spr_gate01", "spr_gate02"}) draw_picture(out, w.sprite(half), 0, 0, top);
+    if (page == page_hall) return draw_hall(w, out);
     text(w, out, 120, top + title_dy, page == page_settings ? "OPTIONS" : "KEYS", colors::cyan, Align::center);
     const char* note = "";
     if (page == page_settings && menu == setting_row::renderer) note = "AT THE NEXT START";
     if (page == page_settings && (menu == setting_row::ships || menu == setting_row::credits)) note = "FROM THE NEXT GAME";
     if (page == page_keys) note = waiting ? "ESC KEEPS THE OLD ONE" : "ONE PRESS ASSIGNS";
     text(w, out, 120, top + note_dy, note, colors::grey, Align::center);
+}
+
+// ---- the hall page ------------------------------------------------------------------------------
+//
+// Its rows' words and colours are the drawn ones only (shown_row), and what a row does never
+// depends on them: a re-run without this program's address or keyboard reaches the same state.
+
+void options::change_hall(World& w, int row) {
+    GameContext& ctx = context(w);
+    HallView& h = ctx.hall;
+    if (row == hall_row::back) return close(w);
+    if (row == hall_row::sending) {
+        // With no hall there is nothing to switch; the row shows it.
+        const bool joined = !h.address.empty() && h.address != board_off;
+        if (joined) {
+            h.sending = !h.sending;
+            save_sending(*ctx.save, h.sending);
+        }
+    }
+    if (row == hall_row::name) {
+        // The menu's moves would take letters as moves: the keys are the name's until it ends.
+        if (menu_controll* c = ins_c.get()) w.remove(*c);
+        waiting = 1;
+        ctx.binding_wanted = true;
+    }
+    const int move = ins_c ? ins_c->move : menu_move::none;
+    if (move != menu_move::left && move != menu_move::right) play_sound(w, "snd_select", 10);
+}
+
+// One character a press, saved as it is typed; Backspace takes the last one back. Enter, Escape,
+// any pad button or a tap ends it: the pad and the pointer can see the name but not type it.
+void options::type_name(World& w) {
+    GameContext& ctx = context(w);
+    const InputState& in = w.input;
+    bool pad = false;
+    for (int b = 0; b < int(Pad::count); ++b) pad = pad || in.button(Pad(b)).pressed;
+    if (pad || options_pressed(in) || in.key(vk::enter).pressed || in.pointer[0].left.released) return stop_typing(w);
+    std::string name = ctx.hall.name;
+    if (in.key(vk::backspace).pressed && !name.empty()) name.pop_back();
+    for (int k = 0; k < typed_places; ++k) {
+        const char c = in.key(k).pressed ? typed_char(ctx, k) : 0;
+        // A name begins with a character: a space there is nothing.
+        if (c && !(c == ' ' && name.empty()) && name.size() < max_name_chars) name += c;
+    }
+    if (name == ctx.hall.name) return;
+    ctx.hall.name = name;
+    // Kept as the hall takes it: a space at the end waits for the next character.
+    save_name(*ctx.save, clean_name(name));
+}
+
+void options::stop_typing(World& w) {
+    GameContext& ctx = context(w);
+    waiting = 0;
+    ctx.binding_wanted = false;
+    ctx.hall.name = clean_name(ctx.hall.name);
+    // Made now, it first reads the keys next frame: the key that ended the name is not a move.
+    ins_c = &w.create<menu_controll>(0, 0);
+}
+
+void options::show_hall(const World& w) {
+    const HallView& h = context(w).hall;
+    const bool joined = !h.address.empty() && h.address != board_off;
+    const bool typing = waiting != 0;
+    for (int i = 0; i < row_count(); ++i) {
+        auto* r = static_cast<shown_row*>(rows[size_t(i)].get());
+        if (!r) continue;
+        const int row = i + 1;
+        r->color = menu == row ? label_highlight : label_normal;
+        r->shown_color = r->color;
+        if (row == hall_row::sending) {
+            r->shown = joined ? std::string("SENDING ") + on_off(h.sending) : "SENDING: NO HALL";
+            if (!joined) r->shown_color = label_disabled;
+        } else if (row == hall_row::name) {
+            const std::string name = h.name.empty() && !typing ? "PLAYER" : h.name;
+            r->shown = "NAME " + name + (typing ? "_" : "");
+        } else {
+            r->shown = "BACK";
+        }
+    }
+}
+
+void options::draw_hall(const World& w, DrawList& out) const {
+    const double top = w.view_top();
+    const HallView& h = context(w).hall;
+    text(w, out, 120, top + title_dy, "HALL", colors::cyan, Align::center);
+    text(w, out, 120, top + address_dy, "ADDRESS", colors::grey, Align::center);
+    const std::string address = h.address.empty() ? "NONE" : h.address == board_off ? "OFF" : address_text(h.address);
+    text(w, out, 120, top + address_dy + 14, address, colors::white, Align::center);
+    const char* note = "FROM --BOARD OR SAVE.INI";
+    if (waiting) note = "ENTER OR ESC ENDS IT";
+    else if (menu == hall_row::name) note = "TYPED ON THE KEYBOARD";
+    text(w, out, 120, top + note_dy, note, colors::grey, Align::center);
+}
+
+void shown_row::on_draw(const World& w, DrawList& out) const {
+    draw_picture(out, spname, int(subImage), x, y);
+    text(w, out, x, y + 8, shown, shown_color, Align::center);
 }
 
 void options::fields(FieldList& f) {
@@ -268,6 +409,11 @@ void open_options(World& w) {
 }
 
 bool options_open(const World& w) { return w.exists<options>(); }
+
+bool options_typing(const World& w) {
+    const options* o = w.first<options>();
+    return o && o->page == options::page_hall && o->waiting;
+}
 
 GearPlace gear_place(const World& w) { return {4, w.room_bottom() - 26, 22}; }
 

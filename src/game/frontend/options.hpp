@@ -16,16 +16,28 @@
 
 namespace sw::game {
 
+// A row of the hall page: drawn with the words and colour the panel gives it each step, which
+// are kept out of its fields. They may hold what a replay of the session does not (the hall's
+// address, a name as this keyboard types it), and the hall re-runs the session to check it.
+class shown_row : public btn2 {
+public:
+    std::string shown;
+    Color shown_color = colors::white;
+    void on_draw(const World& w, DrawList& out) const override;
+};
+
 class options : public Entity {
 public:
-    // Pages: the settings, and the keys and pad buttons of the actions.
-    static constexpr int page_settings = 0, page_keys = 1;
-    // The most rows a page has: eleven, 28 pixels apart.
-    static constexpr int max_rows = 11;
+    // Pages: the settings, the keys and pad buttons of the actions, and the hall of fame.
+    static constexpr int page_settings = 0, page_keys = 1, page_hall = 2;
+    // The most rows a page has: twelve, 26 pixels apart.
+    static constexpr int max_rows = 12;
 
     int page = page_settings;
-    int menu = 1;     // the highlighted row, from 1
-    int waiting = 0;  // 1 while a key or pad button for the highlighted action is awaited
+    int menu = 1;  // the highlighted row, from 1
+    // 1 while keys are read by their place: a key or pad button for the highlighted action is
+    // awaited, or (the hall page) the name is typed.
+    int waiting = 0;
     std::array<Ref<btn2>, max_rows> rows{};
     Ref<menu_controll> ins_c;
 
@@ -43,6 +55,11 @@ private:
     void run_menu(World& w);
     void change(World& w, int row, int dir);
     void await_binding(World& w);
+    void change_hall(World& w, int row);
+    void type_name(World& w);
+    void stop_typing(World& w);
+    void show_hall(const World& w);
+    void draw_hall(const World& w, DrawList& out) const;
     void close(World& w);
     std::string label(const World& w, int row) const;
 };
@@ -50,6 +67,8 @@ private:
 // Opens the options over the screen that calls it (the title or the pause menu).
 void open_options(World& w);
 bool options_open(const World& w);
+// While the name is typed every key is the panel's: the return keys do not leave for the title.
+bool options_typing(const World& w);
 
 // The gear on the title that opens the options for the mouse and touch: where it is drawn and
 // where a press opens them, in the bottom-left corner, clear of the credits and the footer.

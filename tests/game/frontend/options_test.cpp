@@ -1,8 +1,11 @@
 // The options: opened from the title and the pause menu by Escape, the pad's options button and
 // the title's gear; every row changes its setting by keys and by a tap, saves it, and a new start
-// reads it back; the keys page binds by one press; a hand-edited save.ini reads as what it can be.
+// reads it back; the keys page binds by one press; a hand-edited save.ini reads as what it can be;
+// the hall page shows the hall, switches its sending and takes a name typed.
 #include <gtest/gtest.h>
 
+#include "engine/ini.hpp"
+#include "engine/replay.hpp"
 #include "game/frame/room_ids.hpp"
 #include "game/frame/settings.hpp"
 #include "game/frontend/options.hpp"
@@ -127,7 +130,7 @@ TEST(Options, ATapOnARowsLeftHalfTurnsItDownAndOnItsRightHalfUp) {
     EXPECT_EQ(context(f.w).settings.music_volume, 90);
     EXPECT_EQ(f.saved("music_volume"), 90);
     // BACK by a tap closes the panel.
-    const btn2& back = *f.panel().rows[10].get();
+    const btn2& back = *f.panel().rows[11].get();
     f.tap_at(back.x, back.y + 10);
     EXPECT_FALSE(options_open(f.w));
 }
@@ -233,6 +236,135 @@ TEST(Options, AHandEditedSaveFileReadsAsWhatItCanBe) {
         save.write(c.values);
         c.expect(read_settings(save));
     }
+}
+
+// The hall page, opened on the title over a hall the program joined.
+struct HallPage : OptionsOnTitle {
+    explicit HallPage(const std::string& address = "https://hall.example.org") {
+        context(w).hall.address = address;
+        change(11, vk::space);  // HALL
+    }
+    std::string shown(int row) { return static_cast<shown_row*>(panel().rows[size_t(row - 1)].get())->shown; }
+    std::string saved_name() { return Ini::parse(storage.files["save.ini"]).read_text("common", "player_name", "?"); }
+    void type(std::initializer_list<int> keys) {
+        while (panel().menu != 2) tap(vk::down);  // NAME
+        tap(vk::enter);
+        for (int k : keys) tap(k);
+    }
+};
+
+TEST(OptionsHall, ANameIsTypedOneCharacterAPressAndSavedAsTheHallTakesIt) {
+    struct Case {
+        const char* name;
+        std::initializer_list<int> keys;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"letters and digits", {'A', 'C', 'E', '7'}, "ACE7"},
+        {"punctuation the font draws", {'J', 189, 'J', 190}, "J-J."},
+        {"Backspace takes one back, and is no return key here", {'A', 'B', vk::backspace, 'C'}, "AC"},
+        {"a space inside is kept, at the start it is not", {vk::space, 'A', vk::space, 'B'}, "A B"},
+        {"arrows and modifiers type nothing", {'Q', vk::left, 160, 'R'}, "QR"},
+        {"no more than sixteen", {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q'},
+         "ABCDEFGHIJKLMNOP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HallPage f;
+        f.type(c.keys);
+        EXPECT_EQ(f.w.room(), room::title);
+        EXPECT_EQ(f.panel().waiting, 1) << "still typing";
+        EXPECT_EQ(f.saved_name(), c.typed) << "saved as it is typed";
+        EXPECT_EQ(f.shown(2), std::string("NAME ") + c.typed + "_");
+        f.tap(vk::enter);
+        EXPECT_EQ(f.panel().waiting, 0);
+        EXPECT_FALSE(context(f.w).binding_wanted);
+        EXPECT_EQ(context(f.w).hall.name, c.typed);
+        EXPECT_EQ(f.panel().page, options::page_hall) << "Enter ends the name, not the page";
+    }
+}
+
+TEST(OptionsHall, WhileTypingTheMenusKeysAreLettersAndEscapeThePadOrATapEndsIt) {
+    struct Case {
+        const char* name;
+        std::function<void(HallPage&)> end;
+    };
+    const Case cases[] = {
+        {"Escape", [](HallPage& f) { f.tap(vk::escape); }},
+        {"a pad button",
+         [](HallPage& f) {
+             InputState::press(f.w.input.pad[size_t(Pad::face1)]);
+             f.frame();
+             InputState::release(f.w.input.pad[size_t(Pad::face1)]);
+             f.frame();
+         }},
+        {"a tap", [](HallPage& f) { f.tap_at(120, f.w.view_top() + 300); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HallPage f;
+        f.type({'W', 'S', 'Z'});  // up, down and confirm on the menu
+        EXPECT_EQ(f.panel().menu, 2);
+        c.end(f);
+        EXPECT_EQ(f.panel().waiting, 0);
+        EXPECT_TRUE(options_open(f.w));
+        EXPECT_EQ(context(f.w).hall.name, "WSZ");
+        f.tap(vk::down);
+        EXPECT_EQ(f.panel().menu, 3) << "the menu's keys move it again";
+    }
+}
+
+TEST(OptionsHall, SendingSwitchesOffAndOnKeepingTheAddressAndWithNoHallThereIsNothingToSwitch) {
+    HallPage f;
+    EXPECT_EQ(f.shown(1), "SENDING ON");
+    f.tap(vk::space);
+    EXPECT_FALSE(context(f.w).hall.sending);
+    EXPECT_EQ(f.shown(1), "SENDING OFF");
+    EXPECT_EQ(f.saved("board_sending"), 0);
+    EXPECT_EQ(context(f.w).hall.address, "https://hall.example.org");
+    f.tap(vk::right);
+    EXPECT_EQ(f.saved("board_sending"), 1);
+    for (const char* address : {"", "off"}) {
+        SCOPED_TRACE(address);
+        HallPage none(address);
+        EXPECT_EQ(none.shown(1), "SENDING: NO HALL");
+        none.tap(vk::space);
+        EXPECT_TRUE(context(none.w).hall.sending);
+        EXPECT_FALSE(none.storage.files["save.ini"].find("board_sending") != std::string::npos);
+        EXPECT_EQ(none.shown(2), "NAME PLAYER") << "a player may name themselves before joining";
+    }
+}
+
+TEST(OptionsHall, BackAndEscapeLeadToTheSettingsPageAtTheHallRow) {
+    HallPage f;
+    f.tap(vk::escape);
+    EXPECT_EQ(f.panel().page, options::page_settings);
+    EXPECT_EQ(f.panel().menu, 11);
+    f.tap(vk::enter);
+    f.tap(vk::up);  // from SENDING up to BACK
+    f.tap(vk::enter);
+    EXPECT_EQ(f.panel().page, options::page_settings);
+}
+
+TEST(OptionsHall, TheNameAndAddressAreDrawnNeverKeptInTheStateAReplayHashes) {
+    // Two sessions alike but for what only this program knows: the address and the keyboard's
+    // names. The hall re-runs a session without either, so the state must not differ.
+    HallPage a, b("");
+    context(b.w).names.key = [](int place) { return place == 'A' ? std::string("Q") : us_key_name(place); };
+    auto hash = [](HallPage& f) {
+        FieldList globals;
+        gs(f.w).fields(globals);
+        return replay::state_hash(f.w, globals);
+    };
+    for (HallPage* f : {&a, &b}) {
+        f->type({'A', 'B'});
+        f->tap(vk::enter);
+        f->tap(vk::up);
+        f->tap(vk::space);  // SENDING: switched in a, nothing to switch in b
+    }
+    EXPECT_EQ(a.shown(2), "NAME AB");
+    EXPECT_EQ(b.shown(2), "NAME QB");
+    EXPECT_EQ(hash(a), hash(b));
 }
 
 TEST(Options, EnterConfirmsLikeSpace) {
