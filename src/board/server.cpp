@@ -143,9 +143,19 @@ struct Server::Impl {
             return httplib::Server::HandlerResponse::Unhandled;
         });
         http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - request_start).count();
-            std::fprintf(stderr, "%s %s %d %.2fms\n", printable(req.method).c_str(), printable(req.path).c_str(),
-                         res.status, ms);
+            // A request refused before routing (a line that does not parse, a body declared
+            // too large) never set its start: its time is unknown, not the time since whatever
+            // this thread served last, or since the machine booted.
+            std::string took = "-";
+            if (request_start != Clock::time_point{}) {
+                char ms[32];
+                std::snprintf(ms, sizeof ms, "%.2fms",
+                              std::chrono::duration<double, std::milli>(Clock::now() - request_start).count());
+                took = ms;
+            }
+            request_start = {};
+            std::fprintf(stderr, "%s %s %d %s\n", printable(req.method).c_str(), printable(req.path).c_str(),
+                         res.status, took.c_str());
         });
         http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
             if (!res.body.empty()) return;

@@ -1,7 +1,8 @@
 #include "engine/image.hpp"
 
 #include <array>
-#include <cstdio>
+
+#include "engine/storage.hpp"
 
 namespace sw {
 
@@ -113,16 +114,10 @@ std::vector<uint8_t> encode_png(const Image& image) {
 }
 
 bool write_png(const std::string& path, const Image& image) {
+    // As a replay is written: a temporary file of a name of its own, never through a link, and
+    // never renamed over a device or a pipe the path names (`--screenshot 90:/dev/null`).
     const std::vector<uint8_t> bytes = encode_png(image);
-    const std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !ok) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return std::rename(tmp.c_str(), path.c_str()) == 0;
+    return replace_file(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), nullptr);
 }
 
 }  // namespace sw

@@ -80,6 +80,11 @@ std::string kind_of_file(mode_t mode) {
 bool replace_file(const std::string& path, std::string_view contents, std::string* why) {
     const std::optional<std::string> target = through_links(path);
     if (!target) return fail(why, "too many symbolic links");
+    // The rename would put a regular file in place of a device, a pipe or a socket (a player's
+    // `--record /dev/null`, run as root, would remove /dev/null), and a folder refuses it anyway.
+    struct stat present {};
+    if (::stat(target->c_str(), &present) == 0 && !S_ISREG(present.st_mode))
+        return fail(why, "cannot write " + *target + ": it is not a regular file (" + kind_of_file(present.st_mode) + ")");
     const std::string folder = folder_of(*target);
     const size_t slash = target->rfind('/');
     std::string temp = folder + "/" + target->substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp.XXXXXX";

@@ -70,7 +70,8 @@ public:
 // Writes `contents` to `path` so that a reader, or a crash at any moment, sees the old file or
 // the new one whole: a temporary file of a unique name in the same folder, created exclusively
 // (never through a link someone planted), flushed, renamed over the file, and the folder flushed.
-// A path that is a symbolic link is written through to the file it points to. Any file of the
+// A path that is a symbolic link is written through to the file it points to; one that is no
+// regular file (a folder, a device, a pipe, a socket) is refused and left as it is. Any file of the
 // save folder can be written this way. False, with the reason, when it could not be written; the
 // old file is then untouched.
 bool replace_file(const std::string& path, std::string_view contents, std::string* why);

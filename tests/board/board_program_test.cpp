@@ -2,7 +2,10 @@
 // the system picks and stops cleanly on SIGTERM.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <regex>
@@ -28,6 +31,26 @@ Outcome run_board(const std::string& args) {
     const int status = ::pclose(p);
     o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return o;
+}
+
+// Sends raw bytes on a connection of their own and returns the answer's status line.
+std::string status_line_for(int port, const std::string& request) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(uint16_t(port));
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (::connect(s, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
+        ::send(s, request.data(), request.size(), 0) == ssize_t(request.size())) {
+        timeval wait{30, 0};
+        ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        char buf[256];
+        const ssize_t n = ::recv(s, buf, sizeof buf, 0);
+        if (n > 0) answer.assign(buf, size_t(n));
+    }
+    ::close(s);
+    return answer.substr(0, answer.find('\r'));
 }
 
 TEST(BoardProgram, ItsCommandLineIsCheckedBeforeAnythingStarts) {
@@ -78,9 +101,14 @@ TEST(BoardProgram, ServesOnAPortOfItsOwnAndStopsOnSigterm) {
     const httplib::Result health = c.Get("/healthz");
     ASSERT_TRUE(health);
     EXPECT_EQ(health->status, 200);
+    // A request line that does not parse is refused before any handler starts its clock: its
+    // line says so rather than give the time since the last request or since the machine started.
+    EXPECT_EQ(status_line_for(port, "BROKEN\r\n\r\n"), "HTTP/1.1 400 Bad Request");
     ::kill(pid, SIGTERM);
     EXPECT_EQ(wait_exit(pid), 0) << folder.get("log");
-    EXPECT_NE(folder.get("log").find("GET /healthz 200"), std::string::npos) << "one line per request";
+    const std::string log = folder.get("log");
+    EXPECT_TRUE(std::regex_search(log, std::regex(R"(\nGET /healthz 200 [0-9.]+ms\n)"))) << "one line per request\n" << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex(R"(\n[^\n]* 400 -\n)"))) << log;
 }
 
 }  // namespace

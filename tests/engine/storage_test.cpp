@@ -202,6 +202,33 @@ TEST(FolderStorage, ALinkedSaveFileIsWrittenThroughAndStaysALink) {
     EXPECT_EQ(t.get("elsewhere/real.ini"), "[common]\nmode=3\n");
 }
 
+// A replay written to a name the player gave (--record) may name anything: what is no regular
+// file stays what it was, and the answer says why.
+TEST(ReplaceFile, WhatIsNoRegularFileIsRefusedAndLeftAsItIs) {
+    TempFolder t;
+    ASSERT_EQ(::mkfifo(t.file("pipe").c_str(), 0600), 0);
+    fs::create_directory(t.file("folder"));
+    fs::create_symlink("pipe", t.file("link-to-pipe"));
+    struct Case {
+        const char* name;
+        fs::file_type stays;
+        const char* says;
+    };
+    const Case cases[] = {{"pipe", fs::file_type::fifo, "a pipe"},
+                          {"link-to-pipe", fs::file_type::fifo, "a pipe"},
+                          {"folder", fs::file_type::directory, "a folder"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        EXPECT_FALSE(replace_file(t.file(c.name), "replay", &why));
+        EXPECT_NE(why.find(c.says), std::string::npos) << why;
+        EXPECT_EQ(fs::status(t.file(c.name)).type(), c.stays);
+    }
+    EXPECT_EQ(temporaries(t, "pipe"), 0);
+    EXPECT_TRUE(replace_file(t.file("new.swr"), "replay", nullptr)) << "a new file is still made";
+    EXPECT_EQ(t.get("new.swr"), "replay");
+}
+
 TEST(FolderStorage, AChangeThatChangesNothingWritesNothing) {
     TempFolder t;
     t.put("save.ini", "[common]\nmode=1\n");
