@@ -57,7 +57,7 @@ std::vector<KindId> calavan_entries(const World& w) {
 void calavan::on_create(World& w) {
     GameState& g = gs(w);
     step = 0;
-    status = 0;
+    status = opening;
     g.stage_bonus = 50;
     g.stage_time = 125;
     g.scroll_speed = 2;
@@ -79,16 +79,16 @@ void calavan::on_step(World& w) {
     ++step;
     w.scene.ground.offset_y += float(gs(w).scroll_speed);
     if (step == 60) stage_sound(w, stage);  // the caravan's own track
-    if (status == 0) {
+    if (status == opening) {
         if (step == fps) word3(w, "3 MINUTES GAME START#DESTROY THE ENEMY!!", 32);
         if (step == 5 * fps) {
             w.remove_all<word3_message>();
             i = 0;
             create = 0;
-            status = 1;
+            status = feeding;
         }
     }
-    if (status == 1) {
+    if (status == feeding) {
         if (create == 0) {
             if (i < int(ins.size())) {
                 ++i;
@@ -98,7 +98,7 @@ void calavan::on_step(World& w) {
         } else if (!w.exists(Selector{ins[size_t(i - 1)], group_none})) {
             create = 0;
         }
-        if (i >= int(ins.size())) status = 9;
+        if (i >= int(ins.size())) status = list_done;
     }
 }
 
@@ -113,7 +113,7 @@ void calavan::fields(FieldList& f) {
 void gameMgr_calavan::on_create(World& w) {
     GameState& g = gs(w);
     step = 0;
-    status = 0;
+    status = awaiting_ship;
     step_restart = 0;
     // The area's start would empty a texture cache; the renderer keeps every picture in its atlas
     // for the whole run, so there is none to empty.
@@ -134,11 +134,11 @@ void gameMgr_calavan::on_create(World& w) {
 void gameMgr_calavan::on_step(World& w) {
     GameState& g = gs(w);
     ++step;
-    if (status == 0 && !w.exists<player>()) {
+    if (status == awaiting_ship && !w.exists<player>()) {
         w.create<player>(120, w.room_bottom() + 32).fly_in();
-        status = 1;
+        status = playing;
     }
-    if (status == 1) {
+    if (status == playing) {
         // A loss is noticed only after the first second.
         if (step > fps && !w.exists<player>()) {
             if (g.lives <= 0) {
@@ -157,7 +157,7 @@ void gameMgr_calavan::on_step(World& w) {
             // Time up: the ship in play leaves without being lost, so the tally counts it.
             if (player* ship = w.first<player>()) w.remove(*ship);
             clock->stop();
-            status = 9;
+            status = time_up;
             w.create<next_calavan>(0, 0);
         }
     }
@@ -227,7 +227,7 @@ void footer_calavan::on_draw(const World& w, DrawList& out) const { draw_footer(
 
 void next_calavan::on_create(World& w) {
     step = 0;
-    status = 0;
+    status = before_panel;
     step_next = live_bonus = cristal_bonus = all_bonus = 0;
     // The list's end and the clock's 00:00 can both come: the first tally is the one that counts.
     if (w.first<next_calavan>() != this) {
@@ -252,7 +252,7 @@ void next_calavan::on_step(World& w) {
     if (duplicate_) return;
     GameState& g = gs(w);
     ++step;
-    if (status == 0 && step == panel_after_seconds * fps) {
+    if (status == before_panel && step == panel_after_seconds * fps) {
         w.remove_all<coin>();  // crystals still in the field are not counted
         x = 120;
         y = w.view_top() + 80;
@@ -266,10 +266,10 @@ void next_calavan::on_step(World& w) {
         panel.center_word4 = format(double(cristal_bonus) * points_per_unit, points_digits);
         all_bonus = live_bonus + cristal_bonus;
         panel.center_word5 = format(double(all_bonus) * points_per_unit, points_digits);
-        status = 1;
+        status = shown;
     }
-    if (status == 1 && wait(pay_after_frames)) status = 2;
-    if (status == 2) {
+    if (status == shown && wait(pay_after_frames)) status = paying;
+    if (status == paying) {
         waku_calavan* panel = insw.get();
         if (all_bonus >= 1) {
             --all_bonus;
@@ -279,16 +279,16 @@ void next_calavan::on_step(World& w) {
         }
         if (all_bonus <= 0) {
             if (panel) panel->center_word5 = format(0, points_digits);
-            status = 3;
+            status = paid;
         }
     }
-    if (status == 3 && wait(leave_after_seconds * fps)) status = 4;
-    if (status == 4) {
+    if (status == paid && wait(leave_after_seconds * fps)) status = clearing;
+    if (status == clearing) {
         if (waku_calavan* panel = insw.get()) w.remove(*panel);
-        status = 5;
+        status = cleared;
     }
-    if (status == 5) {
-        status = 9;
+    if (status == cleared) {
+        status = done;
         w.goto_room(room::calavan_result);
         w.remove_everything();  // this tally included; nothing of the run goes on to the results
     }

@@ -23,7 +23,8 @@ std::vector<KindId> calavan_entries(const World& w);
 // a time, the next once every entity of the last entry's kind is gone.
 class calavan : public Entity {
 public:
-    static constexpr int max_status = 44;
+    enum phase : int { opening = 0, feeding = 1, list_done = 9 };
+    static constexpr int list_length = 44;
     std::vector<KindId> ins;
     int i = 0;       // entries created so far
     int create = 0;  // 0 ready for the next entry, 1 waiting for it to be gone
@@ -39,6 +40,7 @@ public:
 // The caravan's play manager: the ship's arrival and respawns, the game over, and the time-up.
 class gameMgr_calavan : public Entity {
 public:
+    enum phase : int { awaiting_ship = 0, playing = 1, time_up = 9 };
     int step_restart = 0;
     void on_create(World& w) override;
     void on_step(World& w) override;
@@ -79,6 +81,8 @@ public:
 // results room.
 class next_calavan : public Entity {
 public:
+    // shown: the panel is up and the pay-in waits its turn; cleared: the panel is gone.
+    enum phase : int { before_panel = 0, shown = 1, paying = 2, paid = 3, clearing = 4, cleared = 5, done = 9 };
     static constexpr int points_per_unit = 100;
     static constexpr int ship_units = 10;
     int step_next = 0;
@@ -127,6 +131,7 @@ void wrhite_calavan_score(World& w);
 // The results room: a three-second summary, then the table and a way back to the title.
 class calavan_result : public Entity {
 public:
+    enum phase : int { summary = 0, show_table = 1, choosing = 2, leaving = 9 };
     static constexpr int summary_seconds = 3;
     static constexpr int leave_frames = 30;
     int submit_step = 0;

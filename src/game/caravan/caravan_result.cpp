@@ -38,7 +38,7 @@ void wrhite_calavan_score(World& w) {
 
 void calavan_result::on_create(World& w) {
     step = 0;
-    status = 0;
+    status = summary;
     submit_step = 0;
     depth = depth::message;
     wrhite_calavan_score(w);
@@ -51,24 +51,24 @@ void calavan_result::on_create(World& w) {
 
 void calavan_result::on_step(World& w) {
     ++step;
-    if (status == 0) {
+    if (status == summary) {
         if (step == 1) title1 = "CALAVAN MODE#RESULT";
-        if (step == summary_seconds * fps) status = 1;
+        if (step == summary_seconds * fps) status = show_table;
     }
-    if (status == 1) {
+    if (status == show_table) {
         w.create<calavan_score_rank>(0, 0);
         btn& b = w.create<btn>(120, w.room_bottom() - 100);
         b.word = "RETURN TITLE";
         b.color = colors::cyan;
         b.enable();
         ins_b = &b;
-        status = 2;
+        status = choosing;
     }
-    if (status == 2) {
+    if (status == choosing) {
         const btn* b = ins_b.get();
-        if ((b && b->released) || confirm_pressed(w.input)) status = 9;
+        if ((b && b->released) || confirm_pressed(w.input)) status = leaving;
     }
-    if (status == 9) {
+    if (status == leaving) {
         ++submit_step;
         if (submit_step == 1) {
             play_sound(w, "snd_submit", 10);
@@ -82,10 +82,10 @@ void calavan_result::on_step(World& w) {
 void calavan_result::on_draw(const World& w, DrawList& out) const {
     const GameState& g = gs(w);
     const double top = w.view_top();
-    if (status == 0) backing_panel(out, 12, top + 38, 228, top + 152);  // the title and the summary
+    if (status == summary) backing_panel(out, 12, top + 38, 228, top + 152);  // the title and the summary
     else results_title_panel(out, top);
     text(w, out, 120, top + 48, title1, colors::cyan, Align::center);
-    if (status != 0) return;
+    if (status != summary) return;
     text(w, out, 120, top + hi_score_line_y, "HIGH SCORE " + format(g.hi_score_calavan, 8), colors::white,
          Align::center);
     text(w, out, 120, top + 72, "YOUR SCORE " + format(g.score, 8), colors::cyan, Align::center);

@@ -235,7 +235,7 @@ TEST(CaravanResults, WrittenWholeOnceTheRunsRankMarkedThenConfirmLeaves) {
     EXPECT_FALSE(f.drawn("YOU GOT A HIGH SCORE!!", colors::magenta));
     f.press_confirm();  // the summary ignores the confirm set
     f.frames(3 * fps - 3);
-    EXPECT_EQ(f.w.first<calavan_result>()->status, 0);
+    EXPECT_EQ(f.w.first<calavan_result>()->status, calavan_result::summary);
     f.frame();
     const calavan_score_rank* rank = f.w.first<calavan_score_rank>();
     ASSERT_NE(rank, nullptr);
