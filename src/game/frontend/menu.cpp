@@ -24,7 +24,7 @@ void menu_controll::on_step(World& w) {
         select_sound(w);
     }
     if (confirm_pressed(in)) move = menu_move::confirm;
-    if (axis_status == 0) {
+    if (axis_status == armed) {
         xaxis = in.stick_x;
         yaxis = in.stick_y;
         const std::pair<bool, int> pushes[] = {{yaxis <= -stick_threshold, menu_move::up},
@@ -35,15 +35,15 @@ void menu_controll::on_step(World& w) {
             if (!pushed) continue;
             move = code;
             select_sound(w);
-            axis_status = 1;
+            axis_status = after_move;
         }
     }
     // The wait runs from the frame of the move itself, so a held stick repeats every 20 frames.
-    if (axis_status == 1) {
+    if (axis_status == after_move) {
         ++axis_step;
         if (axis_step >= stick_repeat) {
             axis_step = 0;
-            axis_status = 0;
+            axis_status = armed;
         }
     }
 }

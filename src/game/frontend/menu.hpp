@@ -29,7 +29,8 @@ public:
 
     int move = menu_move::none;
     double xaxis = 0, yaxis = 0;
-    int axis_status = 0;  // 0 armed, 1 waiting after a move
+    enum axis_phase : int { armed = 0, after_move = 1 };  // after_move: waiting to repeat or let go
+    int axis_status = armed;
     int axis_step = 0;
 
     void on_step(World& w) override;

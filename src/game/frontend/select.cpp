@@ -26,12 +26,12 @@ void mode::on_create(World& w) {
     menu = 2;
     menu_max = 3;
     submit = submit_step = 0;
-    status = 1;
+    status = choosing;
 }
 
 void mode::on_step(World& w) {
     ++step;
-    if (status == 1) {
+    if (status == choosing) {
         const int move = ins_c ? ins_c->move : menu_move::none;
         for (int i = 0; i < menu_max; ++i)
             if (btn* b = ins_btn[size_t(i)].get(); b && b->pressed) menu = i + 1;
@@ -52,10 +52,10 @@ void mode::on_step(World& w) {
             if (menu_controll* c = ins_c.get()) w.remove(*c);
             for (const Ref<btn>& r : ins_btn)
                 if (btn* b = r.get()) w.remove(*b);
-            status = 9;
+            status = leaving;
         }
     }
-    if (status == 9) {
+    if (status == leaving) {
         ++submit_step;
         if (submit_step == menu_leave_frames) w.next_room();
     }
@@ -94,12 +94,12 @@ void select::on_create(World& w) {
     ins_c = &w.create<menu_controll>(0, 0);
     menu = 1;
     submit = submit_step = 0;
-    status = 1;
+    status = choosing;
 }
 
 void select::on_step(World& w) {
     ++step;
-    if (status == 1) {
+    if (status == choosing) {
         const int move = ins_c ? ins_c->move : menu_move::none;
         // Disabled buttons never report a press, so only open areas can be highlighted.
         for (int i = 0; i < menu_max; ++i)
@@ -122,10 +122,10 @@ void select::on_step(World& w) {
                 if (btn2* b = r.get()) w.remove(*b);
             for (const Ref<btn_st>& r : ins_st)
                 if (btn_st* p = r.get()) w.remove(*p);
-            status = 9;
+            status = leaving;
         }
     }
-    if (status == 9) {
+    if (status == leaving) {
         ++submit_step;
         if (submit_step == menu_leave_frames) w.goto_room(room::stage01 + gs(w).stage_cnt - 1);
     }

@@ -12,9 +12,10 @@ namespace sw::game {
 // Frames from a choice to the next room.
 constexpr int menu_leave_frames = 30;
 
-// The difficulty screen. States: 1 menu, 9 leaving.
+// The difficulty screen.
 class mode : public Entity {
 public:
+    enum phase : int { choosing = 1, leaving = 9 };
     int menu = 2;  // 1 EASY, 2 NORMAL, 3 HARD
     int menu_max = 3;
     int submit = 0;
@@ -32,6 +33,7 @@ public:
 // The start-area screen: areas up to one beyond the highest ever cleared are open.
 class select : public Entity {
 public:
+    enum phase : int { choosing = 1, leaving = 9 };
     static constexpr int areas = 7;
 
     int menu = 1;      // the highlighted area

@@ -63,19 +63,19 @@ void title::on_create(World& w) {
 void title::on_step(World& w) {
     GameState& g = gs(w);
     ++step;
-    if (status == 0) {
+    if (status == ship_leaving) {
         if (player* ship = w.first<player>()) {
             ship->set_vspeed(-5);
             if (ship->y <= w.view_top() - 32) {
                 w.remove_all<long_>();
                 w.remove(*ship);
-                status = 1;
+                status = setup;
             }
         } else {
-            status = 1;
+            status = setup;
         }
     }
-    if (status == 1) {
+    if (status == setup) {
         stop_sound(w);
         hiscore1 = "ARCADE  HISCORE " + format(g.hi_score, 8);
         hiscore2 = "CALAVAN HISCORE " + format(g.hi_score_calavan, 8);
@@ -83,11 +83,11 @@ void title::on_step(World& w) {
         ver = std::string("VER ") + game_version;  // "VER 1.0.8": the version of the build
         build_menu(w);
         play_music(w, "snd_music_title", false);
-        status = 2;
+        status = choosing;
     }
-    if (status == 2) run_menu(w);
+    if (status == choosing) run_menu(w);
     if (status == state_options && !options_open(w)) back_from_options(w);
-    if (status == 9) {
+    if (status == leaving) {
         ++submit_step;
         // One tracker for the whole run: its lines head every screen from here on.
         if (submit_step == 1 && !w.exists<displays::score>()) w.create<displays::score>(0, 0);
@@ -130,7 +130,7 @@ void title::back_from_options(World& w) {
     const int highlighted = menu;
     build_menu(w);
     menu = highlighted;
-    status = 2;
+    status = choosing;
 }
 
 void title::run_menu(World& w) {
@@ -171,7 +171,7 @@ void title::choose(World& w) {
     if (menu_controll* c = ins_c.get()) w.remove(*c);
     if (btn* b = ins1.get()) w.remove(*b);
     if (btn* b = ins2.get()) w.remove(*b);
-    status = 9;
+    status = leaving;
 }
 
 void title::on_draw(const World& w, DrawList& out) const {
@@ -179,7 +179,7 @@ void title::on_draw(const World& w, DrawList& out) const {
     text(w, out, 120, top + 6, hiscore1, colors::white, Align::center);
     text(w, out, 120, top + 18, hiscore2, colors::white, Align::center);
     text(w, out, World::field_width - 24, top + 130, ver, colors::grey, Align::right);
-    if (status == 2) {
+    if (status == choosing) {
         text(w, out, 120, w.room_bottom() - 80, footer, colors::white, Align::center);
         draw_gear(w, out);
     }
@@ -203,7 +203,7 @@ void title_word::on_destroy(World& w) { w.remove_all<title_word_back>(); }
 void title_word_back::on_create(World& w) {
     spname = w.sprite("spr_title_word");
     depth = depth::menu_button;
-    status = 0;
+    status = at_rest;
     step_move = 0;
     sec = 10;
     subImage = 0;
@@ -211,8 +211,8 @@ void title_word_back::on_create(World& w) {
 }
 
 void title_word_back::on_pointer(World& w, const PointerEvent& e) {
-    if (e.action != PointerAction::held || status != 0) return;
-    status = 1;
+    if (e.action != PointerAction::held || status != at_rest) return;
+    status = first_frame;
     ++count_powerup;
     GameState& g = gs(w);
     if (g.laser_level < top_laser_level) {
@@ -223,7 +223,7 @@ void title_word_back::on_pointer(World& w, const PointerEvent& e) {
 
 void title_word_back::on_step(World&) {
     ++step_move;
-    if (status == 0) {
+    if (status == at_rest) {
         subImage = 0;
         step_move = 0;
         return;
@@ -231,7 +231,7 @@ void title_word_back::on_step(World&) {
     subImage = status;
     if (step_move >= sec) {
         step_move = 0;
-        status = status == last_frame ? 0 : status + 1;
+        status = status == last_frame ? at_rest : status + 1;
     }
 }
 

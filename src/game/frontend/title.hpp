@@ -10,6 +10,9 @@ namespace sw::game {
 
 class title : public Entity {
 public:
+    // state_options: the options are open over the title, its own menu put away until they close.
+    enum phase : int { ship_leaving = 0, setup = 1, choosing = 2, state_options = 3, leaving = 9 };
+
     // Frames from the choice to leaving: the difficulty screen comes sooner than the caravan.
     static constexpr int leave_arcade = 30;
     static constexpr int leave_calavan = 60;
@@ -26,9 +29,6 @@ public:
     void on_step(World& w) override;
     void on_draw(const World& w, DrawList& out) const override;
     void fields(FieldList& f) override;
-
-    // State 3: the options are open over the title, its own menu put away until they close.
-    static constexpr int state_options = 3;
 
 private:
     void open_options_here(World& w);
@@ -50,6 +50,8 @@ public:
 // laser level by one, up to 12.
 class title_word_back : public Entity {
 public:
+    // Past at_rest the phase is the animation frame on show, first_frame up to last_frame.
+    enum phase : int { at_rest = 0, first_frame = 1 };
     static constexpr int last_frame = 5;
     static constexpr int top_laser_level = 12;
 

@@ -95,15 +95,15 @@ TEST(Buttons, FingerHighlightsSlidingOffChoosesNothingDisabledIgnoresIt) {
     EXPECT_EQ(hard.subImage, 0);
     f.lift();
     f.frames(5);
-    EXPECT_EQ(screen.status, 1);
+    EXPECT_EQ(screen.status, screen.choosing);
     EXPECT_EQ(screen.menu, 3);
 
     btn& easy = *screen.ins_btn[0].get();
-    easy.status = 9;
+    easy.status = btn::disabled;
     f.tap_at(120, top + 120 + 13);
     EXPECT_EQ(easy.pressed, 0);
     EXPECT_EQ(easy.released, 0);
-    EXPECT_EQ(screen.status, 1);
+    EXPECT_EQ(screen.status, screen.choosing);
 }
 
 TEST(Gate, ClosesInFortyFramesOpensInFortyAndReversesWhenOpenedEarly) {
@@ -122,10 +122,10 @@ TEST(Gate, ClosesInFortyFramesOpensInFortyAndReversesWhenOpenedEarly) {
     EXPECT_EQ(l.x, 0);
     EXPECT_EQ(r.x, 0);
     f.frames(10);
-    EXPECT_EQ(g.status, 2);
+    EXPECT_EQ(g.status, gateMgr::closed);
     EXPECT_EQ(l.x, 0);
 
-    g.status = 3;
+    g.status = gateMgr::opening;
     f.frames(40);
     EXPECT_EQ(r.x, 120);
     EXPECT_EQ(l.x, -120);
@@ -137,7 +137,7 @@ TEST(Gate, ClosesInFortyFramesOpensInFortyAndReversesWhenOpenedEarly) {
 
     gateMgr& early = f.w.create<gateMgr>(0, 0);
     f.frames(10);  // 30 px closed
-    early.status = 3;
+    early.status = gateMgr::opening;
     f.frames(11);
     EXPECT_FALSE(f.w.exists<gateMgr>());
     EXPECT_FALSE(f.w.exists<gate02>());
@@ -183,11 +183,11 @@ TEST(Title, LogoTapsRaiseTheStartingLaserLevel) {
         f.tap_logo();
         f.frames(20);
         const title_word_back& logo = *f.w.first<title_word_back>();
-        EXPECT_EQ(logo.status, 3);
+        EXPECT_EQ(logo.status, title_word_back::first_frame + 2);
         EXPECT_EQ(logo.subImage, 3);
         f.tap_logo();  // during the animation
         f.frames(40);
-        EXPECT_EQ(logo.status, 0);
+        EXPECT_EQ(logo.status, title_word_back::at_rest);
         EXPECT_EQ(f.g().laser_level, 6);
     }
     {
@@ -204,7 +204,7 @@ TEST(Title, LogoTapsRaiseTheStartingLaserLevel) {
 TEST(Title, CalavanChosenByButtonLeavesForTheCaravanAfterSixtyFrames) {
     TitleScreen f;
     f.tap_at(120, f.w.view_top() + 212 + 13);
-    EXPECT_EQ(f.t->status, 9);
+    EXPECT_EQ(f.t->status, title::leaving);
     EXPECT_EQ(f.t->menu, 2);
     EXPECT_TRUE(f.w.exists<displays::score>());
     EXPECT_TRUE(f.w.exists<gateMgr>());
@@ -234,7 +234,7 @@ TEST(Difficulty, StartsOnNormalWhateverWasSavedAndSavesTheChoice) {
     EXPECT_EQ(screen.menu, 1);
     f.tap(vk::up);
     f.tap(vk::space);
-    EXPECT_EQ(screen.status, 9);
+    EXPECT_EQ(screen.status, screen.leaving);
     EXPECT_EQ(f.g().mode, 3);
     EXPECT_EQ(context(f.w).save->read("mode"), 3);
     EXPECT_FALSE(f.w.exists<btn>());
@@ -278,12 +278,12 @@ TEST(AreaSelect, HighlightWrapsOverOpenAreasAndTheChoiceLeadsToItsRoom) {
     EXPECT_EQ(screen.menu, 1);
     f.tap_at(120, top + 80 + 36 * 5 + 13);  // area 5 is closed
     EXPECT_EQ(screen.menu, 1);
-    EXPECT_EQ(screen.status, 1);
+    EXPECT_EQ(screen.status, screen.choosing);
     EXPECT_EQ(screen.ins_btn[4]->color, colors::grey);
     f.touch(120, top + 80 + 36 * 3 + 13);
     EXPECT_EQ(screen.menu, 3);
     f.lift();
-    EXPECT_EQ(screen.status, 9);
+    EXPECT_EQ(screen.status, screen.leaving);
     EXPECT_EQ(f.g().stage_cnt, 3);
     EXPECT_FALSE(f.w.exists<btn2>());
     EXPECT_FALSE(f.w.exists<btn_st>());

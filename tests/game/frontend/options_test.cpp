@@ -65,7 +65,7 @@ TEST(Options, EscapeAndThePadsButtonAndTheGearOpenThemOnTheTitleAndBackLeavesItA
         f.tap(vk::escape);
         EXPECT_FALSE(options_open(f.w));
         f.frame();
-        EXPECT_EQ(f.t->status, 2);
+        EXPECT_EQ(f.t->status, title::choosing);
         EXPECT_EQ(f.t->menu, 2) << "CALAVAN is still highlighted";
         EXPECT_TRUE(f.w.exists<title_word>());
         EXPECT_EQ(f.w.room(), room::title);
@@ -141,14 +141,14 @@ TEST(Options, OverThePauseMenuTheyOpenAndCloseWithPlayStillFrozenAndTheReturnKey
     f.frames(70);
     f.tap(vk::p);
     pause& p = *f.w.first<pause>();
-    ASSERT_EQ(p.status, 3);
+    ASSERT_EQ(p.status, pause::menu_open);
     f.tap(vk::escape);
     EXPECT_TRUE(options_open(f.w));
     EXPECT_EQ(p.status, pause::state_options);
     EXPECT_EQ(f.w.first<player>(), nullptr) << "play stays frozen under the options";
     f.tap(vk::escape);
     f.frame();
-    EXPECT_EQ(p.status, 3);
+    EXPECT_EQ(p.status, pause::menu_open);
     ASSERT_NE(p.ins[0].get(), nullptr);
     EXPECT_EQ(p.ins[0]->color, label_highlight) << "RESUME highlighted as before";
     f.tap(vk::escape);
@@ -370,7 +370,7 @@ TEST(OptionsHall, TheNameAndAddressAreDrawnNeverKeptInTheStateAReplayHashes) {
 TEST(Options, EnterConfirmsLikeSpace) {
     TitleScreen f;
     f.tap(vk::enter);
-    EXPECT_EQ(f.t->status, 9) << "ARCADE chosen";
+    EXPECT_EQ(f.t->status, title::leaving) << "ARCADE chosen";
 }
 
 }  // namespace
