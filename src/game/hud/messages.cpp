@@ -44,15 +44,15 @@ void word2::fields(FieldList& f) { f.add("word", word); }
 void word3::on_create(World&) { depth = depth::message; }
 
 void word3::on_step(World& w) {
-    if (status == 0) {
+    if (status == splitting) {
         const size_t n = std::min(size_t(std::max(str_length, 0)), word1.size());
         letters.clear();
         for (size_t k = 0; k < n; ++k) letters.emplace_back(1, word1[k]);
-        status = 1;
+        status = typing;
     }
-    if (status == 1) {
+    if (status == typing) {
         if (j >= int(letters.size())) {
-            status = 9;  // nothing to type
+            status = typed;  // nothing to type
             return;
         }
         if (++step >= frames_per_letter) {
@@ -61,7 +61,7 @@ void word3::on_step(World& w) {
             ++j;
             step = 0;
             if (clicks() && letter != "#") play_sound(w, "snd_keybord", 10);
-            if (j >= int(letters.size())) status = 9;  // the text stays until its creator removes it
+            if (j >= int(letters.size())) status = typed;  // the text stays until its creator removes it
         }
     }
 }
@@ -83,17 +83,17 @@ void word4::on_create(World&) { depth = depth::message; }
 
 void word4::on_step(World& w) {
     const double rest = w.room_bottom() - 350;
-    if (status == 0) {
+    if (status == placing) {
         x = 24;
         y = w.room_bottom();
-        status = 1;
+        status = rising;
     }
-    if (status == 1) {
+    if (status == rising) {
         if (y > rest) y -= 0.25;
-        if (y <= rest) status = 2;
+        if (y <= rest) status = resting;
     }
-    if (status == 2) {
-        if (++step_move >= 10 * fps) status = 9;
+    if (status == resting) {
+        if (++step_move >= 10 * fps) status = rested;
     }
 }
 

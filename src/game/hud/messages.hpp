@@ -36,6 +36,7 @@ public:
 // is revealed silently). Stays until its creator removes it.
 class word3 : public Entity {
 public:
+    enum phase : int { splitting = 0, typing = 1, typed = 9 };
     static constexpr int frames_per_letter = 5;
 
     std::string word1;
@@ -57,6 +58,7 @@ using word3_message = class word3;
 // the bottom, then waits 10 seconds. Stays until removed.
 class word4 : public Entity {
 public:
+    enum phase : int { placing = 0, rising = 1, resting = 2, rested = 9 };
     std::string word;
     int step_move = 0;
     void on_create(World& w) override;

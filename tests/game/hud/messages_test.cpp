@@ -117,7 +117,7 @@ TEST(HudTypewriter, Word6TypesTheSameWaySilently) {
     EXPECT_EQ(h.texts("THE ANCIENT PLANE_").size(), 2u);
     h.w.step();
     EXPECT_EQ(h.texts("THE ANCIENT PLANET_").size(), 2u);
-    EXPECT_EQ(h.w.first<word6_message>()->status, 9);
+    EXPECT_EQ(h.w.first<word6_message>()->status, word6_message::typed);
     EXPECT_TRUE(h.audio.started.empty());
     EXPECT_FALSE(h.w.exists<word3_message>()) << "a kind of its own";
 }
@@ -126,7 +126,7 @@ TEST(HudTypewriter, AnEmptyTextShowsOnlyTheCursor) {
     HudWorld h;
     word3(h.w, "", 0);
     h.steps(20);
-    EXPECT_EQ(h.w.first<word3_message>()->status, 9);
+    EXPECT_EQ(h.w.first<word3_message>()->status, word3_message::typed);
     EXPECT_EQ(h.texts("_").size(), 2u);
     EXPECT_TRUE(h.audio.started.empty());
 }
