@@ -49,7 +49,7 @@ void stage_controller::on_create(World& w) {
     GameState& g = gs(w);
     s_ = settings();
     step = 0;
-    status = 0;
+    status = opening;
     g.stage_bonus = 50;
     g.stage_time = s_.stage_time;
     if (s_.placement) {
@@ -78,13 +78,13 @@ void stage_controller::on_step(World& w) {
         else
             stage_sound(w, stage);
     }
-    if (status == 0 && s_.area != 0) {
+    if (status == opening && s_.area != 0) {
         if (step == fps) word6(w, s_.name, s_.name_x);
         if (step == 5 * fps) {
             w.remove_all<word6_message>();
             i = 0;
             create = 0;
-            status = 1;
+            status = feeding;
         }
     }
     if (s_.opening_ramp) {
@@ -103,7 +103,7 @@ void stage_controller::on_step(World& w) {
     if (w.exists<gameover>()) return;
     if (s_.placement)
         run_placement(w);
-    else if (status == 1)
+    else if (status == feeding)
         run_queue(w);
 }
 
@@ -117,7 +117,7 @@ void stage_controller::run_queue(World& w) {
     } else if (!w.exists(Selector{entries[size_t(i - 1)].kind, group_none})) {
         create = 0;
     }
-    if (i >= int(entries.size())) status = 9;
+    if (i >= int(entries.size())) status = list_done;
 }
 
 void stage_controller::run_placement(World& w) {

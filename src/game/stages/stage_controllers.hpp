@@ -54,6 +54,8 @@ struct StageSettings {
 
 class stage_controller : public Entity {
 public:
+    // The opening shows the area's name; a placed table walks the scroll in any phase.
+    enum phase : int { opening = 0, feeding = 1, list_done = 9 };
     int stage = 1;
     int i = 0;       // queue: entries created so far
     int create = 0;  // queue: 0 ready for the next entry, 1 waiting for it to be gone
