@@ -23,23 +23,23 @@ void boot_settings(World& w) {
 
 void boost::on_create(World& w) {
     step = 0;
-    status = 0;
+    status = banner;
     boot_settings(w);
 }
 
 void boost::on_step(World& w) {
     ++step;
-    if (status == 0) {
+    if (status == banner) {
         // The banner shows for 120 frames at most.
-        if (step == 120 || boot_skip_pressed(w.input)) status = 1;
+        if (step == 120 || boot_skip_pressed(w.input)) status = to_title;
     }
-    if (status == 1) {
+    if (status == to_title) {
         player& ship = w.create<player>(120, w.room_bottom() + 24);
         ship.subImage = 4;
         ship.hold();
         ship.insl = &w.create<long_>(ship.x, ship.y);
         w.goto_room(room::title);
-        status = 2;
+        status = left;
     }
 }
 

@@ -7,6 +7,7 @@ namespace sw::game {
 
 class boost : public Entity {
 public:
+    enum phase : int { banner = 0, to_title = 1, left = 2 };
     void on_create(World& w) override;
     void on_step(World& w) override;
     void on_draw(const World& w, DrawList& out) const override;
