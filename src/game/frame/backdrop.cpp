@@ -31,11 +31,11 @@ void lad2white::on_create(World& w) {
 }
 
 void lad2red::on_step(World& w) {
-    if (status == 0) {
+    if (status == scrolling) {
         set_vspeed(gs(w).scroll_speed);
-        if (y >= w.room_bottom() - 400) status = 1;
+        if (y >= w.room_bottom() - 400) status = falling;
     }
-    if (status == 1) {
+    if (status == falling) {
         set_vspeed(3);
         if (y >= w.room_bottom()) w.remove(*this);
     }

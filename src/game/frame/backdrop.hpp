@@ -17,6 +17,7 @@ public:
 // A decorative piece that rides the scroll to the view top, then falls through the view.
 class lad2red : public Entity {
 public:
+    enum phase : int { scrolling = 0, falling = 1 };
     void on_create(World& w) override;
     void on_step(World& w) override;
 };
