@@ -291,7 +291,7 @@ void long_::on_draw(const World& w, DrawList& out) const {
 void powerup::on_create(World& w) {
     spname = w.sprite("spr_powerup");
     step = 0;
-    status = 1;
+    status = flashing;
     subImage = 4;
     color = colors::white;
     depth = depth::player - 1;
@@ -310,7 +310,7 @@ void powerup::on_step(World& w) {
 void dead::on_create(World& w) {
     spname = w.sprite("spr_dead");
     step = 0;
-    status = 0;
+    status = burning;
     subImage = 0;
     depth = depth::effect;
     play_sound(w, "snd_dead", 500, x);

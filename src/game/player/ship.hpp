@@ -66,6 +66,7 @@ public:
 // The pickup flash over the ship.
 class powerup : public Entity {
 public:
+    enum phase : int { flashing = 1 };  // its only state: the flash runs out on its frame count
     void on_create(World& w) override;
     void on_step(World& w) override;
 };
@@ -73,6 +74,7 @@ public:
 // The wreck left where the ship was destroyed.
 class dead : public Entity {
 public:
+    enum phase : int { burning = 0 };  // its only state: the blast runs out on its frame count
     void on_create(World& w) override;
     void on_step(World& w) override;
     void on_draw(const World& w, DrawList& out) const override;
