@@ -24,7 +24,7 @@ void exhaust(World& w, Entity& e, int& counter) {
 void bullet::on_create(World& w) {
     enemy::on_create(w);
     damage = damage_state::active;
-    step = status = 0;
+    step = status = start_phase;
     rot = 0;
     color = colors::white;
     subImage = 0;

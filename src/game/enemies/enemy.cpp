@@ -9,7 +9,7 @@ namespace sw::game {
 
 void enemy::on_create(World& w) {
     damage = damage_state::active;
-    step = status = 0;
+    step = status = start_phase;
     hp = hps = 4;
     subImage = 0;
     spname = w.sprite("spr_enemy");

@@ -64,6 +64,8 @@ public:
     // orders the whole enemy group to it (each kind reads it as its own end: a wreck, a piece
     // gone grey, a tank that stays down).
     static constexpr int wreck_phase = 9;
+    // And 0 its beginning, whatever each kind calls it.
+    static constexpr int start_phase = 0;
     void order_down() { status = wreck_phase; }
 };
 
