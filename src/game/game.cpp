@@ -25,7 +25,7 @@ std::unique_ptr<World> make_world(const SpriteTable& sprites, AudioOut& audio, S
 
 bool pause_armed(const World& w) {
     const pause* p = w.first<pause>();
-    return p && p->status == 1;
+    return p && p->status == pause::armed;
 }
 
 void listen_to_runs(World& w, RunEvents& events) { context(w).events = &events; }

@@ -15,7 +15,7 @@ namespace sw::game {
 
 void gameMgr::on_create(World& w) {
     step = 0;
-    status = 0;
+    status = running;
     step_restart = 0;
     // The area's start would empty a texture cache; the renderer keeps every picture in its atlas
     // for the whole run, so there is none to empty.

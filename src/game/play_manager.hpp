@@ -7,6 +7,7 @@ namespace sw::game {
 
 class gameMgr : public Entity {
 public:
+    enum phase : int { running = 0 };  // its only state: it goes by the frame count and the ship
     int step_restart = 0;
     void on_create(World& w) override;
     void on_step(World& w) override;
