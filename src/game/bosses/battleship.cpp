@@ -143,9 +143,7 @@ void daisen1::on_step(World& w) {
         if (!m || m->nextflg == 1) {
             const daisen2* two = m ? m->ship2.get() : w.first<daisen2>();
             if (two && two->damage == damage_state::wreck && ++step_destroy == next_after) {
-                w.each(Selector::of_group(group_sensha), [](Entity& e) {
-                    if (auto* tank = dynamic_cast<enemy*>(&e)) tank->hp = 0;
-                });
+                each_tank(w, [](enemy& tank) { tank.hp = 0; });
                 start_area_clear(w, x, y);
                 status = cleared;
             }

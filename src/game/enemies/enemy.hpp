@@ -76,6 +76,13 @@ void each_enemy(World& w, F&& f) {
     w.each(Selector::of_group(group_enemy), [&](Entity& e) { f(static_cast<enemy&>(e)); });
 }
 
+// Every turret tank, as the `enemy` each one is (EnemyGroup.EveryTankKindIsAnEnemy holds the
+// registry to that).
+template <class F>
+void each_tank(World& w, F&& f) {
+    w.each(Selector::of_group(group_sensha), [&](Entity& e) { f(static_cast<enemy&>(e)); });
+}
+
 // The hit spark, made where a shot or the rear guard touched.
 void hit_spark(World& w, double x, double y);
 

@@ -29,20 +29,17 @@ const Row& row_named(const std::vector<Row>& rows, std::string_view name) {
     throw std::logic_error("no wave figures for " + std::string(name));
 }
 
-bool is_wreck(const Entity& e) {
-    const auto* m = dynamic_cast<const enemy*>(&e);
-    return m && m->damage == damage_state::wreck;
-}
+bool is_wreck(const enemy& e) { return e.damage == damage_state::wreck; }
 
-int gone(const std::vector<Ref<Entity>>& list) {
+int gone(const std::vector<Ref<enemy>>& list) {
     int n = 0;
-    for (const Ref<Entity>& r : list)
+    for (const Ref<enemy>& r : list)
         if (r.is_none()) ++n;
     return n;
 }
 
-bool any_left(const std::vector<Ref<Entity>>& list) {
-    for (const Ref<Entity>& r : list)
+bool any_left(const std::vector<Ref<enemy>>& list) {
+    for (const Ref<enemy>& r : list)
         if (!r.is_none()) return true;
     return false;
 }
@@ -159,26 +156,26 @@ void wave_manager::opening(World& w, double mx, double my, double scroll) {
     if (++step_move >= spawn_delay) status = spawning;
 }
 
-Entity* wave_manager::spawn(World& w, std::string_view kind, double px, double py) {
+enemy* wave_manager::spawn(World& w, std::string_view kind, double px, double py) {
     const KindId k = w.kind_named(kind);
     if (k == 0) return nullptr;
-    return &w.create(k, px, py);
+    // Every kind a manager is given is an enemy (WaveManagers.EveryKindTheyMakeIsAnEnemy).
+    return &static_cast<enemy&>(w.create(k, px, py));
 }
 
-void wave_manager::launch(Entity& member, double heading, double speed, const std::string& path_index) const {
+void wave_manager::launch(enemy& member, double heading, double speed, const std::string& path_index) const {
     member.motion_set(heading, speed);
     give_path(member, path_index);
 }
 
-void wave_manager::give_path(Entity& member, const std::string& path_index) {
+void wave_manager::give_path(enemy& member, const std::string& path_index) {
     if (path_index.empty()) return;
-    // A member made by its kind's name is an enemy-group member, or nothing that flies a path.
-    if (auto* m = dynamic_cast<enemy*>(&member)) m->set_path(path_index);
+    member.set_path(path_index);
 }
 
 void wave_manager::sweep_wrecks(World& w) {
-    for (const Ref<Entity>& r : ins) {
-        Entity* e = r.get();
+    for (const Ref<enemy>& r : ins) {
+        enemy* e = r.get();
         if (!e || !is_wreck(*e)) continue;
         ++count;
         x = e->x;
@@ -213,7 +210,7 @@ void stream_manager::on_step(World& w) {
     if (status == spawning) {
         ride_scroll(0);
         if (step_create % 10 == 0) {
-            Entity* m = spawn(w, obj, x1, y1);
+            enemy* m = spawn(w, obj, x1, y1);
             if (m) launch(*m, dir, spd, path);
             ins.emplace_back(m);
             if (int(ins.size()) >= max_ins) {
@@ -295,7 +292,7 @@ bool formation_manager::spawn_wave(World& w) {
             px = row_->points[size_t(i)].x;
             py = top + row_->points[size_t(i)].dy;
         }
-        Entity* m = spawn(w, obj, px, py);
+        enemy* m = spawn(w, obj, px, py);
         if (m && !row_->own_motion) launch(*m, dir, spd, "");
         if (row_->keeps_list) ins.emplace_back(m);
     }
@@ -319,7 +316,7 @@ void formation_manager::fields(FieldList& f) {
 // further out: 88, 152, 56, 184, 24, 216.
 bool enemyMgr17::spawn_wave(World& w) {
     auto fire = [&](double px) {
-        Entity* m = spawn(w, obj, px, w.room_bottom());
+        enemy* m = spawn(w, obj, px, w.room_bottom());
         if (m) m->set_direction(90 + w.rng.range_int(-10, 10));
         ins.emplace_back(m);
         ++launched;
@@ -345,7 +342,7 @@ void enemyMgr17::on_step(World& w) {
 
 bool enemyMgr17::lifetime_over(World& w) {
     if (step_move >= sec * fps)
-        for (const Ref<Entity>& r : ins)
+        for (const Ref<enemy>& r : ins)
             if (Entity* e = r.get()) w.remove(*e);
     return false;
 }
@@ -371,7 +368,7 @@ void enemyMgr18::on_step(World& w) {
 
 bool enemyMgr18::lifetime_over(World& w) {
     if (step < sec * fps) return false;
-    for (const Ref<Entity>& r : ins)
+    for (const Ref<enemy>& r : ins)
         if (Entity* e = r.get()) w.remove(*e);
     w.remove(*this);
     return true;
@@ -480,7 +477,7 @@ void snake_manager::on_step(World& w) {
     if (status == spawning) {
         ride_scroll(0);
         if (step_create % 7 == 0) {
-            Entity* m = spawn(w, obj, x1, y1);
+            enemy* m = spawn(w, obj, x1, y1);
             if (m) give_path(*m, path);
             ins.emplace_back(m);
             if (int(ins.size()) >= max_ins) status = watching;
@@ -489,10 +486,10 @@ void snake_manager::on_step(World& w) {
     }
     if (status == watching) {
         int killed = 0;
-        for (const Ref<Entity>& r : ins)
+        for (const Ref<enemy>& r : ins)
             if (const Entity* e = r.get(); e && e->status == segment_killed) ++killed;
         if (killed == max_ins) {
-            for (const Ref<Entity>& r : ins)
+            for (const Ref<enemy>& r : ins)
                 if (Entity* e = r.get()) e->status = segment_stop;
             status = finale;
             step_delete = del_count = 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/world.hpp"
+#include "game/enemies/enemy.hpp"
 
 namespace sw::game {
 
@@ -85,7 +86,7 @@ public:
     double dir = 0, spd = 0;
     std::string path;
     int count = 0;
-    std::vector<Ref<Entity>> ins;
+    std::vector<Ref<enemy>> ins;
 
     void on_draw(const World&, DrawList&) const override {}
     void fields(FieldList& f) override;
@@ -95,10 +96,10 @@ protected:
     // frames passes to spawning. Called while marking only.
     void opening(World& w, double mx, double my, double scroll);
     // One member of `kind` at (x, y), or nullptr when the kind is not registered.
-    Entity* spawn(World& w, std::string_view kind, double x, double y);
+    enemy* spawn(World& w, std::string_view kind, double x, double y);
     // Heading, speed and path, as a manager gives them right after creating a member.
-    void launch(Entity& member, double heading, double speed, const std::string& path_index) const;
-    static void give_path(Entity& member, const std::string& path_index);
+    void launch(enemy& member, double heading, double speed, const std::string& path_index) const;
+    static void give_path(enemy& member, const std::string& path_index);
     // Counts every listed member that is a wreck, stands on it and removes it.
     void sweep_wrecks(World& w);
     // "GOOD! +500", paid straight into the score (no combo), and the manager's end.

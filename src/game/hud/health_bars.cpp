@@ -20,7 +20,7 @@ void health_bar::on_create(World&) { depth = bar_depth; }
 
 void health_bar::on_step(World& w) {
     ++step;
-    const auto* shown = dynamic_cast<const enemy*>(ins_id.get());
+    const enemy* shown = ins_id.get();
     if (!shown) {
         w.remove(*this);
         return;

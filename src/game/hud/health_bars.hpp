@@ -10,6 +10,8 @@ namespace sw::game {
 // the entity is gone or out of hit points.
 class health_bar : public Entity {
 public:
+    // A bar is only ever made for an enemy, so it names its owner as one.
+    Ref<enemy> ins_id;
     double hp = 0;
     double hps = 0;
     int damage = damage_state::inactive;

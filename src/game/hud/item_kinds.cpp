@@ -21,7 +21,7 @@ void register_item_kinds(KindRegistry& r) {
 void register_item_collisions(World& w) {
     // The pickup area collects for the ship it follows.
     w.on_collision<circle, item_l>(Selector::of<circle>(), Selector::of<item_l>(), [](World& world, circle& area, item_l& it) {
-        auto* ship = dynamic_cast<player*>(area.ins_id.get());
+        player* ship = area.ins_id.get();
         if (!ship) return;
         world.remove(it);
         pick_up_laser_item(world, *ship);

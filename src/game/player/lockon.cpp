@@ -13,12 +13,6 @@
 
 namespace sw::game {
 
-namespace {
-
-enemy* as_member(Entity* e) { return dynamic_cast<enemy*>(e); }
-
-}  // namespace
-
 // --- The sight ------------------------------------------------------------------------------------
 
 void lockon::on_create(World& w) {
@@ -170,15 +164,14 @@ void lock::on_create(World& w) {
 
 void lock::on_step(World& w) {
     if (++step >= 30) word.clear();
-    Entity* t = ins_id.get();
+    const enemy* t = ins_id.get();
     if (!t) {
         w.remove(*this);
         return;
     }
     x = t->x;
     y = t->y;
-    const enemy* m = as_member(t);
-    if (!t->visible || (m && m->damage == damage_state::wreck)) {
+    if (!t->visible || t->damage == damage_state::wreck) {
         w.remove(*this);
         return;
     }
@@ -289,7 +282,7 @@ void hlaser::record_trail(World& w, bool middle) {
 }
 
 void hlaser::arrive(World& w) {
-    enemy* t = as_member(ins_id.get());
+    enemy* t = ins_id.get();
     if (!t) return;
     ++t->lock;
     if (t->damage != damage_state::active && t->damage != damage_state::armoured) return;

@@ -53,6 +53,8 @@ private:
 // "LOCK" label for the rest of its first 29 frames.
 class lock : public Entity {
 public:
+    // The sight marks only enemies, so the marker names its target as one.
+    Ref<enemy> ins_id;
     int step_move = 0;
     std::string word = "LOCK";
     void on_create(World& w) override;
@@ -71,7 +73,8 @@ using lock_marker = class lock;
 class hlaser : public Entity {
 public:
     enum phase : int { start = 0, swing_out = 1, homing = 2, arrival = 3, ending = 9 };
-    // ins_id: the target.
+    // The sight launches only at enemies, so the laser names its target as one.
+    Ref<enemy> ins_id;
     static constexpr int max_trail = 50;
     int position = 0;  // 0 swings out to the left, 1 to the right
     Ref<lock> ins_lock;

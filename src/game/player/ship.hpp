@@ -50,6 +50,8 @@ private:
 // The pickup area: follows its ship; items and crystals that touch it are collected.
 class circle : public Entity {
 public:
+    // The area is only ever made by its ship, so it names the ship as one.
+    Ref<player> ins_id;
     void on_create(World& w) override;
     void on_step(World& w) override;
     void on_draw(const World& w, DrawList& out) const override;

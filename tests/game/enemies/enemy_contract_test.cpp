@@ -53,6 +53,20 @@ TEST(EnemyGroup, EveryMemberKindIsAnEnemy) {
     }
 }
 
+// The carrier boss ends the turret tanks as enemies, so a tank kind that were not one would
+// be read as one.
+TEST(EnemyGroup, EveryTankKindIsAnEnemy) {
+    const KindRegistry& k = kinds();
+    int tanks = 0;
+    for (KindId id = 1; id < k.size(); ++id) {
+        if ((k.info(id).groups & group_sensha) == 0) continue;
+        ++tanks;
+        const std::unique_ptr<Entity> e = k.info(id).make();
+        EXPECT_NE(dynamic_cast<enemy*>(e.get()), nullptr) << k.info(id).name << " is a turret tank";
+    }
+    EXPECT_GT(tanks, 0) << "the turret tanks are registered as a group";
+}
+
 TEST(DamageStates, ShotTouchingAMember) {
     for (const StateCase& c : state_cases) {
         SCOPED_TRACE("damage state " + std::to_string(c.damage));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -233,6 +234,25 @@ TEST(WaveManagers, CompositeStartsTwoStreamsAndLeavesAfterFiveSeconds) {
 }
 
 // All ten segments shot: they stop, burst one by one every 5 frames, and "EXCELLENT!" closes.
+// The managers keep and steer their members as enemies, so a kind one of them were given
+// that were not one would be read as one.
+TEST(WaveManagers, EveryKindTheyMakeIsAnEnemy) {
+    const KindRegistry& k = kinds();
+    std::vector<std::string> made;
+    for (const StreamRow& r : stream_rows()) made.emplace_back(r.obj);
+    for (const FormationRow& r : formation_rows()) made.emplace_back(r.obj);
+    WaveSandbox s;
+    made.push_back(s.make<hebiMgr01>(120, s.top()).obj);
+    made.push_back(s.make<hebiMgr02>(120, s.top()).obj);
+    for (const std::string& name : made) {
+        const KindId id = k.find(name);
+        ASSERT_NE(id, 0) << name << " is a registered kind";
+        EXPECT_NE(k.info(id).groups & group_enemy, 0u) << name << " is in the enemy group";
+        const std::unique_ptr<Entity> e = k.info(id).make();
+        EXPECT_NE(dynamic_cast<enemy*>(e.get()), nullptr) << name << " is an enemy";
+    }
+}
+
 TEST(WaveManagers, SnakeFinaleWhenAllTenAreKilled) {
     WaveSandbox s;
     auto& m = s.make<hebiMgr01>(120, s.top());
